@@ -1,0 +1,88 @@
+#pragma once
+
+// Engine-internal state shared by the runtime's translation units. Nothing
+// outside engine/ includes this header.
+
+#include "engine/behaviour.hpp"
+#include "engine/object.hpp"
+#include "engine/routine.hpp"
+#include "engine/subsystem.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+struct RoutineState {
+    uint64_t serial = 0;
+    Behaviour* owner = nullptr;
+    Routine::Handle root;
+    coro::coroutine_handle<> leaf;
+    RoutineWait wait;
+    bool running = false;
+    bool stopped = false;
+    bool inUse = false;
+
+    // Removes this routine from its owner's list.
+    void DetachFromOwner();
+};
+
+namespace runtime {
+
+struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double at = 0.0;
+};
+
+struct PendingComponentFree {
+    SceneObject* owner;
+    Component* component;
+};
+
+struct State {
+    // Behaviours enabled and active, kept sorted by (executionOrder, enableSerial)
+    // between passes; holes (nullptr) are compacted between passes.
+    std::vector<Behaviour*> updateList;
+    bool updateListDirty = false;
+    int passDepth = 0;
+    int64_t nextEnableSerial = 1;
+
+    std::vector<std::unique_ptr<RoutineState>> routinePool;
+    std::vector<RoutineState*> freeRoutines;
+    std::vector<RoutineState*> routines;
+    bool routinesHaveHoles = false;
+    uint64_t nextRoutineSerial = 1;
+
+    int buildDepth = 0;
+    std::vector<Ref<Behaviour>> pendingWake;
+    std::vector<Scene*> buildingScenes;
+
+    std::vector<SceneObject*> pendingFree;
+    std::vector<PendingComponentFree> pendingComponentFree;
+    std::vector<DelayedDestroy> delayedDestroy;
+
+    std::vector<Subsystem*> subsystems;
+    double fixedAccumulator = 0.0;
+    bool quitNotified = false;
+};
+
+State& Get();
+
+void AddToUpdateList(Behaviour& b);
+void RemoveFromUpdateList(Behaviour& b);
+// Sorts and compacts the update list unless a pass is running.
+void TidyUpdateList();
+
+// Resumes a suspended routine; finishes it if it ended or was stopped.
+void ResumeRoutine(RoutineState* state);
+void FinishRoutine(RoutineState* state);
+void ClearRoutines();
+
+// Frees objects and components destroyed during the frame.
+void FreePending();
+
+} // namespace runtime
+} // namespace engine

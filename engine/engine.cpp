@@ -1,0 +1,327 @@
+#include "engine/engine.hpp"
+
+#include "engine/application.hpp"
+#include "engine/behaviour.hpp"
+#include "engine/detail/runtime.hpp"
+#include "engine/lifecycle.hpp"
+#include "engine/main_thread.hpp"
+#include "engine/resources.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/subsystem.hpp"
+#include "engine/template.hpp"
+#include "engine/time.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace runtime {
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void AddToUpdateList(Behaviour& b) {
+    State& st = Get();
+    if (b.activeIndex_ >= 0) {
+        return;
+    }
+    b.enableSerial_ = st.nextEnableSerial++;
+    b.activeIndex_ = static_cast<int32_t>(st.updateList.size());
+    st.updateList.push_back(&b);
+    st.updateListDirty = true;
+}
+
+void RemoveFromUpdateList(Behaviour& b) {
+    State& st = Get();
+    if (b.activeIndex_ < 0) {
+        return;
+    }
+    auto idx = static_cast<size_t>(b.activeIndex_);
+    if (idx < st.updateList.size() && st.updateList[idx] == &b) {
+        st.updateList[idx] = nullptr;
+    }
+    b.activeIndex_ = -1;
+    st.updateListDirty = true;
+}
+
+void TidyUpdateList() {
+    State& st = Get();
+    if (!st.updateListDirty || st.passDepth > 0) {
+        return;
+    }
+    auto& l = st.updateList;
+    l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
+    // (order, serial) is unique, so a plain sort is stable and allocation-free.
+    std::sort(l.begin(), l.end(), [](const Behaviour* a, const Behaviour* b) {
+        if (a->executionOrder_ != b->executionOrder_) {
+            return a->executionOrder_ < b->executionOrder_;
+        }
+        return a->enableSerial_ < b->enableSerial_;
+    });
+    for (size_t i = 0; i < l.size(); ++i) {
+        l[i]->activeIndex_ = static_cast<int32_t>(i);
+    }
+    st.updateListDirty = false;
+}
+
+void FreePending() {
+    State& st = Get();
+    if (!st.pendingComponentFree.empty()) {
+        auto list = std::move(st.pendingComponentFree);
+        st.pendingComponentFree.clear();
+        for (auto& p : list) {
+            if (!p.owner->IsAlive()) {
+                continue; // goes with its object below
+            }
+            auto& comps = p.owner->components_;
+            auto it = std::find_if(comps.begin(), comps.end(),
+                                   [&](const auto& c) { return c.get() == p.component; });
+            if (it != comps.end()) {
+                comps.erase(it);
+            }
+        }
+    }
+    if (st.pendingFree.empty()) {
+        return;
+    }
+    auto list = std::move(st.pendingFree);
+    st.pendingFree.clear();
+    // Only free the topmost destroyed objects; their subtrees go with them.
+    std::vector<SceneObject*> tops;
+    for (SceneObject* o : list) {
+        bool ancestorDead = false;
+        for (SceneObject* p = o->parentObject_; p; p = p->parentObject_) {
+            if (!p->IsAlive()) {
+                ancestorDead = true;
+                break;
+            }
+        }
+        if (!ancestorDead && std::find(tops.begin(), tops.end(), o) == tops.end()) {
+            tops.push_back(o);
+        }
+    }
+    for (SceneObject* o : tops) {
+        auto& owner = o->parentObject_ ? o->parentObject_->children_ : o->scene_->roots_;
+        auto it = std::find_if(owner.begin(), owner.end(), [&](const auto& c) { return c.get() == o; });
+        if (it != owner.end()) {
+            owner.erase(it); // frees the subtree
+        }
+    }
+}
+
+} // namespace runtime
+
+namespace {
+
+enum class Pass { Fixed, Update, Late };
+
+void RunPass(Pass pass) {
+    runtime::State& st = runtime::Get();
+    runtime::TidyUpdateList();
+    ++st.passDepth;
+    size_t n = st.updateList.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = st.updateList[i];
+        if (!b || !b->hasStarted()) {
+            continue;
+        }
+        Lifecycle::CallPass(*b, static_cast<int>(pass));
+    }
+    --st.passDepth;
+}
+
+void RunStarts() {
+    runtime::State& st = runtime::Get();
+    runtime::TidyUpdateList();
+    ++st.passDepth;
+    size_t n = st.updateList.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = st.updateList[i];
+        if (b && !b->hasStarted()) {
+            Lifecycle::CallStart(*b);
+        }
+    }
+    --st.passDepth;
+}
+
+bool Ready(const RoutineWait& w, bool fixedPhase, bool endOfFrame) {
+    using K = Routine::WaitKind;
+    if (fixedPhase) {
+        return w.kind == K::FixedStep && Time::fixedStepCount > w.fixedStep;
+    }
+    if (endOfFrame) {
+        return w.kind == K::EndOfFrame;
+    }
+    if (Time::frameCount <= w.frame) {
+        return false;
+    }
+    switch (w.kind) {
+    case K::NextFrame: return true;
+    case K::Seconds: return Time::time + 1e-6 >= w.until;
+    case K::RealSeconds: return Time::unscaledTime + 1e-6 >= w.until;
+    case K::Until: return !w.predicate || w.predicate();
+    default: return false;
+    }
+}
+
+void ResumeWaiting(bool fixedPhase, bool endOfFrame) {
+    runtime::State& st = runtime::Get();
+    size_t n = st.routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* s = st.routines[i];
+        if (!s || !s->inUse || s->running || s->stopped) {
+            continue;
+        }
+        if (Ready(s->wait, fixedPhase, endOfFrame)) {
+            runtime::ResumeRoutine(s);
+        }
+    }
+}
+
+void CompactRoutines() {
+    runtime::State& st = runtime::Get();
+    if (st.routinesHaveHoles) {
+        auto& r = st.routines;
+        r.erase(std::remove(r.begin(), r.end(), nullptr), r.end());
+        st.routinesHaveHoles = false;
+    }
+}
+
+void RunDelayedDestroys() {
+    runtime::State& st = runtime::Get();
+    if (st.delayedDestroy.empty()) {
+        return;
+    }
+    for (size_t i = 0; i < st.delayedDestroy.size();) {
+        auto& d = st.delayedDestroy[i];
+        if (!d.object) {
+            st.delayedDestroy.erase(st.delayedDestroy.begin() + static_cast<long>(i));
+        } else if (Time::time + 1e-6 >= d.at) {
+            SceneObject* o = d.object.Get();
+            st.delayedDestroy.erase(st.delayedDestroy.begin() + static_cast<long>(i));
+            Destroy(o);
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
+Engine& Engine::Instance() {
+    static Engine engine;
+    return engine;
+}
+
+void Engine::Tick(float realDeltaSeconds) {
+    runtime::State& st = runtime::Get();
+    float realDt = std::max(0.0f, realDeltaSeconds);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = realDt;
+    Time::unscaledTime += realDt;
+    Time::realtimeSinceStartup += realDt;
+    float scale = std::max(0.0f, Time::timeScale);
+    float gameDt = std::min(realDt, Time::maximumDeltaTime) * scale;
+    Time::deltaTime = gameDt;
+    Time::time += gameDt;
+
+    // 1. Worker continuations, then input.
+    MainThread::Drain();
+    for (Subsystem* s : st.subsystems) {
+        s->PollInput();
+    }
+
+    // 2. Fixed steps.
+    if (scale > 0.0f) {
+        st.fixedAccumulator += gameDt;
+        const double step = Time::fixedDeltaTime;
+        while (st.fixedAccumulator + 1e-7 >= step) {
+            st.fixedAccumulator -= step;
+            Time::fixedTime += step;
+            ++Time::fixedStepCount;
+            Time::inFixedTimeStep = true;
+            Time::deltaTime = Time::fixedDeltaTime;
+            RunPass(Pass::Fixed);
+            for (Subsystem* s : st.subsystems) {
+                s->FixedStep(Time::fixedDeltaTime);
+            }
+            ResumeWaiting(true, false);
+            Time::inFixedTimeStep = false;
+            Time::deltaTime = gameDt;
+        }
+    }
+
+    // 3. Start, then Update.
+    RunStarts();
+    RunPass(Pass::Update);
+
+    // 4. Routines waiting on frames and clocks; asynchronous loads.
+    ResumeWaiting(false, false);
+    SceneManager::AdvanceAsync();
+
+    // 5. Animators and tweens.
+    for (Subsystem* s : st.subsystems) {
+        s->Animate(gameDt, realDt);
+    }
+
+    // 6. LateUpdate, render, end of frame, destruction.
+    RunPass(Pass::Late);
+    for (Subsystem* s : st.subsystems) {
+        s->Render();
+    }
+    ResumeWaiting(false, true);
+    RunDelayedDestroys();
+    runtime::FreePending();
+    SceneManager::FinishUnloads();
+    CompactRoutines();
+    runtime::TidyUpdateList();
+}
+
+void Engine::AddSubsystem(Subsystem* subsystem) {
+    auto& subs = runtime::Get().subsystems;
+    if (subsystem && std::find(subs.begin(), subs.end(), subsystem) == subs.end()) {
+        subs.push_back(subsystem);
+    }
+}
+
+void Engine::RemoveSubsystem(Subsystem* subsystem) {
+    auto& subs = runtime::Get().subsystems;
+    subs.erase(std::remove(subs.begin(), subs.end(), subsystem), subs.end());
+}
+
+void Engine::Reset() {
+    runtime::State& st = runtime::Get();
+    runtime::ClearRoutines();
+    SceneManager::Reset();
+    runtime::ClearRoutines();
+    st.updateList.clear();
+    st.updateListDirty = false;
+    st.passDepth = 0;
+    st.pendingWake.clear();
+    st.delayedDestroy.clear();
+    st.pendingFree.clear();
+    st.pendingComponentFree.clear();
+    st.buildDepth = 0;
+    st.buildingScenes.clear();
+    st.fixedAccumulator = 0.0;
+    for (Subsystem* s : st.subsystems) {
+        s->Clear();
+    }
+    Time::Reset();
+    Application::Reset();
+    MainThread::Clear();
+    Resources::Clear();
+}
+
+int Engine::ActiveBehaviourCount() const {
+    const auto& l = runtime::Get().updateList;
+    return static_cast<int>(std::count_if(l.begin(), l.end(), [](const Behaviour* b) { return b != nullptr; }));
+}
+
+int64_t Engine::frame() const { return Time::frameCount; }
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The persistent key-value store of integers and strings ("stored settings").
+// Values live in memory; Save() writes them to one file in the save
+// directory atomically (temporary file in the same folder, fsync, rename,
+// fsync of the folder) and keeps the previous file as "<file>.bak". Open()
+// reads the file; a missing or corrupt file falls back to the backup, else to
+// empty settings, with one error line; a corrupt file is moved aside to
+// "<file>.corrupt-<n>" so nothing is silently lost. Never throws.
+class StoredSettings final {
+public:
+    using Value = std::variant<int32_t, std::string>;
+
+    // Binds the store to `directory` (created if needed) and loads it.
+    static void Open(const std::filesystem::path& directory);
+    // Drops every value and unbinds the file (tests).
+    static void Reset();
+    static const std::filesystem::path& Directory();
+    static std::filesystem::path FilePath();
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetInt(std::string_view key, int32_t value);
+    static void SetString(std::string_view key, std::string_view value);
+    // The stored value as it is, whatever its kind (nullptr when absent), so
+    // a reader can tell a wrong-kind value from a missing one.
+    static const Value* Find(std::string_view key);
+
+    // Writes the file; false (with an error line) if it could not.
+    static bool Save();
+
+    // Default save directory: $XDG_DATA_HOME/starhop, else ~/.local/share/starhop.
+    static std::filesystem::path DefaultDirectory();
+};
+
+} // namespace engine

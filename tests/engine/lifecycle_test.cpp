@@ -1,0 +1,232 @@
+#include "engine_fixture.hpp"
+
+#include "engine/application.hpp"
+#include "engine/resources.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/template.hpp"
+#include "engine/time.hpp"
+#include "engine/transform.hpp"
+
+using engine::Ref;
+using engine::SceneObject;
+using J = std::vector<std::string>;
+
+class LifecycleTest : public EngineTest {};
+
+TEST_F(LifecycleTest, SceneLoadWakesEverythingInExecutionOrderThenStartsBeforeFirstUpdate) {
+    engine::SceneManager::Register(5, "Probe", [this](engine::Scene&) {
+        auto* a = SceneObject::Create("a");
+        a->AddComponent<Probe>(&j, "a", 0);
+        auto* child = SceneObject::Create("child", &a->transform());
+        child->AddComponent<Probe>(&j, "child", 0);
+        auto* m = SceneObject::Create("manager");
+        m->AddComponent<Probe>(&j, "manager", -5000);
+        // Nothing wakes while the scene is still being built.
+        EXPECT_TRUE(j.empty());
+    });
+    engine::Scene* scene = engine::SceneManager::LoadScene("Probe");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->rootCount(), 2);
+    EXPECT_EQ(j, (J{"manager.Awake", "manager.OnEnable", "a.Awake", "a.OnEnable", "child.Awake", "child.OnEnable"}));
+    j.clear();
+    Frames(1);
+    EXPECT_EQ(j, (J{"manager.Start", "a.Start", "child.Start"}));
+}
+
+TEST_F(LifecycleTest, InstantiateWakesInsideTheCallAndInactiveCopiesStayAsleep) {
+    engine::Template t{"Thing", [this](SceneObject& root) {
+                           root.AddComponent<Probe>(&j, "root");
+                           auto* off = SceneObject::Create("off", &root.transform());
+                           off->SetActive(false);
+                           off->AddComponent<Probe>(&j, "off");
+                       }};
+    SceneObject* copy = engine::Instantiate(t, {1, 2, 0}, engine::Quaternion::identity());
+    EXPECT_EQ(j, (J{"root.Awake", "root.OnEnable"}));
+    EXPECT_EQ(copy->transform().position(), engine::Vector3(1, 2, 0));
+    EXPECT_EQ(copy->sourceTemplate(), &t);
+
+    j.clear();
+    copy->transform().Find("off")->gameObject().SetActive(true);
+    EXPECT_EQ(j, (J{"off.Awake", "off.OnEnable"}));
+
+    // A copy of an inactive template-built object starts inactive, built afresh.
+    j.clear();
+    copy->SetActive(false);
+    copy->name = "Renamed";
+    SceneObject* second = engine::Instantiate(*copy);
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(second->name, "Renamed");
+    EXPECT_EQ(j, (J{"off.OnDisable", "root.OnDisable"})); // children first
+    j.clear();
+    second->SetActive(true);
+    EXPECT_EQ(j, (J{"root.Awake", "root.OnEnable"})); // "off" is inactive in the template
+}
+
+TEST_F(LifecycleTest, EnableAndDisableFireOnlyOnRealChanges) {
+    auto* parent = SceneObject::Create("p");
+    auto* child = SceneObject::Create("c", &parent->transform());
+    auto& probe = child->AddComponent<Probe>(&j, "c");
+    EXPECT_EQ(j, (J{"c.Awake", "c.OnEnable"}));
+    j.clear();
+
+    child->SetActive(true); // already active
+    probe.SetEnabled(true); // already enabled
+    EXPECT_TRUE(j.empty());
+
+    parent->SetActive(false);
+    EXPECT_EQ(j, (J{"c.OnDisable"}));
+    child->SetActive(false); // hidden under an inactive parent: no change
+    parent->SetActive(true);
+    EXPECT_EQ(j, (J{"c.OnDisable"}));
+    child->SetActive(true);
+    EXPECT_EQ(j, (J{"c.OnDisable", "c.OnEnable"}));
+
+    j.clear();
+    probe.SetEnabled(false);
+    probe.SetEnabled(false);
+    EXPECT_EQ(j, (J{"c.OnDisable"}));
+    Frames(2);
+    EXPECT_EQ(probe.updates, 0); // disabled behaviours get no Start or Update
+    probe.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(j, (J{"c.OnDisable", "c.OnEnable", "c.Start"}));
+    EXPECT_EQ(probe.updates, 1);
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourStillWakesButDoesNotEnable) {
+    engine::Template t{"T", [this](SceneObject& root) { root.AddComponent<Probe>(&j, "p").SetEnabled(false); }};
+    engine::Instantiate(t);
+    EXPECT_EQ(j, (J{"p.Awake"}));
+}
+
+TEST_F(LifecycleTest, DestroyRunsHooksAtOnceChildrenFirstAndFreesAtEndOfFrame) {
+    auto* parent = SceneObject::Create("p");
+    parent->AddComponent<Probe>(&j, "p");
+    auto* child = SceneObject::Create("c", &parent->transform());
+    child->AddComponent<Probe>(&j, "c");
+    Ref<SceneObject> pref(parent);
+    Ref<Probe> cref(child->GetComponent<Probe>());
+    j.clear();
+
+    engine::Destroy(parent);
+    EXPECT_EQ(j, (J{"c.OnDisable", "p.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
+    EXPECT_FALSE(pref);
+    EXPECT_FALSE(cref);
+    // Still in the hierarchy until the frame ends, like the engines we mirror.
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 1);
+    engine::Destroy(parent); // twice is harmless
+    EXPECT_EQ(j.size(), 4u);
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyingChildrenInALoopByIndexReachesEveryChild) {
+    auto* parent = SceneObject::Create("p");
+    for (int i = 0; i < 4; ++i) {
+        SceneObject::Create("c" + std::to_string(i), &parent->transform());
+    }
+    for (int i = 0; i < parent->transform().childCount(); ++i) {
+        engine::Destroy(&parent->transform().GetChild(i)->gameObject());
+    }
+    Frames(1);
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+TEST_F(LifecycleTest, UpdatesFollowExecutionOrderAndLateUpdateComesAfter) {
+    auto* o = SceneObject::Create("o");
+    auto& late = o->AddComponent<Probe>(&j, "late", 10);
+    auto& early = o->AddComponent<Probe>(&j, "early", -10);
+    late.logUpdates = early.logUpdates = true;
+    Frames(1);
+    j.clear();
+    Frames(1);
+    EXPECT_EQ(j, (J{"early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
+    auto& p = SceneObject::Create("o")->AddComponent<Probe>(&j, "p");
+    Frames(1);
+    int before = p.fixedUpdates;
+    Frames(60); // one second of game time = 50 fixed steps
+    EXPECT_EQ(p.fixedUpdates - before, 50);
+    engine::Time::timeScale = 0.0f;
+    before = p.fixedUpdates;
+    Frames(60);
+    EXPECT_EQ(p.fixedUpdates, before);
+}
+
+TEST_F(LifecycleTest, ApplicationNotificationsReachActiveBehaviours) {
+    auto* o = SceneObject::Create("o");
+    o->AddComponent<Probe>(&j, "on");
+    auto* off = SceneObject::Create("off");
+    off->AddComponent<Probe>(&j, "off");
+    off->SetActive(false);
+    j.clear();
+    engine::Application::NotifyPause(true);
+    engine::Application::NotifyQuit();
+    engine::Application::NotifyQuit(); // sent once per run
+    o->SendMessage("Hello");
+    EXPECT_EQ(j, (J{"on.Pause(true)", "on.Quit", "on.Message:Hello"}));
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveASingleSceneLoad) {
+    engine::SceneManager::Register(0, "A", [this](engine::Scene&) {
+        SceneObject::Create("keep")->AddComponent<Probe>(&j, "keep");
+        SceneObject::Create("drop")->AddComponent<Probe>(&j, "drop");
+    });
+    engine::SceneManager::Register(1, "B", [](engine::Scene&) { SceneObject::Create("b"); });
+    engine::Scene* a = engine::SceneManager::LoadScene(0);
+    std::vector<SceneObject*> roots;
+    a->GetRootGameObjects(roots);
+    engine::DontDestroyOnLoad(roots[0]);
+    Ref<SceneObject> keep(roots[0]);
+    Ref<SceneObject> drop(roots[1]);
+    engine::SceneManager::LoadScene(1);
+    EXPECT_TRUE(keep);
+    EXPECT_FALSE(drop);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "B");
+    EXPECT_EQ(keep->scene(), engine::SceneManager::KeptScene());
+}
+
+TEST_F(LifecycleTest, AsyncAdditiveLoadReportsProgressThenWakesAndUnloadRemoves) {
+    engine::SceneManager::Register(0, "Splash", [](engine::Scene&) { SceneObject::Create("splash"); });
+    engine::SceneManager::Register(1, "Game", [this](engine::Scene&) {
+        SceneObject::Create("g")->AddComponent<Probe>(&j, "g");
+    });
+    engine::SceneManager::LoadScene(0);
+    engine::SceneManager::SetAsyncLoadFrames(3);
+    auto op = engine::SceneManager::LoadSceneAsync(1, engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(op);
+    bool completed = false;
+    op->OnCompleted([&] { completed = true; });
+    std::vector<float> progress;
+    while (!op->isDone()) {
+        Frames(1);
+        progress.push_back(op->progress());
+    }
+    EXPECT_EQ(progress.size(), 3u);
+    EXPECT_LT(progress[0], progress[1]);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(j, (J{"g.Awake", "g.OnEnable"}));
+    EXPECT_EQ(engine::SceneManager::sceneCount(), 2);
+
+    auto un = engine::SceneManager::UnloadSceneAsync("Splash");
+    ASSERT_TRUE(un);
+    Frames(1);
+    EXPECT_TRUE(un->isDone());
+    EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Game");
+    EXPECT_EQ(engine::SceneManager::LoadSceneAsync("Missing"), nullptr);
+}
+
+TEST_F(LifecycleTest, ResourcesHandOutTemplatesAndTypedAssets) {
+    engine::Resources::RegisterTemplate({"AdManger", [](SceneObject&) {}});
+    EXPECT_NE(engine::Resources::LoadTemplate("AdManger"), nullptr);
+    EXPECT_EQ(engine::Resources::LoadTemplate("Nope"), nullptr);
+    engine::Resources::RegisterAsset<int>("answer", std::make_shared<int>(42));
+    ASSERT_TRUE(engine::Resources::Load<int>("answer"));
+    EXPECT_EQ(*engine::Resources::Load<int>("answer"), 42);
+    EXPECT_EQ(engine::Resources::Load<float>("answer"), nullptr);
+}
