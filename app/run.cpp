@@ -1,0 +1,184 @@
+#include "app/run.hpp"
+
+#include "app/boot.hpp"
+#include "engine/application.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/resources.hpp"
+#include "engine/settings.hpp"
+#include "engine/trace.hpp"
+#include "engine/trace_log_sink.hpp"
+#include "engine/wall_clock.hpp"
+#include "gameplay/data_check.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// Headless runs step a fixed 1/60 s so every run of the same options plays
+// the same frames.
+constexpr float HEADLESS_FRAME_SECONDS = 1.0f / 60.0f;
+
+#ifdef STARHOP_WINDOW_BACKEND
+constexpr bool WINDOW_BACKEND_BUILT = true;
+#else
+constexpr bool WINDOW_BACKEND_BUILT = false;
+#endif
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// Ctrl-C or a TERM ends the run through the normal quit, which saves.
+class StopSignals final {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        previousInt_ = std::signal(SIGINT, OnStopSignal);
+        previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    bool Raised() const { return stopSignal != 0; }
+
+private:
+    void (*previousInt_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
+};
+
+// The log sinks and minimum level of this run, put back when it ends so a
+// caller (a test) gets the log as it was.
+class RunLog final {
+public:
+    explicit RunLog(const Options& options) : previousMinimum_(engine::Log::MinimumLevel()) {
+        engine::Log::SetMinimumLevel(options.logLevel.value_or(engine::LogLevel::Info));
+        stderrSink_ = std::make_shared<engine::StderrLogSink>();
+        engine::Log::AddSink(stderrSink_);
+        if (!options.traceFile.empty() && engine::Trace::Open(options.traceFile)) {
+            traceSink_ = std::make_shared<engine::TraceLogSink>();
+            engine::Log::AddSink(traceSink_);
+        }
+    }
+    ~RunLog() {
+        if (traceSink_) {
+            engine::Log::RemoveSink(traceSink_);
+            engine::Trace::Close();
+        }
+        engine::Log::RemoveSink(stderrSink_);
+        engine::Log::SetMinimumLevel(previousMinimum_);
+    }
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+
+private:
+    engine::LogLevel previousMinimum_;
+    std::shared_ptr<engine::LogSink> stderrSink_;
+    std::shared_ptr<engine::LogSink> traceSink_;
+};
+
+// Options given on the command line that nothing in this build acts on yet;
+// each drops out of this list as its back-end or game part arrives.
+std::vector<std::string> UnusedOptions(const Options& o) {
+    std::vector<std::string> names;
+    auto add = [&](bool given, const char* name) {
+        if (given) {
+            names.emplace_back(name);
+        }
+    };
+    add(o.start.has_value(), "--start");
+    add(!o.inputFile.empty(), "--input");
+    add(!o.recordFile.empty(), "--record");
+    add(o.bot, "--bot");
+    add(!o.remoteConfig.empty(), "--remote-config");
+    add(o.ads.has_value(), "--ads");
+    add(!o.screenshotFile.empty(), "--screenshot");
+    add(o.fullscreen, "--fullscreen");
+    add(o.window.has_value(), "--window");
+    return names;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& p : parts) {
+        text += (text.empty() ? "" : ", ") + p;
+    }
+    return text;
+}
+
+uint32_t SeedFromClock() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto bits = static_cast<uint64_t>(ticks);
+    return static_cast<uint32_t>(bits ^ (bits >> 32));
+}
+
+} // namespace
+
+int Run(const Options& options) {
+    RunLog runLog(options);
+
+    engine::Resources::SetDataDirectory(
+        options.dataDir.empty() ? std::filesystem::path(STARHOP_DEFAULT_DATA_DIR) : options.dataDir);
+    if (options.checkData) {
+        return RunDataCheck(engine::Resources::DataDirectory(), std::cout);
+    }
+
+    const uint32_t seed = options.seed.value_or(SeedFromClock());
+    engine::Random::InitState(seed);
+    engine::Log::Info("Random seed " + std::to_string(seed));
+
+    const bool headless = options.headless || !WINDOW_BACKEND_BUILT;
+    if (!options.headless && !WINDOW_BACKEND_BUILT) {
+        engine::Log::Info("The window back-end is not built; running headless");
+    }
+    engine::Application::isHeadless = headless;
+    engine::WallClock::UseSimulated(headless);
+
+    engine::StoredSettings::Open(options.saveDir.empty() ? engine::StoredSettings::DefaultDirectory()
+                                                         : options.saveDir);
+
+    if (auto unused = UnusedOptions(options); !unused.empty()) {
+        engine::Log::Info("Options without effect in this build: " + Join(unused));
+    }
+
+    BootGame(options);
+
+    StopSignals signals;
+    engine::Engine& engine = engine::Engine::Instance();
+    for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (signals.Raised()) {
+            engine::Application::Quit();
+        }
+        if (engine::Application::QuitRequested()) {
+            break;
+        }
+        // Moved before the frame, so the frame's date-time already counts
+        // its own duration, as game time does.
+        if (headless) {
+            engine::WallClock::AdvanceSimulated(HEADLESS_FRAME_SECONDS);
+        }
+        engine.Tick(HEADLESS_FRAME_SECONDS);
+    }
+
+    engine::Application::NotifyQuit();
+    const bool saved = engine::StoredSettings::Save();
+    // Tear the scenes down while the log and the trace are still there for
+    // their OnDisable/OnDestroy hooks.
+    engine.Reset();
+    return saved ? 0 : 1;
+}
+
+} // namespace app

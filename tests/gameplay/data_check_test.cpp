@@ -1,0 +1,160 @@
+#include "gameplay/data_check.hpp"
+
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SHIPPED_DATA = STARHOP_SOURCE_DATA_DIR;
+const fs::path BROKEN_DATA = fs::path(STARHOP_TEST_FIXTURES) / "data";
+
+// The shipped tables with the files of one broken fixture laid over them, so
+// each fixture holds only the file it breaks.
+class BrokenData final {
+public:
+    explicit BrokenData(const std::string& fixture) {
+        fs::copy(SHIPPED_DATA, dir.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        if (!fixture.empty()) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(BROKEN_DATA / fixture)) {
+                fs::copy_file(entry.path(), dir.path() / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+            }
+        }
+    }
+    const fs::path& Path() const { return dir.path(); }
+
+private:
+    testsupport::TempDir dir;
+};
+
+struct CheckResult {
+    int code;
+    std::string report;
+};
+
+CheckResult Check(const fs::path& dir) {
+    std::ostringstream report;
+    const int code = RunDataCheck(dir, report);
+    return {code, report.str()};
+}
+
+TEST(DataCheck, ShippedDataIsSound) {
+    const CheckResult result = Check(SHIPPED_DATA);
+    EXPECT_EQ(result.code, 0) << result.report;
+    EXPECT_NE(result.report.find("Data check: no problems"), std::string::npos);
+}
+
+TEST(DataCheck, ClassEntryMatchesTheFreeFunction) {
+    std::ostringstream report;
+    EXPECT_EQ(DataCheck::Run(SHIPPED_DATA, report), 0);
+}
+
+struct BrokenCase {
+    const char* fixture;
+    std::vector<const char*> lines;
+};
+
+class DataCheckBroken : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(DataCheckBroken, ReportsTheFaultWithFileAndRow) {
+    const BrokenCase& c = GetParam();
+    const BrokenData data(c.fixture);
+    const CheckResult result = Check(data.Path());
+    EXPECT_EQ(result.code, 1) << result.report;
+    for (const char* line : c.lines) {
+        EXPECT_NE(result.report.find(std::string(line) + "\n"), std::string::npos)
+            << "missing: " << line << "\nreport:\n"
+            << result.report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DataCheckBroken,
+    ::testing::Values(
+        BrokenCase{"chapter_gap",
+                   {"level_data.json: levels[\"2\"]: chapter is missing: chapter keys must run from 1 "
+                    "without gaps"}},
+        BrokenCase{
+            "last_level_not_boss",
+            {"level_data.json: levels[\"2\"][1].LevelType: the last level of a chapter must be a Boss_Level",
+             "level_data.json: levels[\"2\"][1].Boss: the last level of a chapter must name its boss kind",
+             "level_data.json: levels[\"2\"][1].BossHp: the boss of the chapter's last level needs positive "
+             "hit "
+             "points"}},
+        BrokenCase{"no_drawable_trap",
+                   {"level_data.json: levels[\"2\"][0]: MaxTrap is 2 but no trap kind can be drawn: give a "
+                    "kind with a "
+                    "positive Max in trap_data.json a positive rate"}},
+        BrokenCase{"max_trap_too_high",
+                   {"level_data.json: levels[\"2\"][0].MaxTrap: is 4 but the trap kinds this level draws "
+                    "allow only 3 at "
+                    "once (the sum of their Max)"}},
+        BrokenCase{"non_positive_times",
+                   {"level_data.json: levels[\"2\"][0].PointInterval: must be positive",
+                    "level_data.json: levels[\"2\"][0].TrapInterval: must be positive"}},
+        BrokenCase{"wrong_field_kind",
+                   {"level_data.json: levels[\"2\"][0].LevelType: must be a value name written as a text",
+                    "level_data.json: levels[\"2\"][0].PointRequire: must be an integer"}},
+        BrokenCase{"sets_differ",
+                   {"level_data.json: easyLevels[\"2\"]: has 3 levels but levels has 2 (both sets share one "
+                    "chapter map)"}},
+        BrokenCase{
+            "trap_order",
+            {"trap_data.json: rawData.trapRaws: must have exactly 5 rows (Gorlo, Gorlina, Krompa, SkreeBird, "
+             "Zindle), has 4",
+             "trap_data.json: rawData.trapRaws[0].type: is Gorlina but row 0 must be Gorlo (the spawner "
+             "pairs row i "
+             "with the level's i-th rate)"}},
+        BrokenCase{"trap_duration", {"trap_data.json: rawData.trapRaws[2].Duration: must be positive"}},
+        BrokenCase{"skin_row_order",
+                   {"raw_skin_data.json: rawSkins[2].SkinType: is YellowCaptain but row 2 must be "
+                    "RedAstronaut (row index = "
+                    "skin type)"}},
+        BrokenCase{"reward_skin_name",
+                   {"level_reward_data.json: progressRewards[1].SkinName: \"blueDog\" is not a skin name "
+                    "(written exactly "
+                    "as the ImposterSkinType value)"}}),
+    [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.fixture); });
+
+TEST(DataCheck, MalformedJsonIsReportedOnceWithoutFollowUps) {
+    const BrokenData data("malformed_json");
+    const CheckResult result = Check(data.Path());
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.report.find("trap_data.json: malformed JSON: "), std::string::npos) << result.report;
+    EXPECT_NE(result.report.find("Data check: 1 problem in "), std::string::npos) << result.report;
+}
+
+TEST(DataCheck, MissingFileIsReported) {
+    const BrokenData data("");
+    fs::remove(data.Path() / "raw_skin_data.json");
+    const CheckResult result = Check(data.Path());
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.report.find("raw_skin_data.json: missing file"), std::string::npos) << result.report;
+}
+
+TEST(DataCheck, ShortListsOfPicturesAndTextsAreReported) {
+    const BrokenData data("");
+    testsupport::WriteFileText(
+        data.Path() / "tutorial_description_data.json",
+        R"({"tutDes": ["a", "b", "c", "d", "e", "f", "g"], "chapterTutDes": ["a", ""], "boosterTutDes": ["a", "b", "c"]})");
+    const CheckResult result = Check(data.Path());
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(
+        result.report.find("tutorial_description_data.json: tutDes: has 7 entries but needs at least 8"),
+        std::string::npos)
+        << result.report;
+    EXPECT_NE(result.report.find("tutorial_description_data.json: chapterTutDes[1]: must not be empty"),
+              std::string::npos)
+        << result.report;
+}
+
+} // namespace
