@@ -165,11 +165,6 @@ int Run(const Options& options) {
         if (engine::Application::QuitRequested()) {
             break;
         }
-        // Moved before the frame, so the frame's date-time already counts
-        // its own duration, as game time does.
-        if (headless) {
-            engine::WallClock::AdvanceSimulated(HEADLESS_FRAME_SECONDS);
-        }
         engine.Tick(HEADLESS_FRAME_SECONDS);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/subsystem.hpp"
 #include "engine/template.hpp"
 #include "engine/time.hpp"
+#include "engine/wall_clock.hpp"
 
 #include <algorithm>
 
@@ -228,6 +229,10 @@ void Engine::Tick(float realDeltaSeconds) {
     float gameDt = std::min(realDt, Time::maximumDeltaTime) * scale;
     Time::deltaTime = gameDt;
     Time::time += gameDt;
+    // The simulated wall clock follows real frame time (the system one runs by itself).
+    if (WallClock::IsSimulated()) {
+        WallClock::AdvanceSimulated(realDt);
+    }
 
     // 1. Worker continuations, then input.
     MainThread::Drain();
@@ -312,6 +317,7 @@ void Engine::Reset() {
         s->Clear();
     }
     Time::Reset();
+    WallClock::Reset();
     Application::Reset();
     MainThread::Clear();
     Resources::Clear();

@@ -40,6 +40,10 @@ void WallClock::SetSimulated(DateTime now) {
     State().simulatedNow = now;
 }
 
+void WallClock::Reset() {
+    State() = ClockState{true, DateTime{SIMULATED_START}};
+}
+
 void WallClock::AdvanceSimulated(double seconds) {
     State().simulatedNow.seconds += seconds;
 }

@@ -25,6 +25,8 @@ public:
     // Sets the simulated time (ignored by the system clock).
     static void SetSimulated(DateTime now);
     static void AdvanceSimulated(double seconds);
+    // Back to the simulated clock at its fixed start (tests, engine reset).
+    static void Reset();
     // Local time of the system, whatever the mode.
     static DateTime SystemNow();
 };
