@@ -53,6 +53,16 @@ public:
     void RemoveListener(R* receiver, void (C::*method)(const T&)) {
         RemoveListener(EventDelegate<T>(receiver, method));
     }
+    template <class T, class R, class C>
+        requires std::derived_from<T, GameEvent> && std::derived_from<R, C>
+    void AddListener(const R* receiver, void (C::*method)(const T&) const) {
+        AddListener(EventDelegate<T>(receiver, method));
+    }
+    template <class T, class R, class C>
+        requires std::derived_from<T, GameEvent> && std::derived_from<R, C>
+    void RemoveListener(const R* receiver, void (C::*method)(const T&) const) {
+        RemoveListener(EventDelegate<T>(receiver, method));
+    }
 
     // Exceptions thrown by a handler end the dispatch and reach the caller.
     void Raise(const GameEvent& record);

@@ -5,10 +5,42 @@
 #include "engine/scene_object.hpp"
 
 #include <algorithm>
+#include <deque>
 
 namespace engine {
 
 namespace {
+
+// Reusable behaviour lists for the activation walks, one per nesting level
+// (an OnEnable may activate another object), so pooled objects can be
+// switched on and off without touching the heap once warm. A deque keeps the
+// outer levels' lists in place while a deeper level is added.
+class ScratchList {
+public:
+    ScratchList() {
+        auto& levels = Levels();
+        if (levels.size() <= static_cast<size_t>(depth_)) {
+            levels.emplace_back();
+        }
+        list_ = &levels[static_cast<size_t>(depth_++)];
+        list_->clear();
+    }
+    ~ScratchList() {
+        list_->clear();
+        --depth_;
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<Ref<Behaviour>>& get() { return *list_; }
+
+private:
+    static std::deque<std::vector<Ref<Behaviour>>>& Levels() {
+        static std::deque<std::vector<Ref<Behaviour>>> levels;
+        return levels;
+    }
+    inline static int depth_ = 0;
+    std::vector<Ref<Behaviour>>* list_;
+};
 
 // Behaviours of the subtree in pre-order (parents first).
 void CollectPreOrder(SceneObject& o, std::vector<Ref<Behaviour>>& out) {
@@ -118,7 +150,8 @@ void Lifecycle::Activate(SceneObject& root) {
     if (!root.activeInHierarchy()) {
         return;
     }
-    std::vector<Ref<Behaviour>> list;
+    ScratchList scratch;
+    auto& list = scratch.get();
     CollectPreOrder(root, list);
     auto& st = runtime::Get();
     for (auto& r : list) {
@@ -137,7 +170,8 @@ void Lifecycle::Activate(SceneObject& root) {
 }
 
 void Lifecycle::Deactivate(SceneObject& root) {
-    std::vector<Ref<Behaviour>> list;
+    ScratchList scratch;
+    auto& list = scratch.get();
     CollectPostOrder(root, list);
     root.RefreshHierarchyActivity();
     for (auto& r : list) {

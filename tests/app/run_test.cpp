@@ -22,8 +22,12 @@ public:
         if (++frames == quitAt_) {
             engine::Application::Quit();
         }
+        simulated = WallClock::IsSimulated();
+        lastNow = WallClock::Now().seconds;
     }
     int frames = 0;
+    bool simulated = false;
+    double lastNow = 0.0;
 
 private:
     int quitAt_;
@@ -57,8 +61,9 @@ TEST_F(RunTest, RunsTheGivenFramesOnTheSimulatedClockThenSaves) {
     EXPECT_EQ(app::Run(options), 0);
 
     EXPECT_EQ(probe.frames, 30);
-    EXPECT_TRUE(WallClock::IsSimulated());
-    EXPECT_NEAR(WallClock::Now().seconds, 1000.0 + 30.0 / 60.0, 1e-6);
+    // The last frame saw the clock advanced by every frame's real time.
+    EXPECT_TRUE(probe.simulated);
+    EXPECT_NEAR(probe.lastNow, 1000.0 + 30.0 / 60.0, 1e-6);
     EXPECT_TRUE(std::filesystem::exists(dir / "save" / "settings.json"));
 }
 
