@@ -2,14 +2,16 @@
 
 namespace engine {
 
+// The tables are never freed: objects held in static storage may be
+// destroyed after them at process exit, and must still find their slot.
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
+    static auto* slots = new std::vector<Slot>();
+    return *slots;
 }
 
 std::vector<uint32_t>& ObjectRegistry::FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 
 int32_t& ObjectRegistry::NextId() {

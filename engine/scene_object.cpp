@@ -46,6 +46,8 @@ SceneObject* SceneObject::Attach(std::unique_ptr<SceneObject> obj, Transform* pa
     return raw;
 }
 
+void SceneObject::SettleTransform(SceneObject& object) { object.transform_->OnChanged(); }
+
 Scene* SceneObject::scene() const {
     const SceneObject* o = this;
     while (o->parentObject_) {

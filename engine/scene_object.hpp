@@ -85,6 +85,7 @@ private:
 
     SceneObject(std::string objectName, std::unique_ptr<Transform> t);
     static SceneObject* Attach(std::unique_ptr<SceneObject> object, Transform* parent);
+    static void SettleTransform(SceneObject& object);
     void AddComponentInternal(std::unique_ptr<Component> c);
     void RefreshHierarchyActivity();
 
@@ -111,7 +112,11 @@ template <class TTransform>
 SceneObject* SceneObject::CreateWith(std::string objectName, Transform* parent) {
     static_assert(std::is_base_of_v<Transform, TTransform>);
     std::unique_ptr<SceneObject> obj(new SceneObject(std::move(objectName), std::make_unique<TTransform>()));
-    return Attach(std::move(obj), parent);
+    SceneObject* made = Attach(std::move(obj), parent);
+    // Lets a derived transform settle against its new parent (a rect takes
+    // its place in the parent's rectangle).
+    SettleTransform(*made);
+    return made;
 }
 
 template <class T, class... Args>

@@ -11,7 +11,7 @@ namespace engine {
 
 SceneObject* Templates::Build(const Template& t, Transform* parent, const Vector3* pos, const Quaternion* rot) {
     Lifecycle::BeginBuild();
-    SceneObject* root = SceneObject::Create(t.name, parent);
+    SceneObject* root = t.createRoot ? t.createRoot(t.name, parent) : SceneObject::Create(t.name, parent);
     root->sourceTemplate_ = &t;
     if (t.build) {
         t.build(*root);
@@ -27,12 +27,11 @@ SceneObject* Templates::Build(const Template& t, Transform* parent, const Vector
 }
 
 SceneObject* Templates::CopyTree(const SceneObject& src, Transform* parent) {
-    SceneObject* dst = SceneObject::Create(src.name, parent);
+    // The copy gets a transform of the same kind (a rect stays a rect).
+    SceneObject* dst = src.transform().NewObjectLikeThis(src.name, parent);
     dst->tag = src.tag;
     dst->SetLayer(src.layer());
-    dst->transform().SetLocalPosition(src.transform().localPosition());
-    dst->transform().SetLocalRotation(src.transform().localRotation());
-    dst->transform().SetLocalScale(src.transform().localScale());
+    dst->transform().CopyLocalValuesFrom(src.transform());
     for (const auto& c : src.components()) {
         if (c.get() == &src.transform() || !c->IsAlive()) {
             continue;
@@ -66,15 +65,13 @@ SceneObject* Templates::Copy(const SceneObject& source, Transform* parent, const
     Lifecycle::BeginBuild();
     SceneObject* root;
     if (const Template* t = source.sourceTemplate()) {
-        root = SceneObject::Create(source.name, parent);
+        root = t->createRoot ? t->createRoot(source.name, parent) : SceneObject::Create(source.name, parent);
         root->sourceTemplate_ = t;
         if (t->build) {
             t->build(*root);
         }
         root->name = source.name;
-        root->transform().SetLocalPosition(source.transform().localPosition());
-        root->transform().SetLocalRotation(source.transform().localRotation());
-        root->transform().SetLocalScale(source.transform().localScale());
+        root->transform().CopyLocalValuesFrom(source.transform());
         root->SetActive(source.activeSelf());
     } else {
         root = CopyTree(source, parent);

@@ -18,6 +18,10 @@ class Transform;
 struct Template {
     std::string name;
     std::function<void(SceneObject& root)> build;
+    // Makes the root object; null makes one with a plain Transform. UI
+    // templates pass &SceneObject::CreateWith<RectTransform> so their root
+    // lays out inside the parent's rectangle.
+    SceneObject* (*createRoot)(std::string name, Transform* parent) = nullptr;
 };
 
 // Builds a copy of the template under `parent` (or at the root of the active

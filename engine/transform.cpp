@@ -6,6 +6,7 @@
 #include "engine/scene_object.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -198,6 +199,16 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(owned));
     OnChanged();
+}
+
+SceneObject* Transform::NewObjectLikeThis(std::string name, Transform* parent) const {
+    return SceneObject::Create(std::move(name), parent);
+}
+
+void Transform::CopyLocalValuesFrom(const Transform& source) {
+    SetLocalPosition(source.localPosition_);
+    SetLocalRotation(source.localRotation_);
+    SetLocalScale(source.localScale_);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

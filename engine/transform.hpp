@@ -4,6 +4,7 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -64,17 +65,30 @@ public:
     // Bumped on every local change of this transform; renderers and physics
     // use it to skip unchanged objects.
     uint32_t version() const { return version_; }
+    // Bumped on every change of any transform, so a system can tell in one
+    // comparison that nothing in the world has moved.
+    static uint64_t globalVersion() { return globalVersion_; }
 
 protected:
     // Rect transforms hook here to re-derive their layout.
-    virtual void OnChanged() { ++version_; }
+    virtual void OnChanged() {
+        ++version_;
+        ++globalVersion_;
+    }
+    // The copy path (Instantiate of an object): a new object under `parent`
+    // whose transform is of this transform's kind, and the local values
+    // (position, rotation, scale; a rect's anchors and size) of `source`.
+    virtual SceneObject* NewObjectLikeThis(std::string name, Transform* parent) const;
+    virtual void CopyLocalValuesFrom(const Transform& source);
 
 private:
     friend class SceneObject;
+    friend class Templates;
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     uint32_t version_ = 0;
+    inline static uint64_t globalVersion_ = 0;
 };
 
 } // namespace engine
