@@ -12,11 +12,17 @@
 #include "engine/wall_clock.hpp"
 #include "gameplay/data_check.hpp"
 
+#ifdef STARHOP_WINDOW_BACKEND
+#include "platform/sdl_gl/window_backend.hpp"
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace app {
@@ -99,15 +105,16 @@ std::vector<std::string> UnusedOptions(const Options& o) {
             names.emplace_back(name);
         }
     };
-    add(o.start.has_value(), "--start");
     add(!o.inputFile.empty(), "--input");
     add(!o.recordFile.empty(), "--record");
     add(o.bot, "--bot");
     add(!o.remoteConfig.empty(), "--remote-config");
     add(o.ads.has_value(), "--ads");
-    add(!o.screenshotFile.empty(), "--screenshot");
-    add(o.fullscreen, "--fullscreen");
-    add(o.window.has_value(), "--window");
+    // The window options act only when a window is opened.
+    const bool windowed = WINDOW_BACKEND_BUILT && !o.headless;
+    add(!windowed && !o.screenshotFile.empty(), "--screenshot");
+    add(!windowed && o.fullscreen, "--fullscreen");
+    add(!windowed && o.window.has_value(), "--window");
     return names;
 }
 
@@ -154,10 +161,38 @@ int Run(const Options& options) {
         engine::Log::Info("Options without effect in this build: " + Join(unused));
     }
 
-    BootGame(options);
+    // A game that cannot start (a --start position outside the tables) has
+    // loaded nothing and saves nothing.
+    if (const int bootExit = BootGame(options); bootExit != 0) {
+        return bootExit;
+    }
 
     StopSignals signals;
     engine::Engine& engine = engine::Engine::Instance();
+#ifdef STARHOP_WINDOW_BACKEND
+    std::unique_ptr<platform::WindowBackend> window;
+    if (!headless) {
+        platform::WindowConfig config;
+        if (options.window) {
+            config.window.width = options.window->width;
+            config.window.height = options.window->height;
+        }
+        config.window.fullscreen = options.fullscreen;
+        config.screenshotFile = options.screenshotFile;
+        config.screenshotFrame = options.screenshotFrame.value_or(1);
+        config.dataDirectory = engine::Resources::DataDirectory();
+        window = std::make_unique<platform::WindowBackend>();
+        std::string error;
+        if (!window->Open(config, error)) {
+            std::cerr << "starhop: " << error << "; run with --headless to play without a window\n";
+            engine.Reset();
+            return 1;
+        }
+        engine.AddSubsystem(window.get());
+    }
+#endif
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (signals.Raised()) {
             engine::Application::Quit();
@@ -165,7 +200,24 @@ int Run(const Options& options) {
         if (engine::Application::QuitRequested()) {
             break;
         }
-        engine.Tick(HEADLESS_FRAME_SECONDS);
+        if (headless) {
+            engine.Tick(HEADLESS_FRAME_SECONDS);
+            continue;
+        }
+        // A window runs on real time; a long stall (a dragged window) counts
+        // as a tenth of a second so the game never jumps far ahead.
+        auto now = Clock::now();
+        float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        engine.Tick(dt);
+        if (engine::Application::targetFrameRate > 0) {
+            // Vsync usually paces the loop; this keeps it at the target when not.
+            auto budget = std::chrono::duration<double>(1.0 / engine::Application::targetFrameRate);
+            auto spent = Clock::now() - now;
+            if (spent < budget) {
+                std::this_thread::sleep_for(budget - spent);
+            }
+        }
     }
 
     engine::Application::NotifyQuit();
@@ -173,6 +225,12 @@ int Run(const Options& options) {
     // Tear the scenes down while the log and the trace are still there for
     // their OnDisable/OnDestroy hooks.
     engine.Reset();
+#ifdef STARHOP_WINDOW_BACKEND
+    if (window) {
+        engine.RemoveSubsystem(window.get());
+        window->Close();
+    }
+#endif
     return saved ? 0 : 1;
 }
 

@@ -17,6 +17,16 @@ PACKAGES=(
   libcurl4-openssl-dev
   libcpp-httplib-dev
   libstb-dev
+  libsdl2-dev
+  libsdl2-ttf-dev
+  libepoxy-dev
+  librsvg2-dev
+  libcairo2-dev
+  fonts-comfortaa
+  fonts-dejavu-core
+  xvfb
+  xauth
+  libgl1-mesa-dri
 )
 
 installed() {

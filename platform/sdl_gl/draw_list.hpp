@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/sdl_gl/primitive_meshes.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What one frame draws, filled by the scene walker and consumed by the GL
+// renderer. Keeping it plain data lets the walker be tested headless and the
+// renderer batch by kind (one instanced draw per primitive, one per UI page).
+struct DrawList {
+    struct Mesh {
+        PrimitiveKind kind;
+        std::array<float, 16> model; // column-major
+        std::array<float, 4> color;
+    };
+    // A textured or flat quad in screen pixels (origin top-left), drawn in
+    // order. Corners run top-left, top-right, bottom-right, bottom-left, so
+    // rotated UI elements and fan slices of radial fills fit too.
+    struct Quad {
+        std::array<float, 8> xy;  // four corners
+        std::array<float, 8> uv;  // atlas coordinates per corner
+        std::array<float, 4> color;
+        int texture = -1; // -1 flat colour, 0 pictures, 1 text
+        static Quad Rect(float x0, float y0, float x1, float y1, std::array<float, 4> color, int texture = -1,
+                         float u0 = 0, float v0 = 0, float u1 = 0, float v1 = 0) {
+            return {{x0, y0, x1, y0, x1, y1, x0, y1}, {u0, v0, u1, v0, u1, v1, u0, v1}, color, texture};
+        }
+    };
+    std::array<float, 16> viewProjection{};
+    std::array<float, 3> lightDirection{-0.5f, -0.8f, 0.3f};
+    std::array<float, 4> clearColor{0.2f, 0.22f, 0.28f, 1.0f};
+    std::vector<Mesh> meshes;
+    std::vector<Quad> background; // drawn before the meshes, without depth
+    std::vector<Quad> overlay;    // particles and UI, after the meshes
+
+    void Clear() {
+        meshes.clear();
+        background.clear();
+        overlay.clear();
+    }
+};
+
+} // namespace platform

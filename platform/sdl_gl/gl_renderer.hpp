@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/sdl_gl/draw_list.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Draws a DrawList with OpenGL 3.3: instanced primitives lit by one soft
+// directional light in two toon steps, then screen-space quads from the
+// picture atlas. Needs a current GL context.
+class GlRenderer final {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Init(std::string& error);
+    // Frees the GL objects; call while the context is still current.
+    void Shutdown();
+    // Uploads (or replaces) a texture page: 0 pictures, 1 text.
+    void SetTexture(int page, int width, int height, const std::vector<uint8_t>& rgba);
+    void Draw(const DrawList& list, int width, int height);
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0, instances = 0;
+        int indexCount = 0;
+    };
+    void DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height);
+
+    unsigned meshProgram_ = 0;
+    unsigned quadProgram_ = 0;
+    GpuMesh meshes_[static_cast<int>(PrimitiveKind::Count)];
+    unsigned quadVao_ = 0, quadVbo_ = 0;
+    unsigned textures_[2] = {0, 0};
+    std::vector<float> scratch_;
+    int drawCalls_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The printable ASCII glyphs of two faces (regular and bold) rendered once
+// with SDL2_ttf at a large base size into one RGBA page; text of any size is
+// laid out from their metrics and drawn scaled. Characters outside the set
+// draw as '?'.
+class GlyphAtlas final {
+public:
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        int width = 0, height = 0; // bitmap size at the base size
+        int advance = 0;
+    };
+    static constexpr int BASE_SIZE = 64;
+    static constexpr int FIRST = 32;
+    static constexpr int LAST = 126;
+
+    // False, with `error`, when a font cannot be opened.
+    bool Build(const std::string& regularFont, const std::string& boldFont, std::string& error);
+
+    const Glyph& Get(char c, bool bold) const;
+    int lineHeight() const { return lineHeight_; }
+    int ascent() const { return ascent_; }
+    // Width in base-size pixels of one line of text.
+    int MeasureLine(std::string_view text, bool bold) const;
+
+    int size() const { return size_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+private:
+    static constexpr int COUNT = LAST - FIRST + 1;
+    std::array<Glyph, COUNT> regular_{};
+    std::array<Glyph, COUNT> bold_{};
+    int lineHeight_ = BASE_SIZE;
+    int ascent_ = BASE_SIZE;
+    int size_ = 1024;
+    std::vector<uint8_t> pixels_;
+};
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/subsystem.hpp"
+#include "platform/sdl_gl/draw_list.hpp"
+#include "platform/sdl_gl/gl_renderer.hpp"
+#include "platform/sdl_gl/gl_window.hpp"
+#include "platform/sdl_gl/glyph_atlas.hpp"
+#include "platform/sdl_gl/scene_drawer.hpp"
+#include "platform/sdl_gl/sdl_input.hpp"
+#include "platform/sdl_gl/texture_atlas.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class UiDrawer;
+
+struct WindowConfig {
+    WindowOptions window;
+    // Writes a PNG of frame `screenshotFrame` (counted from 1) when set.
+    std::filesystem::path screenshotFile;
+    int64_t screenshotFrame = 0;
+    std::filesystem::path dataDirectory;
+};
+
+// The desktop back-end as an engine subsystem: it feeds SDL's events to the
+// input devices at the start of each frame and draws the scene and the UI at
+// the end of it.
+class WindowBackend final : public engine::Subsystem {
+public:
+    WindowBackend();
+    ~WindowBackend() override;
+
+    // Opens the window, the GL context and the renderer, and loads the
+    // pictures and fonts. False, with a sentence for the player, on failure.
+    bool Open(const WindowConfig& config, std::string& error);
+    void Close();
+
+    void PollInput() override;
+    void Render() override;
+
+    int lastDrawCalls() const { return renderer_.lastDrawCalls(); }
+    bool screenshotWritten() const { return screenshotWritten_; }
+
+private:
+    void LoadPictures();
+    void UpdateSizes();
+
+    WindowConfig config_;
+    GlWindow window_;
+    GlRenderer renderer_;
+    SdlInput input_;
+    TextureAtlas pictures_{4096};
+    GlyphAtlas glyphs_;
+    SceneDrawer scene_;
+    std::unique_ptr<UiDrawer> ui_;
+    DrawList list_;
+    bool open_ = false;
+    bool screenshotWritten_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,120 @@
+// Opens a real window (on the virtual display the test runs under), draws a
+// small scene and reads the screenshot back.
+
+#include "engine/engine.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/transform.hpp"
+#include "platform/sdl_gl/primitive_meshes.hpp"
+#include "platform/sdl_gl/texture_atlas.hpp"
+#include "platform/sdl_gl/window_backend.hpp"
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(const unsigned char* data, int w, int x, int y) {
+    const unsigned char* p = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+} // namespace
+
+TEST(PrimitiveMeshTest, EveryShapeIsClosedAndCentred) {
+    for (int k = 0; k < static_cast<int>(platform::PrimitiveKind::Count); ++k) {
+        auto mesh = platform::BuildPrimitive(static_cast<platform::PrimitiveKind>(k), 16);
+        ASSERT_GT(mesh.indices.size(), 0u) << k;
+        EXPECT_EQ(mesh.indices.size() % 3, 0u);
+        float minY = 1e9f, maxY = -1e9f;
+        for (size_t i = 0; i < mesh.vertices.size(); i += 6) {
+            minY = std::min(minY, mesh.vertices[i + 1]);
+            maxY = std::max(maxY, mesh.vertices[i + 1]);
+            float nx = mesh.vertices[i + 3], ny = mesh.vertices[i + 4], nz = mesh.vertices[i + 5];
+            EXPECT_NEAR(nx * nx + ny * ny + nz * nz, 1.0f, 1e-3f);
+        }
+        for (uint32_t idx : mesh.indices) {
+            ASSERT_LT(static_cast<int>(idx), mesh.VertexCount());
+        }
+        EXPECT_NEAR(minY, -maxY, 1e-4f) << k; // centred on the origin
+    }
+}
+
+TEST(TextureAtlasTest, PacksPicturesWithoutOverlapAndReportsMisfits) {
+    platform::TextureAtlas atlas(64);
+    atlas.Add("a", 30, 20, std::vector<uint8_t>(30 * 20 * 4, 255));
+    atlas.Add("b", 30, 30, std::vector<uint8_t>(30 * 30 * 4, 128));
+    atlas.Add("huge", 100, 10, std::vector<uint8_t>(100 * 10 * 4, 1));
+    std::vector<std::string> failed;
+    EXPECT_FALSE(atlas.Pack(failed));
+    EXPECT_EQ(failed, std::vector<std::string>{"huge"});
+    const auto* a = atlas.Find("a");
+    const auto* b = atlas.Find("b");
+    ASSERT_TRUE(a && b);
+    bool overlap = a->x < b->x + b->width && b->x < a->x + a->width && a->y < b->y + b->height &&
+                   b->y < a->y + a->height;
+    EXPECT_FALSE(overlap);
+    EXPECT_EQ(atlas.pixels()[(static_cast<size_t>(b->y) * 64 + static_cast<size_t>(b->x)) * 4], 128);
+}
+
+TEST(WindowRenderTest, DrawsALitBoxInFrontOfTheCamera) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    engine::Engine::Instance().Reset();
+    auto* cam = engine::SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto& camera = cam->AddComponent<engine::Camera>();
+    camera.fieldOfView = 30.0f;
+    camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    cam->transform().SetPosition({0, 0, -10});
+    auto* box = engine::SceneObject::Create("Box");
+    auto& mr = box->AddComponent<engine::MeshRenderer>();
+    mr.primitive = engine::PrimitiveKind::Box;
+    mr.materials[0].color = {1.0f, 0.2f, 0.1f, 1.0f};
+    box->transform().SetLocalScale({2, 2, 2});
+
+    auto file = std::filesystem::temp_directory_path() / ("starhop_window_test_" + std::to_string(::getpid()) + ".png");
+    platform::WindowConfig config;
+    config.window.width = 200;
+    config.window.height = 300;
+    config.screenshotFile = file;
+    config.screenshotFrame = 2;
+    config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+    platform::WindowBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.Open(config, error)) << error;
+    engine::Engine::Instance().AddSubsystem(&backend);
+    for (int i = 0; i < 3; ++i) {
+        engine::Engine::Instance().Tick(1.0f / 60.0f);
+    }
+    engine::Engine::Instance().RemoveSubsystem(&backend);
+    EXPECT_TRUE(backend.screenshotWritten());
+    EXPECT_LE(backend.lastDrawCalls(), 4);
+    backend.Close();
+    engine::Engine::Instance().Reset();
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 300);
+    Pixel centre = At(data, w, w / 2, h / 2);
+    Pixel corner = At(data, w, 2, 2);
+    EXPECT_GT(centre.r, 150);
+    EXPECT_LT(centre.b, 80);
+    EXPECT_EQ(corner.b, 255);
+    EXPECT_EQ(corner.r, 0);
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+}
