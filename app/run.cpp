@@ -11,6 +11,9 @@
 #include "engine/trace_log_sink.hpp"
 #include "engine/wall_clock.hpp"
 #include "gameplay/data_check.hpp"
+#include "services/ads/ad_manager.hpp"
+#include "services/remote_config/remote_config_source.hpp"
+#include "services/service_templates.hpp"
 
 #ifdef STARHOP_WINDOW_BACKEND
 #include "platform/sdl_gl/window_backend.hpp"
@@ -108,8 +111,6 @@ std::vector<std::string> UnusedOptions(const Options& o) {
     add(!o.inputFile.empty(), "--input");
     add(!o.recordFile.empty(), "--record");
     add(o.bot, "--bot");
-    add(!o.remoteConfig.empty(), "--remote-config");
-    add(o.ads.has_value(), "--ads");
     // The window options act only when a window is opened.
     const bool windowed = WINDOW_BACKEND_BUILT && !o.headless;
     add(!windowed && !o.screenshotFile.empty(), "--screenshot");
@@ -159,6 +160,14 @@ int Run(const Options& options) {
 
     if (auto unused = UnusedOptions(options); !unused.empty()) {
         engine::Log::Info("Options without effect in this build: " + Join(unused));
+    }
+
+    // The service managers come from their templates on first use; the
+    // command line picks the remote-configuration source and the ad mode.
+    Zelmar::ServiceTemplates::Register();
+    Zelmar::RemoteConfig::RemoteConfigSource::Set(options.remoteConfig);
+    if (options.ads) {
+        Zelmar::Ads::AdManager::SetFakeAdsOverride(*options.ads == AdsMode::Fake);
     }
 
     // A game that cannot start (a --start position outside the tables) has

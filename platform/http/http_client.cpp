@@ -1,0 +1,212 @@
+#include "platform/http/http_client.hpp"
+
+#include "engine/main_thread.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    std::size_t maxBodyBytes = 0;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancel = nullptr;
+    HttpResponse* response = nullptr;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->response->body.size() + n > t->maxBodyBytes) {
+        t->tooLarge = true;
+        return 0; // anything short of n makes libcurl stop with a write error
+    }
+    t->response->body.append(data, n);
+    return n;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new answer in a redirect chain: only the last one's headers count.
+        t->response->headers.clear();
+        return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        return n;
+    }
+    std::string name(Trim(line.substr(0, colon)));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    t->response->headers.emplace_back(std::move(name), std::string(Trim(line.substr(colon + 1))));
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->cancel->load() ? 1 : 0;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+} // namespace
+
+HttpClient::HttpClient() {
+    GlobalInit();
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    // Requests the worker never started still get their one answer.
+    for (Job& job : jobs_) {
+        if (!job.onDone) {
+            continue;
+        }
+        HttpResponse r;
+        r.outcome = HttpOutcome::Cancelled;
+        r.error = "the HTTP client was shut down";
+        engine::MainThread::Post([cb = std::move(job.onDone), r = std::move(r)]() { cb(r); });
+    }
+}
+
+void HttpClient::Get(HttpRequest request, Callback onDone) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(Job{std::move(request), std::move(onDone)});
+        if (!worker_.joinable()) {
+            worker_ = std::thread([this] { WorkerLoop(); });
+        }
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::WorkerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_.load() || !jobs_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        HttpResponse response = Perform(job.request, stopping_);
+        if (job.onDone) {
+            engine::MainThread::Post([cb = std::move(job.onDone), r = std::move(response)]() { cb(r); });
+        }
+    }
+}
+
+bool HttpClient::SupportsScheme(std::string_view scheme) {
+    GlobalInit();
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (info == nullptr || info->protocols == nullptr) {
+        return false;
+    }
+    for (const char* const* p = info->protocols; *p != nullptr; ++p) {
+        if (scheme == *p) {
+            return true;
+        }
+    }
+    return false;
+}
+
+HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>& cancel) {
+    GlobalInit();
+    HttpResponse response;
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) {
+        response.error = "libcurl could not create a transfer";
+        return response;
+    }
+    Transfer transfer;
+    transfer.maxBodyBytes = request.maxBodyBytes;
+    transfer.cancel = &cancel;
+    transfer.response = &response;
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from a worker thread
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.maxRedirects);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "starhop");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode code = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    if (code == CURLE_OK) {
+        response.outcome = HttpOutcome::Completed;
+        return response;
+    }
+    response.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+    if (transfer.tooLarge) {
+        response.outcome = HttpOutcome::BodyTooLarge;
+        response.error = "the body is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        response.outcome = HttpOutcome::TimedOut;
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.outcome = HttpOutcome::Cancelled;
+    } else {
+        response.outcome = HttpOutcome::Failed;
+    }
+    // A cut-off answer is not an answer.
+    response.body.clear();
+    return response;
+}
+
+} // namespace platform

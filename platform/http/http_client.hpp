@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/http/http_request.hpp"
+#include "platform/http/http_response.hpp"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+namespace platform {
+
+// HTTP GET over libcurl on a worker thread of its own, so a slow server never
+// holds up a frame. Each Get ends in exactly one call of its callback, on the
+// main thread (posted through engine::MainThread), in request order.
+// Certificates are always verified and only http and https are spoken, also
+// across redirects.
+class HttpClient final {
+public:
+    using Callback = std::function<void(HttpResponse)>;
+
+    HttpClient();
+    // Aborts the request in progress and ends the queued ones as Cancelled,
+    // then joins the worker.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void Get(HttpRequest request, Callback onDone);
+
+    // Whether this libcurl can speak the scheme ("http", "https").
+    static bool SupportsScheme(std::string_view scheme);
+
+    // The blocking request behind Get; `cancel` is polled while it runs.
+    static HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& cancel);
+
+private:
+    struct Job {
+        HttpRequest request;
+        Callback onDone;
+    };
+
+    void WorkerLoop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;
+};
+
+} // namespace platform

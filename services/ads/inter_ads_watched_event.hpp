@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/game_event.hpp"
+
+namespace Zelmar::Ads {
+
+// Declared for listeners of the package; nothing raises it.
+class InterAdsWatchedEvent final : public Core::GameEvent {};
+
+} // namespace Zelmar::Ads

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "services/remote_config/remote_config_data.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Zelmar::RemoteConfig {
+
+// Reads the authored table:
+//   {"isGetRemoteConfig": true,
+//    "RemoteConfigList": [{"key": "level_data", "type": "INT", "defaultValue": "0"}, …]}
+// "type" is "BOOL", "INT" or "STRING" (or 0, 1, 2).
+class RemoteConfigDataReader final {
+public:
+    static constexpr std::string_view DEFAULT_PATH = "remote_config.json";
+
+    // False with `error` set when the document is not a table; the rows read
+    // so far are kept out of `out`.
+    static bool FromJson(const nlohmann::json& document, RemoteConfigData& out, std::string& error);
+    // A file under the data directory. A missing or malformed file gives an
+    // empty table with the fetch off, and an error line; a table that fails
+    // the authoring check is used as it is, with its message as an error line.
+    static std::shared_ptr<RemoteConfigData> Load(std::string_view relativePath = DEFAULT_PATH);
+
+    RemoteConfigDataReader() = delete;
+};
+
+} // namespace Zelmar::RemoteConfig

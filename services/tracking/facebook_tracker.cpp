@@ -1,0 +1,175 @@
+#include "services/tracking/facebook_tracker.hpp"
+
+#include "services/tracking/sdk/jsonl_facebook_sdk.hpp"
+
+#include "engine/log.hpp"
+#include "engine/main_thread.hpp"
+#include "engine/time.hpp"
+
+namespace Zelmar::Tracking {
+
+namespace {
+
+// Waits by handing itself back to the main thread each frame until the real
+// time is up; the engine clears the queue on reset, which drops the wait.
+void RunWhenDue(double dueRealTime, std::weak_ptr<char> alive, std::function<void()> task) {
+    engine::MainThread::Post([dueRealTime, alive = std::move(alive), task = std::move(task)]() mutable {
+        if (alive.expired()) {
+            return;
+        }
+        if (engine::Time::unscaledTime + 1e-6 >= dueRealTime) {
+            task();
+        } else {
+            RunWhenDue(dueRealTime, std::move(alive), std::move(task));
+        }
+    });
+}
+
+} // namespace
+
+FacebookTracker::FacebookTracker() : FacebookTracker(std::make_shared<JsonlFacebookSdk>()) {}
+
+FacebookTracker::FacebookTracker(std::shared_ptr<IFacebookSdk> sdk)
+    : sdk_(std::move(sdk)), alive_(std::make_shared<char>()) {}
+
+void FacebookTracker::Init() {
+    parameters = AppEventParameters();
+    parameters.Reserve(5);
+    if (sdk_->IsInitialized()) {
+        sdk_->ActivateApp();
+        return;
+    }
+    std::weak_ptr<char> alive = alive_;
+    sdk_->Init(
+        [this, alive] {
+            if (alive.expired()) {
+                return;
+            }
+            if (sdk_->IsInitialized()) {
+                sdk_->ActivateApp();
+            } else {
+                engine::Log::Info("Failed to Initialize the Facebook SDK");
+            }
+        },
+        [](bool isGameShown) { engine::Time::timeScale = isGameShown ? 1.0f : 0.0f; });
+}
+
+void FacebookTracker::LogTask(std::function<void()> task) {
+    if (sdk_->IsInitialized()) {
+        task();
+        return;
+    }
+    RunWhenDue(engine::Time::unscaledTime + LOG_DELAY_SECONDS, alive_, std::move(task));
+}
+
+void FacebookTracker::LogWithParameters(std::string_view name, Pairs pairs) {
+    LogTask([this, name = std::string(name), pairs = std::move(pairs)] {
+        parameters.Clear();
+        for (const auto& [key, value] : pairs) {
+            parameters.Set(key, value);
+        }
+        sdk_->LogAppEvent(name, std::nullopt, parameters);
+    });
+}
+
+void FacebookTracker::TrackScreen(std::string_view /*screen*/) {}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName) {
+    LogTask([this, name = std::string(_eventName)] { sdk_->LogAppEvent(name, 1.0f, AppEventParameters()); });
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
+                                 std::string_view _paramValue) {
+    LogWithParameters(_eventName, {{std::string(_paramName), std::string(_paramValue)}});
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
+                                 int32_t _paramValue) {
+    LogWithParameters(_eventName, {{std::string(_paramName), _paramValue}});
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
+                                 std::string_view _paramValue1, std::string_view _paramName2,
+                                 std::string_view _paramValue2) {
+    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
+                                   {std::string(_paramName2), std::string(_paramValue2)}});
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
+                                 std::string_view _paramValue1, std::string_view _paramName2,
+                                 int32_t _paramValue2) {
+    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
+                                   {std::string(_paramName2), _paramValue2}});
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
+                                 int32_t _paramValue1, std::string_view _paramName2, int32_t _paramValue2) {
+    LogWithParameters(_eventName,
+                      {{std::string(_paramName1), _paramValue1}, {std::string(_paramName2), _paramValue2}});
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
+                                 std::string_view _paramValue1, std::string_view _paramName2,
+                                 float _paramValue2) {
+    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
+                                   {std::string(_paramName2), _paramValue2}});
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
+                                 std::string_view _paramValue1, std::string_view _paramName2,
+                                 std::string_view _paramValue2, std::string_view _paramName3,
+                                 std::string_view _paramValue3) {
+    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
+                                   {std::string(_paramName2), std::string(_paramValue2)},
+                                   {std::string(_paramName3), std::string(_paramValue3)}});
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
+                                 std::string_view _paramValue1, std::string_view _paramName2,
+                                 std::string_view _paramValue2, std::string_view _paramName3,
+                                 int32_t _paramValue3) {
+    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
+                                   {std::string(_paramName2), std::string(_paramValue2)},
+                                   {std::string(_paramName3), _paramValue3}});
+}
+
+void FacebookTracker::TrackEvent(std::string_view _eventName,
+                                 const std::vector<TrackingValue>& parameterList) {
+    LogTask([this, name = std::string(_eventName), list = parameterList] {
+        parameters.Clear();
+        if (list.size() <= 1) {
+            sdk_->LogAppEvent(name, 1.0f, AppEventParameters());
+            return;
+        }
+        for (std::size_t i = 0; i < list.size(); i += 2) {
+            const std::string key = TrackingValueText(list[i]);
+            if (i + 1 >= list.size()) {
+                engine::Log::Error("LogEvent: Event " + name + " _ parameter " + key + " miss value");
+                continue;
+            }
+            parameters.Set(key, list[i + 1]);
+        }
+        sdk_->LogAppEvent(name, std::nullopt, parameters);
+    });
+}
+
+void FacebookTracker::TrackUserProperty(std::string_view /*_propertyName*/,
+                                        std::string_view /*_propertyValue*/) {}
+
+void FacebookTracker::SetCollectDataEnabled(bool isEnabled) {
+    canCollectData = isEnabled;
+}
+
+void FacebookTracker::TrackLevelStart(int32_t level) {
+    TrackEvent("play_level", "level", std::to_string(level));
+}
+
+void FacebookTracker::TrackLevelCompleted(int32_t level, int32_t /*playTime*/) {
+    TrackEvent("finish_level", "level", std::to_string(level));
+}
+
+void FacebookTracker::TrackLevelFail(int32_t level, int32_t /*playTime*/) {
+    TrackEvent("fail_level", "level", std::to_string(level));
+}
+
+} // namespace Zelmar::Tracking

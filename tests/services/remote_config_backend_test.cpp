@@ -1,0 +1,101 @@
+#include "services/remote_config/backend/config_value.hpp"
+#include "services/remote_config/backend/remote_config_document.hpp"
+#include "services/remote_config/backend/retry_after.hpp"
+#include "services/remote_config/remote_config_source.hpp"
+#include "services/remote_config/remote_config_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace Zelmar::RemoteConfig;
+
+namespace {
+
+TEST(ConfigValueTest, LongValueReadsDecimalIntegersOnly) {
+    struct Case {
+        const char* text;
+        int64_t value;
+    };
+    for (const Case c : {Case{"42", 42}, Case{" -7 ", -7}, Case{"+3", 3}, Case{"4294967338", 4294967338LL},
+                         Case{"9223372036854775807", INT64_MAX}, Case{"9223372036854775808", 0},
+                         Case{"4.5", 0}, Case{"abc", 0}, Case{"", 0}, Case{"+-1", 0}}) {
+        EXPECT_EQ(ConfigValue(c.text, ValueSource::RemoteValue).LongValue(), c.value) << c.text;
+    }
+}
+
+TEST(ConfigValueTest, BooleanValueKnowsTheUsualSpellings) {
+    for (const char* t : {"1", "true", "TRUE", "t", "yes", "Y", "on", " True "}) {
+        EXPECT_TRUE(ConfigValue(t, ValueSource::RemoteValue).BooleanValue()) << t;
+    }
+    for (const char* t : {"0", "false", "no", "off", "", "2", "truthy"}) {
+        EXPECT_FALSE(ConfigValue(t, ValueSource::RemoteValue).BooleanValue()) << t;
+    }
+}
+
+TEST(RemoteConfigDocumentTest, KeepsEveryValueAsText) {
+    RemoteConfigDocument::Values values;
+    std::string error;
+    ASSERT_TRUE(RemoteConfigDocument::Parse(
+        R"({"s": "Abc", "i": 4294967338, "n": -3, "f": 4.5, "t": true, "b": false})", values, error))
+        << error;
+    EXPECT_EQ(values.at("s"), "Abc");
+    EXPECT_EQ(values.at("i"), "4294967338");
+    EXPECT_EQ(values.at("n"), "-3");
+    EXPECT_EQ(values.at("f"), "4.5");
+    EXPECT_EQ(values.at("t"), "true");
+    EXPECT_EQ(values.at("b"), "false");
+}
+
+TEST(RemoteConfigDocumentTest, RejectsWhatIsNotAFlatObject) {
+    for (const char* text :
+         {"{", "[1, 2]", "\"text\"", R"({"a": null})", R"({"a": [1]})", R"({"a": {"b": 1}})", ""}) {
+        RemoteConfigDocument::Values values = {{"kept", "1"}};
+        std::string error;
+        EXPECT_FALSE(RemoteConfigDocument::Parse(text, values, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(values.size(), 1u) << "untouched on failure: " << text;
+    }
+}
+
+TEST(RetryAfterTest, ReadsDelaySecondsAndHttpDates) {
+    // Wed, 21 Oct 2015 07:28:00 GMT
+    const std::time_t now = 1445412480;
+    struct Case {
+        const char* value;
+        std::optional<double> seconds;
+    };
+    for (const Case c :
+         {Case{"120", 120.0}, Case{" 0 ", 0.0}, Case{"Wed, 21 Oct 2015 07:30:00 GMT", 120.0},
+          Case{"Wednesday, 21-Oct-15 07:29:00 GMT", 60.0}, Case{"Wed Oct 21 07:28:30 2015", 30.0},
+          Case{"Wed, 21 Oct 2015 07:00:00 GMT", 0.0}, Case{"-5", std::nullopt}, Case{"soon", std::nullopt},
+          Case{"", std::nullopt}, Case{"1.5", std::nullopt}}) {
+        EXPECT_EQ(RetryAfter::Seconds(c.value, now), c.seconds) << c.value;
+    }
+}
+
+TEST(RemoteConfigTextTest, DateTimeTextShowsTheLocalDateTime) {
+    EXPECT_EQ(RemoteConfigText::DateTimeText(engine::DateTime{1735732800.0 + 125.7}), "2025-01-01 12:02:05");
+}
+
+TEST(RemoteConfigSourceTest, ChoosesTheServiceFromTheText) {
+    struct Case {
+        const char* text;
+        RemoteConfigSource::Kind kind;
+    };
+    for (const Case c :
+         {Case{"http://127.0.0.1:8080/rc", RemoteConfigSource::Kind::Http},
+          Case{"HTTPS://example.org/rc", RemoteConfigSource::Kind::Http},
+          Case{"config/remote.json", RemoteConfigSource::Kind::File},
+          Case{"httpfile.json", RemoteConfigSource::Kind::File}, Case{"", RemoteConfigSource::Kind::None}}) {
+        RemoteConfigSource::Set(c.text);
+        EXPECT_EQ(RemoteConfigSource::GetKind(), c.kind) << c.text;
+        EXPECT_EQ(RemoteConfigSource::Location(), c.text);
+        EXPECT_NE(RemoteConfigSource::CreateService(), nullptr);
+    }
+    RemoteConfigSource::Reset();
+    EXPECT_EQ(RemoteConfigSource::GetKind(), RemoteConfigSource::Kind::None);
+}
+
+} // namespace
