@@ -236,7 +236,10 @@ void Engine::Tick(float realDeltaSeconds) {
 
     // 1. Worker continuations, then input.
     MainThread::Drain();
-    for (Subsystem* s : st.subsystems) {
+    // Subsystems are walked by index: one may register on first use, from
+    // inside another's phase (a tween started by an input callback).
+    for (size_t si = 0; si < st.subsystems.size(); ++si) {
+        Subsystem* s = st.subsystems[si];
         s->PollInput();
     }
 
@@ -251,7 +254,8 @@ void Engine::Tick(float realDeltaSeconds) {
             Time::inFixedTimeStep = true;
             Time::deltaTime = Time::fixedDeltaTime;
             RunPass(Pass::Fixed);
-            for (Subsystem* s : st.subsystems) {
+            for (size_t si = 0; si < st.subsystems.size(); ++si) {
+                Subsystem* s = st.subsystems[si];
                 s->FixedStep(Time::fixedDeltaTime);
             }
             ResumeWaiting(true, false);
@@ -269,13 +273,15 @@ void Engine::Tick(float realDeltaSeconds) {
     SceneManager::AdvanceAsync();
 
     // 5. Animators and tweens.
-    for (Subsystem* s : st.subsystems) {
+    for (size_t si = 0; si < st.subsystems.size(); ++si) {
+        Subsystem* s = st.subsystems[si];
         s->Animate(gameDt, realDt);
     }
 
     // 6. LateUpdate, render, end of frame, destruction.
     RunPass(Pass::Late);
-    for (Subsystem* s : st.subsystems) {
+    for (size_t si = 0; si < st.subsystems.size(); ++si) {
+        Subsystem* s = st.subsystems[si];
         s->Render();
     }
     ResumeWaiting(false, true);
@@ -313,7 +319,8 @@ void Engine::Reset() {
     st.buildDepth = 0;
     st.buildingScenes.clear();
     st.fixedAccumulator = 0.0;
-    for (Subsystem* s : st.subsystems) {
+    for (size_t si = 0; si < st.subsystems.size(); ++si) {
+        Subsystem* s = st.subsystems[si];
         s->Clear();
     }
     Time::Reset();
