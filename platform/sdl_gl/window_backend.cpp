@@ -3,6 +3,7 @@
 #include "engine/log.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/canvas.hpp"
 #include "platform/sdl_gl/screenshot.hpp"
 #include "platform/sdl_gl/svg_rasterizer.hpp"
 #include "platform/sdl_gl/ui_drawer.hpp"
@@ -45,7 +46,12 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
     LoadPictures();
     ui_ = std::make_unique<UiDrawer>(&pictures_, &glyphs_);
     scene_.SetAtlas(&pictures_);
-    scene_.drawOverlay = [this](DrawList& list, int w, int h) { ui_->Append(list.overlay, w, h); };
+    scene_.drawOverlay = [this](DrawList& list, int w, int h) {
+        ui_->Append(list.overlay, w, h);
+        if (drawTopmost) {
+            drawTopmost(list, w, h);
+        }
+    };
     input_.onToggleFullscreen = [this] {
         window_.ToggleFullscreen();
         UpdateSizes();
@@ -119,6 +125,22 @@ void WindowBackend::LoadPictures() {
     engine::Log::Info("Loaded " + std::to_string(loaded) + " pictures");
 }
 
+void WindowBackend::AppendText(std::vector<DrawList::Quad>& out, std::string_view text, float x, float y,
+                               float pixelSize, std::array<float, 4> color, bool bold) const {
+    float scale = pixelSize / static_cast<float>(GlyphAtlas::BASE_SIZE);
+    float pen = x - static_cast<float>(glyphs_.MeasureLine(text, bold)) * scale * 0.5f;
+    float top = y - static_cast<float>(glyphs_.lineHeight()) * scale * 0.5f;
+    for (char c : text) {
+        const GlyphAtlas::Glyph& g = glyphs_.Get(c, bold);
+        if (g.width > 0 && c != ' ') {
+            out.push_back(DrawList::Quad::Rect(pen, top, pen + static_cast<float>(g.width) * scale,
+                                               top + static_cast<float>(g.height) * scale, color, 1, g.u0, g.v0, g.u1,
+                                               g.v1));
+        }
+        pen += static_cast<float>(g.advance) * scale;
+    }
+}
+
 void WindowBackend::PollInput() {
     if (!open_) {
         return;
@@ -135,6 +157,8 @@ void WindowBackend::Render() {
     }
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
+    // The UI lays itself out in its own phase; bring it up to date for this frame.
+    engine::Canvas::ForceUpdateCanvases();
     scene_.Fill(list_, w, h);
     renderer_.Draw(list_, w, h);
     if (!config_.screenshotFile.empty() && !screenshotWritten_ && engine::Time::frameCount >= config_.screenshotFrame) {

@@ -1,0 +1,143 @@
+#include "engine/input/input_system.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/input/input_action.hpp"
+#include "engine/input/input_recorder.hpp"
+#include "engine/input/scripted_input.hpp"
+#include "engine/input/touch.hpp"
+#include "engine/log.hpp"
+#include "engine/time.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// A feedback loop (a listener that queues a change for every change) must
+// not hang the frame.
+constexpr size_t MAX_CHANGES_PER_POLL = 100000;
+} // namespace
+
+InputSystem& InputSystem::Instance() {
+    // Never destroyed: actions owned by static objects unregister at exit.
+    static InputSystem* instance = [] {
+        auto* s = new InputSystem();
+        Engine::Instance().AddSubsystem(s);
+        return s;
+    }();
+    return *instance;
+}
+
+void InputSystem::Queue(ControlRef ref, Vector2 value, Source source) {
+    if (ref.valid()) {
+        queue_.push_back({ref, value, source});
+    }
+}
+
+void InputSystem::RegisterEnabled(InputAction* action) {
+    if (std::find(enabled_.begin(), enabled_.end(), action) == enabled_.end()) {
+        enabled_.push_back(action);
+    }
+}
+
+void InputSystem::UnregisterEnabled(InputAction* action) {
+    auto it = std::find(enabled_.begin(), enabled_.end(), action);
+    if (it == enabled_.end()) {
+        return;
+    }
+    if (iterating_ > 0) {
+        *it = nullptr;
+        enabledHoles_ = true;
+    } else {
+        enabled_.erase(it);
+    }
+}
+
+void InputSystem::EvaluateActions(bool initialChecksOnly) {
+    ++iterating_;
+    // Actions enabled by a callback join the end and are evaluated too.
+    for (size_t i = 0; i < enabled_.size(); ++i) {
+        InputAction* a = enabled_[i];
+        if (!a) {
+            continue;
+        }
+        if (initialChecksOnly && !a->TakeInitialCheck()) {
+            continue;
+        }
+        a->Evaluate();
+    }
+    if (--iterating_ == 0 && enabledHoles_) {
+        enabled_.erase(std::remove(enabled_.begin(), enabled_.end(), nullptr), enabled_.end());
+        enabledHoles_ = false;
+    }
+}
+
+void InputSystem::EmitPointer(ControlRef ref) {
+    PointerEvent e;
+    e.position = state_.pointerPosition();
+    if (ref.control == ControlPath::PointerPress()) {
+        bool down = state_.pointerPressed();
+        if (down == pointerDown_) {
+            return;
+        }
+        pointerDown_ = down;
+        e.kind = down ? PointerEventKind::Down : PointerEventKind::Up;
+    } else {
+        e.kind = PointerEventKind::Move;
+        e.delta = e.position - lastPointer_;
+        lastPointer_ = e.position;
+    }
+    Touch::HandlePointer(e);
+    pointerEvents_.Invoke(e);
+}
+
+void InputSystem::PollInput() {
+    if (polling_) {
+        return;
+    }
+    polling_ = true;
+    const int64_t frame = Time::frameCount;
+    ScriptedInput::QueueUpTo(frame);
+    EvaluateActions(true);
+    size_t i = 0;
+    for (; i < queue_.size() && i < MAX_CHANGES_PER_POLL; ++i) {
+        const Change c = queue_[i]; // a copy: listeners may queue more
+        if (!state_.Apply(c.ref, c.value, frame)) {
+            continue;
+        }
+        if (c.source == Source::Device) {
+            InputRecorder::Record(frame, c.ref, c.value);
+        }
+        if (c.ref.control == ControlPath::PointerPosition() || c.ref.control == ControlPath::PointerPress()) {
+            EmitPointer(c.ref);
+        }
+        EvaluateActions(false);
+    }
+    if (i < queue_.size()) {
+        Log::Error("Input changes kept queuing more changes; " + std::to_string(queue_.size() - i) +
+                   " were dropped this frame");
+    }
+    queue_.clear();
+    Touch::EndPoll();
+    InputRecorder::Flush();
+    polling_ = false;
+}
+
+void InputSystem::Clear() {
+    for (InputAction* a : enabled_) {
+        if (a) {
+            a->DisableSilently();
+        }
+    }
+    enabled_.clear();
+    enabledHoles_ = false;
+    queue_.clear();
+    state_.Reset();
+    pointerDown_ = false;
+    lastPointer_ = Vector2::zero();
+    ScriptedInput::Clear();
+    InputRecorder::Close();
+    Touch::Reset();
+}
+
+} // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/input/control_path.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/input/pointer_event.hpp"
+#include "engine/input/signal.hpp"
+#include "engine/math/vector2.hpp"
+#include "engine/subsystem.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class InputAction;
+
+// The input subsystem. Registered with the engine on first use. Its poll,
+// at the start of every frame:
+//   1. queues the scripted input of this frame (ScriptedInput);
+//   2. runs the initial state checks of actions enabled since the last poll;
+//   3. applies the queued control changes one by one, in order; after each
+//      real change it writes device changes to the recorder, turns pointer
+//      changes into pointer events (the touch library, then the UI event
+//      system) and evaluates every enabled action (callbacks fire here).
+//      Changes queued meanwhile (on-screen controls pressed by the pointer)
+//      are applied in the same poll;
+//   4. sends the touch library's per-frame finger updates.
+class InputSystem final : public Subsystem {
+public:
+    enum class Source {
+        Device,  // the platform back-end and tests; recorded
+        Script,  // scripted input
+        Derived, // on-screen controls (they follow the recorded pointer)
+    };
+
+    static InputSystem& Instance();
+
+    const InputState& state() const { return state_; }
+    // Applied at this frame's poll when one is running, else at the next.
+    void Queue(ControlRef ref, Vector2 value, Source source);
+    bool polling() const { return polling_; }
+
+    // Pointer events of each poll, in order. For engine systems (the UI
+    // event system); kept across Engine::Reset.
+    Signal<const PointerEvent&>& pointerEvents() { return pointerEvents_; }
+
+    void PollInput() override;
+    void Clear() override;
+
+    // Called by InputAction.
+    void RegisterEnabled(InputAction* action);
+    void UnregisterEnabled(InputAction* action);
+
+private:
+    InputSystem() = default;
+
+    struct Change {
+        ControlRef ref;
+        Vector2 value;
+        Source source;
+    };
+    void EvaluateActions(bool initialChecksOnly);
+    void EmitPointer(ControlRef ref);
+
+    InputState state_;
+    std::vector<Change> queue_;
+    std::vector<InputAction*> enabled_;
+    int iterating_ = 0;
+    bool enabledHoles_ = false;
+    bool polling_ = false;
+    bool pointerDown_ = false;
+    Vector2 lastPointer_;
+    Signal<const PointerEvent&> pointerEvents_;
+};
+
+} // namespace engine

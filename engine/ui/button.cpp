@@ -1,0 +1,16 @@
+#include "engine/ui/button.hpp"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) {
+        return;
+    }
+    onClick.Invoke();
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/input/pointer_event.hpp"
+#include "engine/math/vector2.hpp"
+#include "engine/ui/pointer_event_data.hpp"
+#include "engine/ui/raycast_result.hpp"
+#include "engine/ui/ui_draw_item.hpp"
+
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+// Routes the pointer to the UI. It listens to the input system's pointer
+// events (created with the first canvas) and, on each:
+//   press   — hit-tests the screen point; the press goes to the nearest
+//             object from the topmost hit upwards that has a pointer-down
+//             handler (else a click handler); the drag target is the
+//             nearest with a drag handler;
+//   move    — past the drag threshold, begins a drag; when the drag target
+//             is not the pressed object, the press is taken away (it gets
+//             pointer-up and no click); then drag events;
+//   release — pointer-up to the pressed object, a click when the release
+//             is over that same object, end-drag to the drag target.
+// The hit test considers hit-testable graphics of enabled overlay canvases
+// that have an enabled GraphicRaycaster, skips those whose canvas groups
+// do not block raycasts, and picks the topmost in draw order (higher
+// sorting order first, then later in the hierarchy). Handlers are called
+// on every enabled component of the chosen object.
+class EventSystem final {
+public:
+    static EventSystem& Instance();
+
+    // Every hit under the point, topmost first.
+    void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
+    // The topmost hit, or an invalid result.
+    RaycastResult RaycastTop(Vector2 screenPoint) const;
+    // The current pointer position is over a hit-testable graphic.
+    bool IsPointerOverGameObject() const;
+    // The object holding the current press, or nullptr.
+    SceneObject* currentPressed() const { return data_.pointerPress.Get(); }
+
+    // Pixels a press must move before it becomes a drag.
+    float pixelDragThreshold() const { return dragThreshold_; }
+    void SetPixelDragThreshold(float pixels) { dragThreshold_ = pixels; }
+
+    // Feeds one pointer event (the input system does this).
+    void HandlePointer(const PointerEvent& e);
+    // Forgets the current press (Engine::Reset).
+    void Reset();
+
+private:
+    EventSystem();
+    void Press(Vector2 position);
+    void Move(Vector2 position);
+    void Release(Vector2 position);
+
+    PointerEventData data_;
+    bool pressed_ = false;
+    float dragThreshold_ = 10.0f;
+    mutable std::vector<UIDrawItem> scratch_;
+};
+
+} // namespace engine

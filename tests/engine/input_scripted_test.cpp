@@ -1,0 +1,132 @@
+#include "engine/input/input_action.hpp"
+#include "engine/input/input_action_asset.hpp"
+#include "engine/input/input_action_map.hpp"
+#include "engine/input/input_devices.hpp"
+#include "engine/input/input_recorder.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/input/scripted_input.hpp"
+#include "engine/time.hpp"
+
+#include "engine/engine_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+#include <string>
+#include <vector>
+
+using engine::InputAction;
+using engine::InputActionAsset;
+using engine::InputActionType;
+using engine::InputDevices;
+using engine::InputRecorder;
+using engine::InputState;
+using engine::LogLevel;
+using engine::ScriptedInput;
+using engine::Time;
+using engine::Vector2;
+using testsupport::ReadFileText;
+using testsupport::TempDir;
+using testsupport::WriteFileText;
+
+namespace {
+
+using ScriptedInputTest = EngineTest;
+
+TEST_F(ScriptedInputTest, ChangesApplyAtTheStartOfTheirFrame) {
+    InputActionAsset asset;
+    InputAction& right = asset.AddActionMap("Move").AddAction("TurnRight");
+    right.AddBinding("<Keyboard>/d");
+    right.Enable();
+    std::vector<int64_t> performedAt;
+    right.performed.Add(
+        [&](const InputAction::CallbackContext&) { performedAt.push_back(Time::frameCount); });
+
+    ASSERT_EQ(ScriptedInput::LoadFromString("{\"frame\":5,\"control\":\"<Keyboard>/d\",\"value\":0}\n"
+                                            "{\"frame\":3,\"control\":\"<Keyboard>/d\",\"value\":1}\n"),
+              2u);
+    Frames(2);
+    EXPECT_FALSE(InputState::Current().IsPressed("<Keyboard>/d"));
+    Frames(1);
+    EXPECT_EQ(Time::frameCount, 3);
+    EXPECT_TRUE(InputState::Current().IsPressed("<Keyboard>/d"));
+    ASSERT_EQ(performedAt.size(), 1u);
+    EXPECT_EQ(performedAt[0], 3) << "the callback runs in the poll of the named frame";
+    Frames(1);
+    EXPECT_TRUE(InputState::Current().IsPressed("<Keyboard>/d"));
+    Frames(1);
+    EXPECT_FALSE(InputState::Current().IsPressed("<Keyboard>/d"));
+    EXPECT_EQ(ScriptedInput::remaining(), 0u);
+}
+
+TEST_F(ScriptedInputTest, BadLinesAreSkippedAndNamed) {
+    const std::string script = "# a comment\n"
+                               "\n"
+                               "{\"frame\":1,\"control\":\"<Pointer>/position\",\"value\":[10,20]}\n"
+                               "not json\n"
+                               "{\"frame\":1,\"control\":\"<Keyboard>/zz\",\"value\":1}\n"
+                               "{\"frame\":1,\"control\":\"<Pointer>/position\",\"value\":3}\n"
+                               "{\"frame\":1.5,\"control\":\"<Keyboard>/a\",\"value\":1}\n"
+                               "{\"frame\":1,\"control\":\"<Keyboard>/a\",\"value\":1}\r\n";
+    EXPECT_EQ(ScriptedInput::LoadFromString(script, "play.jsonl"), 2u);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "play.jsonl line 4"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "play.jsonl line 5"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "play.jsonl line 6"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "play.jsonl line 7"), 1);
+    Frames(1);
+    EXPECT_EQ(InputState::Current().pointerPosition(), Vector2(10.0f, 20.0f));
+    EXPECT_TRUE(InputState::Current().IsPressed("<Keyboard>/a"));
+}
+
+TEST_F(ScriptedInputTest, MissingFileIsAnError) {
+    TempDir dir;
+    EXPECT_FALSE(ScriptedInput::Load(dir / "absent.jsonl"));
+    EXPECT_EQ(log->Count(LogLevel::Error, "absent.jsonl"), 1);
+    EXPECT_EQ(ScriptedInput::remaining(), 0u);
+}
+
+TEST_F(ScriptedInputTest, RecordingReplaysToTheSameInput) {
+    TempDir dir;
+    const auto file = dir / "record.jsonl";
+    ASSERT_TRUE(InputRecorder::Open(file));
+    Frames(1);
+    InputDevices::Press("<Keyboard>/space");
+    InputDevices::SetPointerPosition({540.0f, 960.5f});
+    Frames(2);
+    InputDevices::Set("<Gamepad>/dpad", Vector2{-1.0f, 0.0f});
+    InputDevices::Release("<Keyboard>/space");
+    InputDevices::Release("<Keyboard>/space"); // no change: not written
+    Frames(1);
+    InputRecorder::Close();
+    const std::string text = ReadFileText(file);
+    EXPECT_EQ(text, "{\"frame\":2,\"control\":\"<Keyboard>/space\",\"value\":1}\n"
+                    "{\"frame\":2,\"control\":\"<Pointer>/position\",\"value\":[540,960.5]}\n"
+                    "{\"frame\":4,\"control\":\"<Gamepad>/dpad\",\"value\":[-1,0]}\n"
+                    "{\"frame\":4,\"control\":\"<Keyboard>/space\",\"value\":0}\n");
+
+    engine::Engine::Instance().Reset();
+    ASSERT_TRUE(ScriptedInput::Load(file));
+    Frames(2);
+    EXPECT_TRUE(InputState::Current().IsPressed("<Keyboard>/space"));
+    EXPECT_EQ(InputState::Current().pointerPosition(), Vector2(540.0f, 960.5f));
+    Frames(2);
+    EXPECT_FALSE(InputState::Current().IsPressed("<Keyboard>/space"));
+    EXPECT_EQ(InputState::Current().ReadVector2("<Gamepad>/dpad"), Vector2(-1.0f, 0.0f));
+}
+
+TEST_F(ScriptedInputTest, ScriptedChangesAreNotRecorded) {
+    TempDir dir;
+    ASSERT_TRUE(InputRecorder::Open(dir / "r.jsonl"));
+    ScriptedInput::LoadFromString("{\"frame\":1,\"control\":\"<Keyboard>/a\",\"value\":1}");
+    InputDevices::Press("<Keyboard>/b");
+    Frames(1);
+    InputRecorder::Close();
+    EXPECT_EQ(ReadFileText(dir / "r.jsonl"), "{\"frame\":1,\"control\":\"<Keyboard>/b\",\"value\":1}\n");
+}
+
+TEST_F(ScriptedInputTest, RecorderRefusesAnUnwritablePath) {
+    TempDir dir;
+    EXPECT_FALSE(InputRecorder::Open(dir / "no" / "such" / "dir.jsonl"));
+    EXPECT_FALSE(InputRecorder::IsOpen());
+    EXPECT_EQ(log->Count(LogLevel::Error, "dir.jsonl"), 1);
+}
+
+} // namespace
