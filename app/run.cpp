@@ -3,6 +3,8 @@
 #include "app/boot.hpp"
 #include "engine/application.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/input_recorder.hpp"
+#include "engine/input/scripted_input.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/resources.hpp"
@@ -16,6 +18,7 @@
 #include "services/service_templates.hpp"
 
 #ifdef STARHOP_WINDOW_BACKEND
+#include "app/ad_overlay_view.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 #endif
 
@@ -108,8 +111,6 @@ std::vector<std::string> UnusedOptions(const Options& o) {
             names.emplace_back(name);
         }
     };
-    add(!o.inputFile.empty(), "--input");
-    add(!o.recordFile.empty(), "--record");
     add(o.bot, "--bot");
     // The window options act only when a window is opened.
     const bool windowed = WINDOW_BACKEND_BUILT && !o.headless;
@@ -162,6 +163,15 @@ int Run(const Options& options) {
         engine::Log::Info("Options without effect in this build: " + Join(unused));
     }
 
+    if (!options.inputFile.empty() && !engine::ScriptedInput::Load(options.inputFile)) {
+        std::cerr << "starhop: --input: cannot read " << options.inputFile.string() << '\n';
+        return 2;
+    }
+    if (!options.recordFile.empty() && !engine::InputRecorder::Open(options.recordFile)) {
+        std::cerr << "starhop: --record: cannot write " << options.recordFile.string() << '\n';
+        return 2;
+    }
+
     // The service managers come from their templates on first use; the
     // command line picks the remote-configuration source and the ad mode.
     Zelmar::ServiceTemplates::Register();
@@ -180,6 +190,7 @@ int Run(const Options& options) {
     engine::Engine& engine = engine::Engine::Instance();
 #ifdef STARHOP_WINDOW_BACKEND
     std::unique_ptr<platform::WindowBackend> window;
+    std::unique_ptr<AdOverlayView> adOverlay;
     if (!headless) {
         platform::WindowConfig config;
         if (options.window) {
@@ -198,6 +209,7 @@ int Run(const Options& options) {
             return 1;
         }
         engine.AddSubsystem(window.get());
+        adOverlay = std::make_unique<AdOverlayView>(*window);
     }
 #endif
     using Clock = std::chrono::steady_clock;
@@ -235,6 +247,7 @@ int Run(const Options& options) {
     // their OnDisable/OnDestroy hooks.
     engine.Reset();
 #ifdef STARHOP_WINDOW_BACKEND
+    adOverlay.reset();
     if (window) {
         engine.RemoveSubsystem(window.get());
         window->Close();

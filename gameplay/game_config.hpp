@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/remote_config/remote_config_parameters.hpp"
+
 // Tunable game and advertising settings. The authored values stand unless
 // the remote configuration overwrites them at start.
 struct GameConfig {
@@ -17,20 +19,21 @@ struct GameConfig {
     // Overwrites every field from its remote key. `remote` is the remote
     // configuration (anything with GetInt(key) and GetBool(key)); the keys
     // are read in a fixed order, each with the getter of its field's type.
-    template <class RemoteConfig>
-    void GetRemoteConfig(RemoteConfig& remote);
+    template <class Remote>
+    void GetRemoteConfig(Remote& remote);
 };
 
-template <class RemoteConfig>
-void GameConfig::GetRemoteConfig(RemoteConfig& remote) {
-    gameMode = remote.GetInt("num_game_mode");
-    levelData = remote.GetInt("level_data");
-    isShowBannerInGpl = remote.GetBool("is_show_banner_in_gpl");
-    levelShowInterAds = remote.GetInt("level_show_inter_ads");
-    interAdsIntervalTime = remote.GetInt("inter_ads_interval_time");
-    shouldShowAppOpenAds = remote.GetBool("should_show_app_open_ads");
-    rewardReplaceInterCount = remote.GetInt("reward_replace_inter_count");
-    levelShowSpinRewardAd = remote.GetInt("level_show_spin_reward_ad");
-    movementRemoteType = remote.GetInt("movement_remote_type");
-    isShowAdsFirstOpen = remote.GetBool("is_show_ads_first_open");
+template <class Remote>
+void GameConfig::GetRemoteConfig(Remote& remote) {
+    using Keys = Zelmar::RemoteConfig::RemoteConfigParameters;
+    gameMode = remote.GetInt(Keys::num_game_mode);
+    levelData = remote.GetInt(Keys::level_data);
+    isShowBannerInGpl = remote.GetBool(Keys::is_show_banner_in_gpl);
+    levelShowInterAds = remote.GetInt(Keys::level_show_inter_ads);
+    interAdsIntervalTime = remote.GetInt(Keys::INTER_ADS_INTERVAL_TIME);
+    shouldShowAppOpenAds = remote.GetBool(Keys::SHOULD_SHOW_APP_OPEN_ADS);
+    rewardReplaceInterCount = remote.GetInt(Keys::REWARD_REPLACE_INTER_COUNT);
+    levelShowSpinRewardAd = remote.GetInt(Keys::LEVEL_SHOW_SPIN_REWARD_AD);
+    movementRemoteType = remote.GetInt(Keys::MOVEMENT_REMOTE_TYPE);
+    isShowAdsFirstOpen = remote.GetBool(Keys::IS_SHOW_ADS_FIRST_OPEN);
 }

@@ -10,7 +10,10 @@
 #include "platform/sdl_gl/texture_atlas.hpp"
 
 #include <cstdint>
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <string>
 
@@ -41,6 +44,13 @@ public:
 
     void PollInput() override;
     void Render() override;
+
+    // Draws over everything else (full-screen advertisements).
+    std::function<void(DrawList&, int width, int height)> drawTopmost;
+    // Lays out one line of text as quads centred on (x, y), in pixels from
+    // the top left.
+    void AppendText(std::vector<DrawList::Quad>& out, std::string_view text, float x, float y, float pixelSize,
+                    std::array<float, 4> color, bool bold = true) const;
 
     int lastDrawCalls() const { return renderer_.lastDrawCalls(); }
     bool screenshotWritten() const { return screenshotWritten_; }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/math/vector3.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The tuning values of one template, read from a JSON file under
+// data/templates/. A missing file or a missing or mistyped value gives the
+// default named at the read, with one error line naming the file and key,
+// so a reviewer can tune a template without touching code.
+class TemplateTuning final {
+public:
+    // Reads data/templates/<fileName>; an unreadable file leaves it empty.
+    explicit TemplateTuning(std::string fileName);
+    // A section of another tuning (an object member), for nested records;
+    // `source` names the file in error lines.
+    TemplateTuning(std::string source, nlohmann::json section);
+    // Reads any file under the data directory (the room, for one).
+    static TemplateTuning ReadData(std::string relativePath);
+
+    bool Has(std::string_view key) const;
+    float Float(std::string_view key, float fallback) const;
+    int Int(std::string_view key, int fallback) const;
+    bool Bool(std::string_view key, bool fallback) const;
+    std::string String(std::string_view key, std::string_view fallback) const;
+    // [x, y, z].
+    engine::Vector3 Vector(std::string_view key, engine::Vector3 fallback) const;
+    // A layer mask from a list of layer names and numbers.
+    int Mask(std::string_view key, int fallback) const;
+    // An object member as its own tuning (empty when absent).
+    TemplateTuning Section(std::string_view key) const;
+    // An array member's objects as tunings (empty when absent).
+    std::vector<TemplateTuning> List(std::string_view key) const;
+    // The object's member names, in alphabetical order.
+    std::vector<std::string> Keys() const;
+
+    const nlohmann::json& json() const { return json_; }
+    // The file's path under the data directory.
+    const std::string& source() const { return source_; }
+
+private:
+    const nlohmann::json* Find(std::string_view key) const;
+    void Report(std::string_view key, std::string_view problem) const;
+
+    std::string source_;
+    nlohmann::json json_;
+};

@@ -1,0 +1,379 @@
+#include "gameplay/game_controller.hpp"
+
+#include "gameplay/bg_manager.hpp"
+#include "gameplay/end_game_event.hpp"
+#include "gameplay/game_manager.hpp"
+#include "gameplay/level_data.hpp"
+#include "gameplay/map_controller.hpp"
+#include "gameplay/move_tutorial_link.hpp"
+#include "gameplay/player_controller.hpp"
+#include "gameplay/player_profile.hpp"
+#include "gameplay/revive_event.hpp"
+#include "gameplay/use_booster_event.hpp"
+
+#include "screens/main_panel.hpp"
+#include "screens/top_panel.hpp"
+#include "screens/ui_main_manager.hpp"
+
+#include "services/ads/ad_manager.hpp"
+#include "services/remote_config/remote_config_manager.hpp"
+#include "services/remote_config/remote_config_parameters.hpp"
+#include "services/tracking/tracking_event.hpp"
+#include "services/tracking/tracking_manager.hpp"
+#include "services/tracking/tracking_parameter.hpp"
+
+#include "core/event_manager.hpp"
+#include "core/process_manager.hpp"
+#include "engine/log.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/template.hpp"
+#include "engine/time.hpp"
+#include "engine/transform.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using Zelmar::Core::EventManager;
+
+// The heads-up display, when the scene has one.
+MainPanel* Hud() {
+    return UIMainManager::Instance().mainPanel.Get();
+}
+
+void HideTopPanel() {
+    if (TopPanel* top = UIMainManager::Instance().topPanel.Get()) {
+        top->Hide();
+    }
+}
+
+} // namespace
+
+GameController::GameController() = default;
+GameController::~GameController() = default;
+
+void GameController::Init() {
+    if (playerTemplate == nullptr) {
+        return;
+    }
+    const engine::Vector3 start = respawnPoint ? respawnPoint->position() : engine::Vector3::zero();
+    engine::SceneObject* created =
+        engine::Instantiate(*playerTemplate, start, engine::Quaternion::Euler(0.0f, PLAYER_START_YAW, 0.0f));
+    // New roots go to the active scene, which is not this one while the
+    // loading scene still stands beside it.
+    if (engine::Scene* own = gameObject().scene(); own != nullptr && created->scene() != own) {
+        engine::SceneManager::MoveGameObjectToScene(created, own);
+    }
+    player = created;
+}
+
+void GameController::Start() {
+    EventManager::Instance().AddListener(this, &GameController::EndGameHandle);
+    EventManager::Instance().AddListener(this, &GameController::ReviveHandle);
+    EventManager::Instance().AddListener(this, &GameController::BoosterHandle);
+    EnsureCountDown();
+}
+
+void GameController::EnsureCountDown() {
+    if (countDownProcess) {
+        return;
+    }
+    countDownProcess = std::make_shared<Zelmar::Core::CountDownProcess>(0, 0);
+    countDownHandle =
+        countDownProcess->AddTimeUpdateCallback([this](int current) { CountDownHandle(current); });
+}
+
+void GameController::Update() {
+    // Scaled time: a time scale of 0 (the booster panel) holds the countdown.
+    GameManager::Instance().processManager->UpdateProcesses(engine::Time::deltaTime);
+}
+
+void GameController::OnDestroy() {
+    // The bus and the scheduler outlive this scene; neither may call into a
+    // controller that is gone.
+    EventManager::Instance().RemoveListener(this, &GameController::EndGameHandle);
+    EventManager::Instance().RemoveListener(this, &GameController::ReviveHandle);
+    EventManager::Instance().RemoveListener(this, &GameController::BoosterHandle);
+    if (countDownProcess) {
+        countDownProcess->RemoveTimeUpdateCallback(countDownHandle);
+        countDownProcess->Cancel();
+    }
+}
+
+void GameController::NextLevel() {
+    PlayLevel();
+}
+
+void GameController::RestartLevel() {
+    PlayLevel();
+}
+
+void GameController::PlayLevel() {
+    if (!StartLevelAtProfile()) {
+        return;
+    }
+    if (!Zelmar::RemoteConfig::RemoteConfigManager::Instance().GetBool(
+            Zelmar::RemoteConfig::RemoteConfigParameters::is_show_banner_in_gpl)) {
+        Zelmar::Ads::AdManager::Instance().HideBanner(Zelmar::Ads::BannerPos::Bottom);
+    }
+    HideTopPanel();
+}
+
+void GameController::LoadLevel() {
+    StartLevelAtProfile();
+}
+
+bool GameController::StartLevelAtProfile() {
+    GameManager& manager = GameManager::Instance();
+    const int chapter = manager.playerProfile->currentChapter;
+    const int level = manager.playerProfile->currentLevel;
+    const LevelData& levels = *manager.levelData;
+    // Past the last chapter the profile points beyond the tables; the
+    // lookups have no entry there, so nothing may start.
+    if (level < 0 || levels.IsEndChapter(chapter, level)) {
+        engine::Log::Error("LoadLevel: no level " + manager.LevelTag() +
+                           " in the level tables; no level started");
+        return false;
+    }
+
+    manager.RespawnPlayer();
+    playerHp = START_HP;
+    if (MainPanel* hud = Hud()) {
+        hud->UpdateHealth(START_HP);
+    }
+    isUsingShield = false;
+    MapController::Instance().isUsingPointUp = false;
+    isRevive = false;
+    isEndGame = false;
+    if (removeShieldRoutine) {
+        StopRoutine(*removeShieldRoutine);
+        removeShieldRoutine.reset();
+    }
+    score = 0;
+    currentLevel = *levels.GetLevel(chapter, level);
+    BGManager::Instance().SetInfo(currentLevel.Bg);
+    winScore = currentLevel.PointRequire;
+    levelTime = currentLevel.LimitTime;
+    canWin = true;
+    const bool isBossLevel = currentLevel.LevelType == LevelType::Boss_Level;
+    if (MainPanel* hud = Hud()) {
+        hud->UpdateScore(0, winScore);
+        hud->SetLevel(level + 1, isBossLevel);
+    }
+    HideTopPanel();
+    LaunchCountDown();
+    if (MainPanel* hud = Hud()) {
+        if (currentLevel.LevelType == LevelType::Normal_Level) {
+            hud->SetTimeBar(levelTime);
+        } else {
+            const int bossHp = levels.GetBossHp(chapter);
+            hud->SetBossHpBar(bossHp, bossHp);
+        }
+    }
+    TrackStartLevel();
+    MapController& map = MapController::Instance();
+    if (IsTutorialLevel(chapter, level)) {
+        // The movement tutorial drives its first steps itself; the spawner
+        // never runs on this level.
+        if (MoveTutorialLink::Step() > MOVE_TUTORIAL_DRIVEN_STEPS) {
+            map.SpawnPointTut();
+            map.SpawnTrapTutorial();
+        }
+        return true;
+    }
+    map.StartLevel(levels.GetBossHp(chapter));
+    return true;
+}
+
+bool GameController::IsTutorialLevel(int chapter, int level) {
+    return chapter == 1 && level == 0;
+}
+
+void GameController::TrackStartLevel() {
+    Zelmar::Tracking::TrackingManager::TrackEvent(Zelmar::Tracking::TrackingEvent::StartLevel,
+                                                  Zelmar::Tracking::TrackingParameter::Level,
+                                                  GameManager::Instance().LevelTag());
+}
+
+void GameController::LaunchCountDown() {
+    EnsureCountDown();
+    countDownProcess->SetInfo(levelTime, 0);
+    Zelmar::Core::ProcessManager& scheduler = *GameManager::Instance().processManager;
+    const auto& listed = scheduler.Processes();
+    if (std::find(listed.begin(), listed.end(), countDownProcess) != listed.end()) {
+        // Still listed (cancelled this frame, or still running): listing it a
+        // second time would advance it twice per pass, so restart it in place.
+        countDownProcess->Start();
+    } else {
+        scheduler.LaunchProcess(countDownProcess);
+    }
+}
+
+void GameController::CancelCountDown() {
+    if (countDownProcess) {
+        countDownProcess->Cancel();
+    }
+}
+
+void GameController::CountDownHandle(int current) {
+    // The scheduler gives a cancelled process one last update; what it
+    // reports then (a -1 after a win in the last second) is not the level's.
+    if (countDownProcess->State() == Zelmar::Core::ProcessState::CANCELLED) {
+        return;
+    }
+    if (MainPanel* hud = Hud()) {
+        hud->UpdateTime(current);
+    }
+    if (current < 0) {
+        CancelCountDown();
+        GameManager::Instance().EndTimePlay();
+    }
+}
+
+void GameController::EndGameHandle(const EndGameEvent& /*record*/) {
+    isEndGame = true;
+    CancelCountDown();
+}
+
+void GameController::BoosterHandle(const UseBoosterEvent& record) {
+    if (record.idSlotBooster == UseBoosterEvent::SHIELD_SLOT) {
+        isUsingShield = true;
+    } else {
+        MapController::Instance().isUsingPointUp = true;
+    }
+}
+
+void GameController::ReviveHandle(const ReviveEvent& record) {
+    isEndGame = true;
+    CancelCountDown();
+    bossHpRivive = record.bossHp;
+}
+
+void GameController::AddScore() {
+    score += 1;
+    if (score >= winScore) {
+        WinGame();
+    }
+    if (MainPanel* hud = Hud()) {
+        hud->UpdateScore(score, winScore);
+    }
+}
+
+void GameController::WinGame() {
+    if (!canWin) {
+        return;
+    }
+    canWin = false;
+    isEndGame = true;
+    GameManager& manager = GameManager::Instance();
+    // Recorded before the event, so every listener already sees the next
+    // level's position.
+    manager.playerProfile->CompleteLevel();
+    const engine::Transform* body = GetPlayerTransform();
+    manager.WinGame(body != nullptr ? body->position() : engine::Vector3::zero());
+    CancelCountDown();
+}
+
+bool GameController::HasHp() {
+    const engine::DateTime now = engine::WallClock::Now();
+    if (now - oldTimePlayerHasAttack < HIT_GRACE_SECONDS) {
+        return true;
+    }
+    oldTimePlayerHasAttack = now;
+    playerHp -= 1;
+    if (MainPanel* hud = Hud()) {
+        hud->HeartBroken();
+        hud->UpdateHealth(playerHp);
+    }
+    return playerHp > 0;
+}
+
+void GameController::RemoveShield() {
+    if (removeShieldRoutine) {
+        return;
+    }
+    if (engine::SceneObject* body = player.Get()) {
+        if (PlayerController* character = body->GetComponent<PlayerController>()) {
+            character->HideShield();
+        }
+    }
+    removeShieldRoutine = StartRoutine(EndShieldBreak());
+    if (MainPanel* hud = Hud()) {
+        hud->ShieldBroken();
+        hud->UpdateShieldBooster(false);
+    }
+}
+
+engine::Routine GameController::EndShieldBreak() {
+    co_await engine::Wait::Seconds(SHIELD_BREAK_SECONDS);
+    isUsingShield = false;
+}
+
+void GameController::PlayerRevive() {
+    GameManager& manager = GameManager::Instance();
+    manager.RespawnPlayer();
+    playerHp = START_HP;
+    if (MainPanel* hud = Hud()) {
+        hud->UpdateHealth(START_HP);
+    }
+    isEndGame = false;
+    isUsingShield = false;
+    const bool isBossLevel = currentLevel.LevelType == LevelType::Boss_Level;
+    if (MainPanel* hud = Hud()) {
+        hud->UpdateScore(score, winScore);
+        hud->SetLevel(manager.playerProfile->currentLevel + 1, isBossLevel);
+    }
+    HideTopPanel();
+    LaunchCountDown();
+    if (MainPanel* hud = Hud()) {
+        if (currentLevel.LevelType == LevelType::Normal_Level) {
+            hud->SetTimeBar(levelTime);
+        } else {
+            hud->SetBossHpBar(bossHpRivive, BossHpOfLevel());
+        }
+    }
+    const PlayerProfile& profile = *manager.playerProfile;
+    if (IsTutorialLevel(profile.currentChapter, profile.currentLevel)) {
+        MapController::Instance().SpawnPointTut();
+        MapController::Instance().SpawnTrapTutorial();
+    } else {
+        // The boss comes back with the hit points it had when the player fell.
+        MapController::Instance().StartLevel(bossHpRivive);
+    }
+    TrackStartLevel();
+}
+
+int GameController::BossHpOfLevel() const {
+    const int chapter = GameManager::Instance().playerProfile->currentChapter;
+    const LevelData& levels = *GameManager::Instance().levelData;
+    // A chapter the tables do not hold (no level was loaded) has no boss to
+    // look up; the level row at hand is all there is.
+    return levels.IsEndChapter(chapter, 0) ? currentLevel.BossHp : levels.GetBossHp(chapter);
+}
+
+void GameController::ChooseRevive() {
+    isRevive = true;
+}
+
+void GameController::NotChooseRevive() {
+    isRevive = true;
+}
+
+engine::Transform* GameController::GetPlayerTransform() const {
+    engine::SceneObject* body = player.Get();
+    return body != nullptr ? &body->transform() : nullptr;
+}
+
+void GameController::CheckWin() {
+    if (score >= winScore) {
+        WinGame();
+    }
+}
+
+void GameController::CompleteLevel() {
+    score = winScore;
+    AddScore();
+}

@@ -1,0 +1,45 @@
+#include "gameplay/krompa.hpp"
+
+#include "gameplay/hazard_animation.hpp"
+#include "gameplay/object_pool.hpp"
+#include "gameplay/saw.hpp"
+
+#include "engine/animation/animator.hpp"
+#include "engine/log.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/transform.hpp"
+
+void Krompa::SetInfo(TrapType trapType, float /*duration*/, bool rotate) {
+    type = trapType;
+    Mirror(rotate);
+    StartRoutine(AttackLater());
+}
+
+engine::Routine Krompa::AttackLater() {
+    co_await engine::Wait::Seconds(ATTACK_DELAY);
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetTrigger(HazardAnimation::ATTACK);
+    }
+}
+
+void Krompa::SpawnSaw() {
+    const ObjectPool& pool = ObjectPool::Current();
+    if (Projectile* projectile = pool.SpawnProjectile(TrapType::Krompa)) {
+        Saw* saw = dynamic_cast<Saw*>(projectile);
+        if (saw == nullptr) {
+            engine::Log::Error("Krompa: the Krompa projectile (" + projectile->gameObject().name + ") is not a saw");
+            pool.DestroyProjectile(TrapType::Krompa, projectile);
+        } else {
+            saw->SetInfo(this, TrapType::Krompa);
+            const engine::Transform* release = sawPos.Get();
+            const engine::Transform* turn = sawRot.Get();
+            const engine::Vector3 from = release != nullptr ? release->position() : transform().position();
+            saw->transform().SetPositionAndRotation({from.x, from.y, 0.0f},
+                                                    turn != nullptr ? turn->rotation() : transform().rotation());
+            saw->Throw(from);
+        }
+    }
+    if (engine::Animator* animator = anim.Get()) {
+        animator->SetTrigger(HazardAnimation::IDLE);
+    }
+}

@@ -1,0 +1,32 @@
+#include "gameplay/skree_drop.hpp"
+
+#include "gameplay/game_manager.hpp"
+#include "gameplay/object_pool.hpp"
+
+#include "engine/physics/collider.hpp"
+#include "engine/time.hpp"
+#include "engine/transform.hpp"
+
+void SkreeDrop::Update() {
+    engine::Transform& t = transform();
+    t.SetPosition(t.position() + t.forward() * (speed * engine::Time::deltaTime));
+}
+
+void SkreeDrop::OnTriggerEnter(engine::Collider& other) {
+    if (other.CompareTag("Player")) {
+        GameManager::Instance().EndGame();
+        const engine::Transform& player = other.transform();
+        ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
+    } else if (other.CompareTag("Ground")) {
+        if (effectType != GameEffectType::None) {
+            ObjectPool::Current().SpawnGameEffect(effectType, transform().position(), transform().rotation());
+        }
+        SelfDestroy();
+    }
+}
+
+void SkreeDrop::OnTriggerStay(engine::Collider& other) {
+    if (other.CompareTag("Player")) {
+        GameManager::Instance().EndGame();
+    }
+}

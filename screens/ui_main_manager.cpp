@@ -1,0 +1,49 @@
+#include "screens/ui_main_manager.hpp"
+
+#include "screens/main_panel.hpp"
+#include "screens/top_panel.hpp"
+
+#include "gameplay/end_game_event.hpp"
+#include "gameplay/revive_event.hpp"
+#include "gameplay/win_game_event.hpp"
+
+#include "core/event_manager.hpp"
+
+using Zelmar::Core::EventManager;
+
+UIMainManager::UIMainManager() = default;
+UIMainManager::~UIMainManager() = default;
+
+void UIMainManager::Start() {
+    EventManager::Instance().AddListener(this, &UIMainManager::EndGameHandle);
+    EventManager::Instance().AddListener(this, &UIMainManager::ReviveHandle);
+    EventManager::Instance().AddListener(this, &UIMainManager::WinGameHandle);
+}
+
+void UIMainManager::OnDestroy() {
+    // The bus outlives the game scene; nothing may reach a manager that is gone.
+    EventManager::Instance().RemoveListener(this, &UIMainManager::EndGameHandle);
+    EventManager::Instance().RemoveListener(this, &UIMainManager::ReviveHandle);
+    EventManager::Instance().RemoveListener(this, &UIMainManager::WinGameHandle);
+}
+
+void UIMainManager::EndGameHandle(const EndGameEvent& /*record*/) { StartRoutine(OpenLosePanel()); }
+
+void UIMainManager::ReviveHandle(const ReviveEvent& /*record*/) { StartRoutine(OpenRevivePanel()); }
+
+void UIMainManager::WinGameHandle(const WinGameEvent& /*record*/) {
+    // Nothing opens here: the player's exit flight opens the win panel when
+    // it ends.
+}
+
+engine::Routine UIMainManager::OpenLosePanel() {
+    co_await engine::Wait::Seconds(LOSE_PANEL_DELAY);
+    // The lose panel opens here, with the level's points as they stand now,
+    // once the end-of-level panels are part of the screens.
+}
+
+engine::Routine UIMainManager::OpenRevivePanel() {
+    co_await engine::Wait::Seconds(REVIVE_PANEL_DELAY);
+    // The revive panel opens here once the end-of-level panels are part of
+    // the screens.
+}

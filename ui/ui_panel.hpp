@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/ui_element.hpp"
+
+#include "engine/math/color.hpp"
+
+namespace Zelmar::UI {
+
+class UIBackground;
+
+// An element that puts a pooled dimming background behind itself while it
+// is shown. The background is lent by the panel manager among its ancestors
+// when the panel leaves Hidden and given back when it leaves Shown or
+// Showing; it draws one sorting step below the panel.
+class UIPanel final : public UIElement {
+public:
+    using UIElement::Hide;
+
+    void SetupElement() override;
+    void Show(bool instantAction) override;
+    void Hide(bool instantAction, bool shouldDisable) override;
+
+    // The background lent now, or nullptr.
+    UIBackground* Background() const { return bg.Get(); }
+
+    bool useBackground = true;
+    bool newColorBackground = false;
+    engine::Color backgroundColor = engine::Color::black();
+    bool startHidden = false;
+    bool animateAtStart = false;
+
+protected:
+    engine::Component* CloneInto(engine::SceneObject& target) const override;
+
+private:
+    void TakeBackground(bool instantAction);
+    void GiveBackBackground(bool instantAction);
+    engine::Routine ShowAfterStartDelay();
+
+    engine::Ref<UIBackground> bg;
+};
+
+} // namespace Zelmar::UI
