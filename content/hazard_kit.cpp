@@ -87,7 +87,7 @@ std::shared_ptr<engine::AnimatorController> HazardKit::Controller(std::string na
         engine::AnimatorState authored;
         authored.name = state.String("name", idle);
         authored.length = state.Float("length", 1.0f);
-        authored.loop = state.Bool("loop", false);
+        authored.loop = state.Has("loop") && state.Bool("loop", false);
         if (state.Has("events")) {
             for (const TemplateTuning& event : state.List("events")) {
                 authored.events.push_back({event.String("name", ""), event.Float("time", 0.0f), false});

@@ -30,9 +30,15 @@ void CountDownProcess::OnBegin() {
     timeUpdateCallback.Invoke(startNumber);
 }
 
+namespace {
+constexpr float TICK_TOLERANCE = 1e-4f;
+} // namespace
+
 void CountDownProcess::Update(float dt) {
     timer += dt;
-    if (timer < 1.0f) {
+    // Sixty float frames of 1/60 s add up to a hair under 1; without the
+    // tolerance every "second" of a countdown would last 61 frames.
+    if (timer < 1.0f - TICK_TOLERANCE) {
         return;
     }
     current -= 1;

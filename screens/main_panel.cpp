@@ -114,6 +114,11 @@ void MainPanel::BrokenFlash(engine::Image* icon, float seconds) {
         seconds,
         [flashed] {
             if (engine::Image* image = flashed.Get()) {
+                // The fade and growth run in game time and would outlast the
+                // flash, undoing the reset below on the hidden icon and
+                // starting the next flash from a grown size.
+                engine::Tweens::KillTarget(image, false);
+                engine::Tweens::KillTarget(&image->transform(), false);
                 image->gameObject().SetActive(false);
                 image->transform().SetLocalScale(engine::Vector3::one());
             }

@@ -11,6 +11,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float DELAY_TOLERANCE = 1e-5f;
+} // namespace
+
 using detail::SequenceItem;
 using detail::TweenCore;
 using detail::TweenKind;
@@ -275,10 +279,12 @@ void TweenSystem::StepRoot(uint32_t index, float dt) {
     }
     if (c.delayLeft > 0.0f) {
         c.delayLeft -= dt;
-        if (c.delayLeft > 0.0f) {
+        // Frames of 1/60 s summed in floats fall a hair short of whole
+        // delays; the tolerance keeps a 0.75 s delay at 45 frames, not 46.
+        if (c.delayLeft > DELAY_TOLERANCE) {
             return;
         }
-        dt = -c.delayLeft;
+        dt = std::max(0.0f, -c.delayLeft);
         c.delayLeft = 0.0f;
     }
     if (!c.started) {

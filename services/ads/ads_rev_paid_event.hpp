@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/game_event.hpp"
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -15,6 +16,14 @@ public:
     std::string adSource;
     std::string currency;
     double value = 0.0;
+    void Describe(nlohmann::json& fields) const override {
+        fields["adUnitId"] = adUnitId;
+        fields["adPlatform"] = adPlatform;
+        fields["adFormat"] = adFormat;
+        fields["adSource"] = adSource;
+        fields["currency"] = currency;
+        fields["value"] = value;
+    }
 };
 
 } // namespace Zelmar::Ads

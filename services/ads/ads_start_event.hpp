@@ -3,6 +3,7 @@
 #include "services/ads/ads_type.hpp"
 
 #include "core/game_event.hpp"
+#include <nlohmann/json.hpp>
 
 namespace Zelmar::Ads {
 
@@ -10,6 +11,7 @@ namespace Zelmar::Ads {
 class AdsStartEvent final : public Core::GameEvent {
 public:
     AdsType adsType = AdsType::Banner;
+    void Describe(nlohmann::json& fields) const override { fields["adsType"] = AdsTypeName(adsType); }
 };
 
 } // namespace Zelmar::Ads

@@ -106,6 +106,16 @@ protected:
     }
 
     void TearDown() override {
+        // The hazards' content and code must fit together without a single
+        // complaint (the rest of the game scene is not ours to judge here).
+        if (expectCleanLog) {
+            for (const auto& line : log->lines) {
+                if (line.level >= engine::LogLevel::Warning && IsAboutHazards(line.text)) {
+                    ADD_FAILURE() << line.text;
+                }
+            }
+        }
+        log->lines.clear();
         Zelmar::Core::EventManager& events = Zelmar::Core::EventManager::Instance();
         events.RemoveListener(Zelmar::Core::EventDelegate<EndGameEvent>(this, nullptr));
         events.RemoveListener(Zelmar::Core::EventDelegate<WinGameEvent>(this, nullptr));
@@ -243,8 +253,20 @@ protected:
     std::shared_ptr<TrapData> trapData = Traps();
     RoomBuilder::Room room;
     engine::SceneObject* playerObject = nullptr;
+    // A test that provokes warnings or errors clears this.
+    bool expectCleanLog = true;
 
 private:
+    static bool IsAboutHazards(std::string_view text) {
+        for (std::string_view fragment : {"traps.json", "bosses.json", "hazard_materials", "ObjectPool", "Trap",
+                                          "Projectile", "Boss", "Gorl", "Krompa", "Bird", "Zindle", "Bomb", "Saw"}) {
+            if (text.find(fragment) != std::string_view::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     static int CountCopies(const engine::SceneObject& object, std::string_view templateName) {
         if (!object.activeInHierarchy()) {
             return 0;

@@ -56,9 +56,7 @@ TEST_F(MapPlatformTest, AnUnlistedObjectChangesNothing) {
 }
 
 TEST_F(MapPlatformTest, OnlyTheSolidPlatformBlocksTheLivingCharacter) {
-    // The collision matrix of data/physics.json.
-    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, PLATFORM));
-    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(0, INACTIVE));
+    // The collision matrix of data/physics.json, applied with the room.
     BuildRoom();
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(0, PLATFORM));
     EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(0, INACTIVE));

@@ -181,11 +181,12 @@ TEST_F(MainPanelTest, HeartFlashLastsThreeQuarterRealSecondsInSlowMotion) {
     EXPECT_GT(icon->transform().localScale().x, 1.0f);
     EXPECT_LT(icon->transform().localScale().x, 1.5f);
 
-    // The delayed call counts frame times in floats: it may land one frame
-    // after the 45th.
-    Frames(2); // 0.767 s
+    Frames(1); // 0.75 s
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_FALSE(icon->gameObject().activeSelf());
+    EXPECT_EQ(icon->transform().localScale(), engine::Vector3::one());
+    // The fade and growth end with the flash: the hidden icon stays reset.
+    Frames(30);
     EXPECT_EQ(icon->transform().localScale(), engine::Vector3::one());
 }
 

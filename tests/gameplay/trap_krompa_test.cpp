@@ -1,0 +1,131 @@
+#include "hazard_world.hpp"
+
+#include "gameplay/krompa.hpp"
+#include "gameplay/saw.hpp"
+
+namespace hazardtest {
+namespace {
+
+class KrompaTest : public HazardWorld {
+protected:
+    Saw* ThrownSaw() {
+        if (!RunUntil([this] { return !Active<Saw>().empty(); }, 3.0f)) {
+            return nullptr;
+        }
+        return Active<Saw>().front();
+    }
+
+    // Where the saw is each time it finishes a leg, in order.
+    std::vector<engine::Vector3> RunLegs(Saw& saw, float maxSeconds) {
+        std::vector<engine::Vector3> ends;
+        int seen = saw.numOfMove;
+        RunUntil(
+            [&] {
+                if (saw.numOfMove > seen) {
+                    seen = saw.numOfMove;
+                    ends.push_back(saw.transform().position());
+                }
+                return !saw.gameObject().activeInHierarchy();
+            },
+            maxSeconds);
+        return ends;
+    }
+};
+
+TEST_F(KrompaTest, TheSawStartsAtTheNearerEndAndRunsEndStartEndThenGoesWithItsKrompa) {
+    struct Case {
+        engine::Vector3 spot;
+        bool startsAtPoint2;
+    };
+    for (const Case& c : {Case{{4.5f, 5.5f, 0.0f}, true}, Case{{-4.5f, 5.5f, 0.0f}, false}}) {
+        SCOPED_TRACE(c.spot.x);
+        SetUp();
+        BuildScene();
+        Krompa* krompa = Place<Krompa>(TrapType::Krompa, c.spot, 9.0f);
+        ASSERT_NE(krompa, nullptr);
+        const double placed = engine::Time::time;
+        Saw* saw = ThrownSaw();
+        ASSERT_NE(saw, nullptr);
+        // The attack comes a second after the placement, the saw with its clip.
+        EXPECT_GT(engine::Time::time - placed, Krompa::ATTACK_DELAY);
+        ASSERT_EQ(saw->maxNumOfMove, 3);
+        const engine::Vector3 start = c.startsAtPoint2 ? saw->point2 : saw->point1;
+        const engine::Vector3 end = c.startsAtPoint2 ? saw->point1 : saw->point2;
+        EXPECT_EQ(saw->startPoint, start);
+        EXPECT_EQ(saw->endPoint, end);
+
+        ASSERT_TRUE(RunUntil([&] { return saw->transform().position() == start; }, 2.0f));
+        EXPECT_EQ(saw->numOfMove, 0);
+        const std::vector<engine::Vector3> legs = RunLegs(*saw, 10.0f);
+        EXPECT_EQ(legs, (std::vector<engine::Vector3>{end, start, end}));
+        EXPECT_FALSE(saw->gameObject().activeInHierarchy());
+        EXPECT_FALSE(krompa->gameObject().activeInHierarchy());
+        ASSERT_EQ(Count("TrapDestroyEvent"), 1);
+        EXPECT_EQ(bus.back().trapType, TrapType::Krompa);
+        EXPECT_EQ(bus.back().position, c.spot);
+        TearDown();
+    }
+}
+
+TEST_F(KrompaTest, EqualDistancesStartTheTrackAtPoint2AndTheHopIsClamped) {
+    BuildScene();
+    auto* saw = dynamic_cast<Saw*>(Pool().SpawnProjectile(TrapType::Krompa));
+    ASSERT_NE(saw, nullptr);
+    saw->SetInfo(nullptr, TrapType::Krompa);
+    saw->point1 = {-4.0f, -3.0f, 0.0f};
+    saw->point2 = {4.0f, -3.0f, 0.0f};
+    const engine::Vector3 from{0.0f, 10.0f, 0.0f};
+    saw->transform().SetPosition(from);
+    saw->Throw(from);
+    EXPECT_EQ(saw->startPoint, saw->point2);
+    EXPECT_EQ(saw->endPoint, saw->point1);
+    // d = 13.6: the hop takes the longest time allowed.
+    const double thrown = engine::Time::time;
+    ASSERT_TRUE(RunUntil([&] { return saw->transform().position() == saw->point2; }, 3.0f));
+    EXPECT_NEAR(engine::Time::time - thrown, Saw::MAX_HOP_SECONDS, 1.5 * FRAME);
+}
+
+TEST_F(KrompaTest, AnEndEventMidTrackReturnsBothOnceAndTheReusedSawRunsFresh) {
+    BuildScene();
+    GiveHearts(1);
+    Krompa* krompa = Place<Krompa>(TrapType::Krompa, {4.5f, 5.5f, 0.0f}, 9.0f);
+    Saw* saw = ThrownSaw();
+    ASSERT_NE(saw, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return saw->numOfMove == 2; }, 10.0f));
+    Frames(30);
+    // The last heart: the revive offer ends the level for now.
+    Manager().EndGame();
+    ASSERT_EQ(Count("ReviveEvent"), 1);
+    EXPECT_FALSE(saw->gameObject().activeInHierarchy());
+    EXPECT_FALSE(krompa->gameObject().activeInHierarchy());
+    EXPECT_EQ(Count("TrapDestroyEvent"), 1);
+
+    // Long past where the interrupted leg would have ended: nothing more.
+    Seconds(4.0f);
+    EXPECT_EQ(Count("TrapDestroyEvent"), 1);
+
+    // The same copies come back from their pools and run a whole track.
+    GiveHearts();
+    Krompa* again = Place<Krompa>(TrapType::Krompa, {4.5f, 5.5f, 0.0f}, 9.0f);
+    EXPECT_EQ(again, krompa);
+    Saw* reused = ThrownSaw();
+    ASSERT_EQ(reused, saw);
+    EXPECT_EQ(reused->numOfMove, 0);
+    ASSERT_TRUE(RunUntil([&] { return reused->transform().position() == reused->startPoint; }, 2.0f));
+    EXPECT_EQ(RunLegs(*reused, 10.0f).size(), 3u);
+    EXPECT_EQ(Count("TrapDestroyEvent"), 2);
+}
+
+TEST_F(KrompaTest, TouchingTheSawCostsAHeartAndTheSawRunsOn) {
+    BuildScene({0.0f, -3.5f, 0.0f});
+    GiveHearts();
+    Place<Krompa>(TrapType::Krompa, {4.5f, 5.5f, 0.0f}, 9.0f);
+    Saw* saw = ThrownSaw();
+    ASSERT_NE(saw, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return saw->transform().position().x < -1.0f; }, 6.0f));
+    EXPECT_EQ(Controller().playerHp, GameController::START_HP - 1);
+    EXPECT_TRUE(saw->gameObject().activeInHierarchy());
+}
+
+} // namespace
+} // namespace hazardtest
