@@ -1,0 +1,102 @@
+// The game in a real window (on the virtual display the test runs under):
+// a level started directly is drawn with its room, character and HUD.
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+int RunStarhop(const std::vector<std::string>& args) {
+    std::vector<std::string> store = {STARHOP_BINARY};
+    store.insert(store.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : store) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Image {
+    int w = 0, h = 0;
+    unsigned char* data = nullptr;
+    ~Image() { stbi_image_free(data); }
+    const unsigned char* At(int x, int y) const { return data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4; }
+};
+
+// Saturated red-orange: hearts, the default red suit.
+bool Reddish(const unsigned char* p) { return p[0] > 170 && p[1] < 120 && p[2] < 120; }
+
+} // namespace
+
+TEST(ScreenshotTest, ALevelShowsTheRoomTheCharacterAndTheHud) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    auto dir = std::filesystem::temp_directory_path() / ("starhop_shot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto shot = dir / "shot.png";
+    int code = RunStarhop({"--start", "1-2", "--frames", "300", "--screenshot", shot.string(), "--screenshot-frame", "240",
+                    "--seed", "7", "--save-dir", (dir / "save").string()});
+    ASSERT_EQ(code, 0);
+    Image img;
+    int n = 0;
+    img.data = stbi_load(shot.c_str(), &img.w, &img.h, &n, 4);
+    ASSERT_NE(img.data, nullptr);
+    ASSERT_GT(img.w, 100);
+    ASSERT_GT(img.h, 100);
+
+    // Not a blank frame: many colours over the whole picture.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img.h; y += 4) {
+        for (int x = 0; x < img.w; x += 4) {
+            const unsigned char* p = img.At(x, y);
+            colours.insert((uint32_t{p[0]} >> 3 << 10) | (uint32_t{p[1]} >> 3 << 5) | (uint32_t{p[2]} >> 3));
+        }
+    }
+    EXPECT_GT(colours.size(), 40u);
+
+    // The HUD's hearts along the top.
+    int topRed = 0;
+    for (int y = 0; y < img.h / 10; ++y) {
+        for (int x = 0; x < img.w / 2; ++x) {
+            topRed += Reddish(img.At(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(topRed, 200) << "hearts";
+
+    // The character in its red suit, standing low in the room at the start.
+    int lowRed = 0;
+    for (int y = img.h / 2; y < img.h * 9 / 10; ++y) {
+        for (int x = 0; x < img.w; ++x) {
+            lowRed += Reddish(img.At(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lowRed, 30) << "character";
+
+    // The room fills the middle band with more than one surface colour
+    // (background, platforms, walls).
+    std::set<uint32_t> middle;
+    for (int y = img.h * 3 / 10; y < img.h * 7 / 10; y += 2) {
+        for (int x = 0; x < img.w; x += 2) {
+            const unsigned char* p = img.At(x, y);
+            middle.insert((uint32_t{p[0]} >> 4 << 8) | (uint32_t{p[1]} >> 4 << 4) | (uint32_t{p[2]} >> 4));
+        }
+    }
+    EXPECT_GT(middle.size(), 8u);
+    std::filesystem::remove_all(dir);
+}
