@@ -1,5 +1,6 @@
 #include "platform/sdl_gl/ui_drawer.hpp"
 
+#include "engine/log.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_draw_order.hpp"
@@ -87,6 +88,9 @@ void UiDrawer::DrawImage(const engine::UIDrawItem& item, const engine::Image& im
     }
     const std::string& name = image.activeSprite();
     const TextureAtlas::Region* region = pictures_ && !name.empty() ? pictures_->Find(name) : nullptr;
+    if (!region && !name.empty() && warned_.insert(name).second) {
+        engine::Log::Warning("The picture '" + name + "' is not among the loaded pictures; it is drawn as a flat colour");
+    }
     int page = region ? 0 : -1;
     float u0 = region ? region->u0 : 0, v0 = region ? region->v0 : 0;
     float u1 = region ? region->u1 : 0, v1 = region ? region->v1 : 0;

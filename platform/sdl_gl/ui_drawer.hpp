@@ -3,6 +3,8 @@
 #include "engine/ui/ui_draw_item.hpp"
 #include "platform/sdl_gl/draw_list.hpp"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -33,6 +35,7 @@ private:
     const TextureAtlas* pictures_;
     const GlyphAtlas* glyphs_;
     std::vector<engine::UIDrawItem> items_;
+    std::set<std::string> warned_;
     int itemCount_ = 0;
 };
 
