@@ -110,6 +110,8 @@ void BuildBossPoints(Map& map, engine::Transform& parent, const TemplateTuning& 
 } // namespace
 
 void RoomBuilder::RegisterTemplates() {
+    // The character's layer masks name the project's layers.
+    ApplyPhysicsSettings();
     ModelKit::LoadMaterials();
     CharacterTemplate::Register();
     DiamondTemplate::Register();

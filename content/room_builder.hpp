@@ -40,7 +40,8 @@ public:
     };
 
     // The templates of the room's objects: the character, the diamond, the
-    // eleven effects and the UFO. Registering again replaces them.
+    // eleven effects and the UFO, with the physics settings their layer
+    // masks name. Registering again replaces them.
     static void RegisterTemplates();
     // Applies data/physics.json; false (logged) when it could not be read.
     static bool ApplyPhysicsSettings();

@@ -16,14 +16,16 @@ void GorloBossProjectile::Update() {
 }
 
 void GorloBossProjectile::OnTriggerEnter(engine::Collider& other) {
-    if (GameController::Instance().isEndGame) {
-        return;
-    }
     if (other.CompareTag("Player")) {
+        if (GameController::Instance().isEndGame) {
+            return;
+        }
         GameManager::Instance().EndGame();
         const engine::Transform& player = other.transform();
         ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
     } else if (other.CompareTag("Ground") && gameObject().activeInHierarchy()) {
+        // Also after the level's end: the shot has no end handlers, so a
+        // shot let through the walls would fly on for good, outside its pool.
         ObjectPool::Current().DestroyBossProjectile(BossType::Boss_Gorlo, &gameObject());
     }
 }

@@ -10,7 +10,7 @@ class Collider;
 
 // One shot of the Gorlo boss's fan: flies straight, hurts the player it
 // passes through, and goes back to its pool on "Ground". Once the level is
-// over it ignores every contact.
+// over it hurts no one.
 class GorloBossProjectile final : public engine::Behaviour {
 public:
     float speed = 6.0f; // units per second

@@ -102,6 +102,8 @@ protected:
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);
         engine::Log::AddSink(log);
         Zelmar::Tracking::TrackingManager::trackers.clear();
+        bus.clear();
+        log->lines.clear();
         Listen();
     }
 

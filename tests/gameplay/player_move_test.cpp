@@ -9,10 +9,12 @@
 
 #include "core/event_manager.hpp"
 #include "engine/animation/animator.hpp"
+#include "engine/input/scripted_input.hpp"
 #include "engine/math/quaternion.hpp"
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -99,6 +101,30 @@ TEST_F(PlayerMoveTest, AJumpOnTheGroundLiftsAtOnceAndOneInTheAirIsDropped) {
     EXPECT_NEAR(Body().position().y, FLOOR_TOP, 0.01f);
     const float rise = Player().jumpHeigh * Player().jumpHeigh / (4.0f * -Player().gravity);
     EXPECT_NEAR(highest - FLOOR_TOP, rise, 0.3f) << "the authored jump height";
+}
+
+TEST_F(PlayerMoveTest, AScriptedRunAndJumpReachesTheLowPlatform) {
+    // The script of a player: run right along the floor, jump, land on the
+    // low right platform and stop there.
+    Frames(10);
+    const int64_t now = engine::Time::frameCount;
+    std::string script;
+    auto line = [&script, now](int64_t frame, const char* control, int value) {
+        script += "{\"frame\":" + std::to_string(now + frame) + ",\"control\":\"" + control +
+                  "\",\"value\":" + std::to_string(value) + "}\n";
+    };
+    line(1, "<Keyboard>/d", 1);
+    line(20, "<Keyboard>/space", 1);
+    line(21, "<Keyboard>/space", 0);
+    line(45, "<Keyboard>/d", 0);
+    ASSERT_EQ(engine::ScriptedInput::LoadFromString(script), 4u);
+    Frames(120);
+    EXPECT_EQ(engine::ScriptedInput::remaining(), 0u);
+    const engine::Transform& low = *Room().platforms.front(); // the low right platform
+    EXPECT_NEAR(Body().position().y, low.position().y + 0.5f * low.localScale().y, 0.02f);
+    EXPECT_GT(Body().position().x, low.position().x - 0.5f * low.localScale().x);
+    EXPECT_EQ(low.gameObject().layer(), MapController::PLATFORM_LAYER);
+    engine::ScriptedInput::Clear();
 }
 
 TEST_F(PlayerMoveTest, VerticalSpeedIsClampedBothWays) {

@@ -1,0 +1,318 @@
+#include "screens/skin_panel.hpp"
+
+#include "screens/fly_ui_text.hpp"
+#include "screens/imposter_item_click_event.hpp"
+#include "screens/imposter_skin_item.hpp"
+#include "screens/skin_preview_scene.hpp"
+
+#include "gameplay/game_controller.hpp"
+#include "gameplay/game_manager.hpp"
+#include "gameplay/object_pool.hpp"
+#include "gameplay/player_profile.hpp"
+#include "gameplay/sprite_collection.hpp"
+
+#include "services/ads/ad_manager.hpp"
+#include "services/tracking/ad_position.hpp"
+#include "services/tracking/tracking_event.hpp"
+#include "services/tracking/tracking_manager.hpp"
+#include "services/tracking/tracking_parameter.hpp"
+
+#include "core/event_manager.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/grid_view.hpp"
+#include "engine/ui/grid_view_item.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+
+#include <cstddef>
+#include <string>
+
+namespace {
+
+using Zelmar::Core::EventManager;
+
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+const SpriteCollection* Sprites() {
+    return GameManager::HasInstance() ? GameManager::Instance().spriteCollection.get() : nullptr;
+}
+
+} // namespace
+
+SkinPanel::SkinPanel() = default;
+SkinPanel::~SkinPanel() = default;
+
+PlayerProfile* SkinPanel::Profile() {
+    return GameManager::HasInstance() ? GameManager::Instance().playerProfile.get() : nullptr;
+}
+
+SkinPreviewScene* SkinPanel::Preview() {
+    return GameController::HasInstance() ? GameController::Instance().skinPreviewScene.Get() : nullptr;
+}
+
+void SkinPanel::Start() {
+    PlayerProfile* profile = Profile();
+    if (profile != nullptr) {
+        selectedSkin = profile->skinProfile.currentSkin;
+        skinDataList.clear();
+        for (const SkinInfo& info : profile->skinProfile.skinInfos) {
+            skinDataList.push_back({info.skinType, info.state, info.skinType == selectedSkin});
+        }
+    }
+    if (mLoopGridView) {
+        const engine::Ref<SkinPanel> self(this);
+        mLoopGridView->InitGridView(TotalItemCount(),
+                                    [self](engine::GridView& view, int index, int row, int column) {
+                                        return self ? self->OnGetItemByRowColumn(view, index, row, column) : nullptr;
+                                    });
+    }
+    EventManager::Instance().AddListener(this, &SkinPanel::OnSkinItemClick);
+    listening = true;
+    RefreshSelectedSkinView();
+}
+
+void SkinPanel::OnDestroy() {
+    if (listening) {
+        EventManager::Instance().RemoveListener(this, &SkinPanel::OnSkinItemClick);
+        listening = false;
+    }
+}
+
+void SkinPanel::OnInAnimationStart() {
+    SkinPreviewScene* preview = Preview();
+    if (preview != nullptr) {
+        preview->gameObject().SetActive(true);
+        if (previewSkin) {
+            preview->StandOver(*previewSkin);
+        }
+    }
+    // Whatever was previewed last time, the shop opens on the skin worn.
+    if (PlayerProfile* profile = Profile()) {
+        ChangeSelectedSkin(profile->skinProfile.currentSkin);
+    }
+}
+
+void SkinPanel::OnOutAnimationFinish() {
+    if (SkinPreviewScene* preview = Preview()) {
+        preview->gameObject().SetActive(false);
+    }
+}
+
+void SkinPanel::OnSkinItemClick(const ImposterItemClickEvent& eventData) { ChangeSelectedSkin(eventData.skinIndex); }
+
+void SkinPanel::ChangeSelectedSkin(ImposterSkinType newSkinType) {
+    selectedSkin = newSkinType;
+    const PlayerProfile* profile = Profile();
+    for (SkinItemData& entry : skinDataList) {
+        if (profile != nullptr) {
+            entry.state = profile->skinProfile.GetSkinInfo(entry.skinType).state;
+        }
+        entry.isSelected = entry.skinType == newSkinType;
+    }
+    if (mLoopGridView) {
+        mLoopGridView->RefreshAllShownItem();
+    }
+    RefreshSelectedSkinView();
+    skinPreviewChangedEvent.skinIndex = newSkinType;
+    EventManager::Instance().Raise(skinPreviewChangedEvent);
+}
+
+engine::GridViewItem* SkinPanel::OnGetItemByRowColumn(engine::GridView& gridView, int itemIndex, int row,
+                                                      int column) {
+    const SkinItemData* data = GetItemDataByIndex(itemIndex);
+    if (data == nullptr) {
+        return nullptr;
+    }
+    engine::GridViewItem* cell = gridView.NewListViewItem(ITEM_TEMPLATE);
+    if (cell == nullptr) {
+        return nullptr;
+    }
+    cell->isInitHandlerCalled = true;
+    if (auto* item = cell->gameObject().GetComponent<ImposterSkinItem>()) {
+        item->SetItemData(*data, itemIndex, row, column);
+    }
+    return cell;
+}
+
+const SkinItemData* SkinPanel::GetItemDataByIndex(int index) const {
+    if (index < 0 || index >= TotalItemCount()) {
+        return nullptr;
+    }
+    return &skinDataList[static_cast<std::size_t>(index)];
+}
+
+const SkinItemData* SkinPanel::GetItemDataById(ImposterSkinType skinType) const {
+    for (const SkinItemData& entry : skinDataList) {
+        if (entry.skinType == skinType) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool SkinPanel::RefreshSkinInfo() {
+    const PlayerProfile* profile = Profile();
+    if (profile == nullptr) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(selectedSkin);
+    if (index >= profile->skinProfile.skinInfos.size()) {
+        return false;
+    }
+    skinInfo = profile->skinProfile.skinInfos[index];
+    return true;
+}
+
+void SkinPanel::RefreshSelectedSkinView() {
+    if (!RefreshSkinInfo()) {
+        return;
+    }
+    if (selectTxt) {
+        selectTxt->gameObject().SetActive(false);
+    }
+    SetActive(pointPriceGo, false);
+    SetActive(adsGo, false);
+    if (selectBut) {
+        selectBut->SetInteractable(true);
+    }
+    const SpriteCollection* sprites = Sprites();
+    auto paint = [this, sprites](const std::string SpriteCollection::*sprite) {
+        if (selectButBg && sprites != nullptr) {
+            selectButBg->SetSprite(sprites->*sprite);
+        }
+    };
+    auto label = [this](std::string_view text) {
+        if (selectTxt) {
+            selectTxt->SetText(std::string(text));
+            selectTxt->gameObject().SetActive(true);
+        }
+    };
+    switch (skinInfo.state) {
+    case ItemState::Used:
+        paint(&SpriteCollection::greyButtonBg);
+        label(SELECTED_TEXT);
+        break;
+    case ItemState::Unlock:
+        paint(&SpriteCollection::greenButtonBg);
+        label(SELECT_TEXT);
+        break;
+    case ItemState::Lock:
+        switch (skinInfo.rawData.BuyMethod) {
+        case BuyMethodType::Ads:
+            paint(&SpriteCollection::yellowButtonBg);
+            SetActive(adsGo, true);
+            if (adsTxt) {
+                adsTxt->SetText(std::to_string(skinInfo.progressValue) + "/" +
+                                std::to_string(skinInfo.rawData.Cost));
+            }
+            break;
+        case BuyMethodType::Point:
+            paint(&SpriteCollection::greenButtonBg);
+            SetActive(pointPriceGo, true);
+            if (pointPriceTxt) {
+                pointPriceTxt->SetText(std::to_string(skinInfo.rawData.Cost));
+            }
+            break;
+        case BuyMethodType::Free:
+            break;
+        }
+        break;
+    }
+}
+
+void SkinPanel::OnSelectButtonClicked() {
+    if (!RefreshSkinInfo()) {
+        return;
+    }
+    switch (skinInfo.state) {
+    case ItemState::Unlock:
+        Zelmar::Ads::AdManager::Instance().ShowInterstitialAds({});
+        WearSkin(selectedSkin);
+        break;
+    case ItemState::Lock:
+        BuySkin();
+        break;
+    case ItemState::Used:
+        break;
+    }
+}
+
+void SkinPanel::BuySkin() {
+    switch (skinInfo.rawData.BuyMethod) {
+    case BuyMethodType::Ads:
+        BuyWithAds();
+        break;
+    case BuyMethodType::Point:
+        BuyWithPoints();
+        break;
+    case BuyMethodType::Free:
+        break;
+    }
+}
+
+void SkinPanel::BuyWithAds() {
+    PlayerProfile* profile = Profile();
+    if (profile == nullptr) {
+        return;
+    }
+    if (skinInfo.progressValue >= skinInfo.rawData.Cost) {
+        profile->skinProfile.UnlockSkin(selectedSkin);
+        RefreshSelectedSkinView();
+        return;
+    }
+    // The reward may come a while later; it counts toward the skin that was
+    // asked for.
+    const ImposterSkinType skin = selectedSkin;
+    const engine::Ref<SkinPanel> self(this);
+    Zelmar::Ads::AdManager::Instance().ShowRewardedVideo([self, skin] {
+        if (!self) {
+            return;
+        }
+        PlayerProfile* rewarded = Profile();
+        if (rewarded != nullptr && rewarded->skinProfile.UpdateProgress(skin, 1)) {
+            self->WearSkin(skin);
+            self->FlyText(SKIN_UNLOCKED_TEXT);
+        }
+        self->RefreshSelectedSkinView();
+        Zelmar::Tracking::TrackingManager::TrackEvent(Zelmar::Tracking::TrackingEvent::RewardCompleted,
+                                                      Zelmar::Tracking::TrackingParameter::AdPosition,
+                                                      Zelmar::Tracking::AdPosition::BuySkin);
+    });
+}
+
+void SkinPanel::BuyWithPoints() {
+    PlayerProfile* profile = Profile();
+    if (profile == nullptr) {
+        return;
+    }
+    if (!profile->ConsumeCoin(skinInfo.rawData.Cost)) {
+        FlyText(NOT_ENOUGH_STARS_TEXT);
+        return;
+    }
+    profile->skinProfile.UnlockSkin(selectedSkin);
+    WearSkin(selectedSkin);
+    FlyText(SKIN_UNLOCKED_TEXT);
+}
+
+void SkinPanel::WearSkin(ImposterSkinType skin) {
+    if (PlayerProfile* profile = Profile()) {
+        profile->skinProfile.UseSkin(skin);
+    }
+    ChangeSelectedSkin(skin);
+}
+
+void SkinPanel::FlyText(std::string_view text) {
+    FlyUIText* fly = ObjectPool::Current().SpawnFlyUiText();
+    if (fly == nullptr) {
+        return;
+    }
+    const engine::RectTransform* button = selectButBg ? selectButBg->rectTransform() : nullptr;
+    const engine::Vector2 at = button != nullptr ? button->anchoredPosition() : engine::Vector2();
+    fly->SetInfo(std::string(text), previewSkin.Get(), at);
+}
