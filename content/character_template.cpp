@@ -1,6 +1,7 @@
 #include "content/character_template.hpp"
 
 #include "content/model_kit.hpp"
+#include "content/procedural_pose.hpp"
 #include "content/template_tuning.hpp"
 
 #include "gameplay/animation_parameter.hpp"
@@ -84,6 +85,20 @@ void Build(engine::SceneObject& root, const CharacterData& data) {
     AddParts(mesh->transform(), model.List("alive"), nullptr, &outfit.aliveObjects);
     for (const auto& dead : outfit.deadMesh) {
         dead->gameObject().SetActive(false);
+    }
+
+    // Running, jumping, dying and winning read from the limbs' motion.
+    auto& pose = root.AddComponent<ProceduralPose>();
+    pose.animator = &animator;
+    pose.model = &mesh->transform();
+    const std::pair<const char*, ProceduralPose::Role> limbs[] = {{"ArmLeft", ProceduralPose::Role::ArmLeft},
+                                                                  {"ArmRight", ProceduralPose::Role::ArmRight},
+                                                                  {"LegLeft", ProceduralPose::Role::LegLeft},
+                                                                  {"LegRight", ProceduralPose::Role::LegRight}};
+    for (const auto& [name, role] : limbs) {
+        if (engine::Transform* limb = mesh->transform().Find(name)) {
+            pose.AddLimb(*limb, role);
+        }
     }
 
     const TemplateTuning accessories = t.Section("accessories");

@@ -3,6 +3,8 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/player_profile.hpp"
+#include "screens/chapter_panel.hpp"
+#include "screens/ui_main_manager.hpp"
 
 #include "engine/scene_object.hpp"
 #include "engine/template.hpp"
@@ -18,5 +20,11 @@ void DirectLevelStart::Update() {
     profile.currentChapter = chapter_;
     profile.currentLevel = level_;
     GameController::Instance().NextLevel();
+    // The chapter map shows at start; a direct start goes past it.
+    if (UIMainManager::HasInstance()) {
+        if (ChapterPanel* map = UIMainManager::Instance().chapterPanel.Get()) {
+            map->Hide();
+        }
+    }
     engine::Destroy(&gameObject());
 }

@@ -1,13 +1,17 @@
 #include "content/scenes.hpp"
 
 #include "content/character_template.hpp"
+#include "content/hazard_templates.hpp"
 #include "content/room_builder.hpp"
+#include "content/skin_preview_screen.hpp"
 #include "content/splash_screen.hpp"
 #include "content/ui_screens.hpp"
 
 #include "gameplay/content_tables.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
+
+#include "screens/skin_preview_scene.hpp"
 
 #include "engine/resources.hpp"
 #include "engine/scene_manager.hpp"
@@ -30,6 +34,7 @@ std::shared_ptr<T> Share(const std::shared_ptr<ContentTables>& tables, T& table)
 
 void Scenes::Register() {
     RoomBuilder::RegisterTemplates();
+    HazardTemplates::Register();
     UiScreens::RegisterTemplates();
     engine::SceneManager::Register(SPLASH_SCENE_INDEX, std::string(SPLASH_SCENE), BuildSplashScene);
     engine::SceneManager::Register(GAMEPLAY_SCENE_INDEX, std::string(GAMEPLAY_SCENE), BuildGameplay);
@@ -67,4 +72,5 @@ void Scenes::BuildGameplay(engine::Scene& /*scene*/) {
     GameController& controller = controllerObject->AddComponent<GameController>();
     controller.respawnPoint = room.respawnPoint;
     controller.playerTemplate = engine::Resources::LoadTemplate(CharacterTemplate::NAME);
+    controller.skinPreviewScene = SkinPreviewScreen::Build();
 }

@@ -1,9 +1,15 @@
 #include "content/ui_screens.hpp"
 
+#include "content/chapter_panel_screen.hpp"
+#include "content/hand_controller_screen.hpp"
+#include "content/level_reward_screen.hpp"
+#include "content/skin_panel_screen.hpp"
+#include "content/tutorials_screen.hpp"
 #include "content/ui_layout.hpp"
 
 #include "screens/fly_ui_text.hpp"
 #include "screens/main_panel.hpp"
+#include "screens/skin_panel.hpp"
 #include "screens/top_panel.hpp"
 #include "screens/ui_main_manager.hpp"
 
@@ -255,6 +261,10 @@ void BuildManager(engine::SceneObject& root) {
     manager.background = &BuildBackground(b, root.transform());
     manager.mainPanel = &BuildMainPanel(b, root.transform());
     manager.topPanel = &BuildTopPanel(b, root.transform());
+    manager.chapterPanel = &ChapterPanelScreen::Build(root.transform());
+    manager.levelRewardPanel = &LevelRewardScreen::Build(root.transform());
+    manager.skinPanel = SkinPanelScreen::Build(root.transform());
+    TutorialsScreen::Build(root.transform());
 }
 
 void BuildFlyText(engine::SceneObject& root) {
@@ -294,5 +304,6 @@ UIMainManager* UiScreens::Place(engine::Transform* parent) {
     RegisterTemplates();
     const engine::Template* source = engine::Resources::LoadTemplate(MANAGER_TEMPLATE);
     engine::SceneObject* root = engine::Instantiate(*source, parent);
+    HandControllerScreen::Build(parent);
     return root->GetComponent<UIMainManager>();
 }

@@ -39,13 +39,18 @@ void BirdBoss::SetInfo(engine::Transform* playerTransform, int hitPoints) {
     effects.reserve(MIN_DROPS + 1);
     yPos = leftPoint->position().y;
     transform().SetPosition(idlePoint->position());
-    StartRoutine(Pause());
+    Pause();
 }
 
-engine::Routine BirdBoss::Pause() {
-    co_await engine::Wait::Seconds(PAUSE_SECONDS);
+void BirdBoss::Pause() {
+    // Its own transform is the target, so the removal, which stops the
+    // transform's tweens, stops the pause too.
+    engine::Tweens::DelayedCall(PAUSE_SECONDS, [this] { Rise(); }, false).SetTarget(&transform());
+}
+
+void BirdBoss::Rise() {
     if (!topPoint) {
-        co_return;
+        return;
     }
     engine::Tweens::MoveY(transform(), topPoint->position().y, RISE_SECONDS).OnComplete([this] { Sweep(); });
 }
@@ -128,9 +133,7 @@ void BirdBoss::Idle() {
         return;
     }
     transform().SetPosition(topPoint->position());
-    engine::Tweens::MoveY(transform(), idlePoint->position().y, DESCENT_SECONDS).OnComplete([this] {
-        StartRoutine(Pause());
-    });
+    engine::Tweens::MoveY(transform(), idlePoint->position().y, DESCENT_SECONDS).OnComplete([this] { Pause(); });
 }
 
 void BirdBoss::OnRemove() {

@@ -4,7 +4,6 @@
 
 #include "engine/math/vector3.hpp"
 #include "engine/object.hpp"
-#include "engine/routine.hpp"
 
 #include <vector>
 
@@ -56,7 +55,8 @@ protected:
     void OnRemove() override;
 
 private:
-    engine::Routine Pause();
+    void Pause();
+    void Rise();
     void Sweep();
     void ShowMarks();
     void DropCheck();

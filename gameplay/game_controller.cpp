@@ -12,6 +12,7 @@
 #include "gameplay/use_booster_event.hpp"
 
 #include "screens/main_panel.hpp"
+#include "screens/skin_preview_scene.hpp"
 #include "screens/top_panel.hpp"
 #include "screens/ui_main_manager.hpp"
 
@@ -71,6 +72,9 @@ void GameController::Init() {
 }
 
 void GameController::Start() {
+    if (skinPreviewScene) {
+        skinPreviewScene->gameObject().SetActive(false);
+    }
     EventManager::Instance().AddListener(this, &GameController::EndGameHandle);
     EventManager::Instance().AddListener(this, &GameController::ReviveHandle);
     EventManager::Instance().AddListener(this, &GameController::BoosterHandle);
@@ -184,6 +188,8 @@ bool GameController::StartLevelAtProfile() {
         }
         return true;
     }
+    // Any other level means the player is past the movement tutorial.
+    MoveTutorialLink::SetStep(MoveTutorialLink::COMPLETE_STEP);
     map.StartLevel(levels.GetBossHp(chapter));
     return true;
 }

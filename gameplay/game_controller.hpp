@@ -19,6 +19,7 @@ struct Template;
 } // namespace engine
 class EndGameEvent;
 class ReviveEvent;
+class SkinPreviewScene;
 class UseBoosterEvent;
 
 // Runs one level at a time at the position the profile points to: resets
@@ -77,6 +78,8 @@ public:
     const engine::Template* bossTemplate = nullptr;    // not read
     const engine::Template* diamondTemplate = nullptr; // not read
     engine::Ref<engine::Transform> respawnPoint;
+    // The skin shop's model; hidden until the shop opens.
+    engine::Ref<SkinPreviewScene> skinPreviewScene;
 
     int score = 0;
     int levelTime = 0;

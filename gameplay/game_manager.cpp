@@ -13,7 +13,11 @@
 #include "gameplay/trap_data.hpp"
 #include "gameplay/tutorial_description_data.hpp"
 
+#include "screens/booster_tutorial.hpp"
+#include "screens/chapter_panel.hpp"
+#include "screens/chapter_tutorial.hpp"
 #include "screens/main_panel.hpp"
+#include "screens/move_tutorial.hpp"
 #include "screens/top_panel.hpp"
 #include "screens/ui_main_manager.hpp"
 
@@ -277,4 +281,20 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::SaveProgress() {
     playerProfile->Save();
+    if (UIMainManager::HasInstance()) {
+        if (ChapterPanel* chapters = UIMainManager::Instance().chapterPanel.Get()) {
+            chapters->SaveChapterData();
+        }
+    }
+    // Only tutorials the scene holds: one made up here would write its empty
+    // progress over the player's.
+    if (MoveTutorial::HasInstance()) {
+        MoveTutorial::Instance().SaveProgress();
+    }
+    if (ChapterTutorial::HasInstance()) {
+        ChapterTutorial::Instance().SaveProgress();
+    }
+    if (BoosterTutorial::HasInstance()) {
+        BoosterTutorial::Instance().SaveProgress();
+    }
 }

@@ -9,6 +9,7 @@
 #include "engine/scene_object.hpp"
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
+#include "engine/tween/tweens.hpp"
 
 void Gorlo::SetInfo(TrapType trapType, float life, bool rotate) {
     type = trapType;
@@ -44,23 +45,25 @@ void Gorlo::Fire() {
         return;
     }
     shot->SetInfo(this, TrapType::Gorlo);
-    StartRoutine(Flash());
+    Flash();
     if (const engine::Transform* muzzle = projectilePos.Get()) {
         shot->transform().SetPositionAndRotation(muzzle->position(), muzzle->rotation());
     }
 }
 
-engine::Routine Gorlo::Flash() {
+void Gorlo::Flash() {
     ReturnFlash();
     engine::SceneObject* shown = ObjectPool::Current().SpawnTrapEffect(TrapType::Gorlo);
     flash = shown;
-    if (shown != nullptr) {
-        if (const engine::Transform* point = effectPoint.Get()) {
-            shown->transform().SetPositionAndRotation(point->position(), point->rotation());
-        }
+    if (shown == nullptr) {
+        return;
     }
-    co_await engine::Wait::Seconds(FLASH_SECONDS);
-    ReturnFlash();
+    if (const engine::Transform* point = effectPoint.Get()) {
+        shown->transform().SetPositionAndRotation(point->position(), point->rotation());
+    }
+    // A pooled timer in game time, stopped with this Gorlo when it goes back
+    // to its pool; ReturnFlash also covers a flash it leaves on show.
+    engine::Tweens::DelayedCall(FLASH_SECONDS, [this] { ReturnFlash(); }, false).SetTarget(this);
 }
 
 void Gorlo::ReturnFlash() {

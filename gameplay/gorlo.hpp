@@ -3,7 +3,6 @@
 #include "gameplay/trap.hpp"
 
 #include "engine/object.hpp"
-#include "engine/routine.hpp"
 
 namespace engine {
 class Animator;
@@ -42,10 +41,11 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Routine Flash();
+    // Shows the muzzle flash for FLASH_SECONDS.
+    void Flash();
     void ReturnFlash();
 
     // The flash on show; a Gorlo returned within the flash's half second
-    // stops the routine that would have taken it back.
+    // stops the timer that would have taken it back.
     engine::Ref<engine::SceneObject> flash;
 };

@@ -8,15 +8,17 @@
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
+#include "engine/tween/tweens.hpp"
 
 void Krompa::SetInfo(TrapType trapType, float /*duration*/, bool rotate) {
     type = trapType;
     Mirror(rotate);
-    StartRoutine(AttackLater());
+    // A pooled timer in game time, stopped with the Krompa when it goes back
+    // to its pool.
+    engine::Tweens::DelayedCall(ATTACK_DELAY, [this] { Attack(); }, false).SetTarget(this);
 }
 
-engine::Routine Krompa::AttackLater() {
-    co_await engine::Wait::Seconds(ATTACK_DELAY);
+void Krompa::Attack() {
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger(HazardAnimation::ATTACK);
     }

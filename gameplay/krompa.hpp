@@ -3,7 +3,6 @@
 #include "gameplay/trap.hpp"
 
 #include "engine/object.hpp"
-#include "engine/routine.hpp"
 
 namespace engine {
 class Animator;
@@ -30,5 +29,5 @@ public:
     engine::Ref<engine::Transform> sawRot;    // throw rotation
 
 private:
-    engine::Routine AttackLater();
+    void Attack();
 };

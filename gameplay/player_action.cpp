@@ -16,9 +16,22 @@ constexpr const char* MAP_NAME = "Move";
 std::unique_ptr<engine::InputActionAsset> PlayerAction::CreateAsset() {
     auto asset = std::make_unique<engine::InputActionAsset>("PlayerAction");
     engine::InputActionMap& map = asset->AddActionMap(MAP_NAME);
-    map.AddAction("TurnLeft", engine::InputActionType::Button).AddBinding("<Keyboard>/a");
-    map.AddAction("TurnRight", engine::InputActionType::Button).AddBinding("<Keyboard>/d");
-    map.AddAction("Jump", engine::InputActionType::Button).AddBinding("<Keyboard>/space");
+    // The authored bindings first (keyboard a/d/space, gamepad d-pad); the
+    // arrow keys, the left stick and the south button are the desktop's extras.
+    map.AddAction("TurnLeft", engine::InputActionType::Button)
+        .AddBinding("<Keyboard>/a")
+        .AddBinding("<Keyboard>/leftArrow")
+        .AddBinding("<Gamepad>/dpad/left")
+        .AddBinding("<Gamepad>/leftStick/left");
+    map.AddAction("TurnRight", engine::InputActionType::Button)
+        .AddBinding("<Keyboard>/d")
+        .AddBinding("<Keyboard>/rightArrow")
+        .AddBinding("<Gamepad>/dpad/right")
+        .AddBinding("<Gamepad>/leftStick/right");
+    map.AddAction("Jump", engine::InputActionType::Button)
+        .AddBinding("<Keyboard>/space")
+        .AddBinding("<Keyboard>/upArrow")
+        .AddBinding("<Gamepad>/buttonSouth");
     engine::InputAction& movement = map.AddAction("Movement", engine::InputActionType::Value, "Vector2");
     movement.SetInitialStateCheck(true);
     movement.AddCompositeBinding("2DVector", "2D Vector")
@@ -27,6 +40,12 @@ std::unique_ptr<engine::InputActionAsset> PlayerAction::CreateAsset() {
         .With("left", "<Keyboard>/a")
         .With("right", "<Keyboard>/d");
     movement.AddBinding("<Gamepad>/dpad");
+    movement.AddCompositeBinding("2DVector", "Arrows")
+        .With("up", "")
+        .With("down", "")
+        .With("left", "<Keyboard>/leftArrow")
+        .With("right", "<Keyboard>/rightArrow");
+    movement.AddBinding("<Gamepad>/leftStick");
     return asset;
 }
 

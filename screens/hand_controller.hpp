@@ -25,14 +25,15 @@ class HandController final : public Zelmar::Core::Singleton<HandController> {
 public:
     // A capture frame in screen pixels; it may be wider than the screen.
     struct FrameRect {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
+        int x;
+        int y;
+        int width;
+        int height;
     };
+    // Width by height.
     struct FrameSize {
-        int x = 9;
-        int y = 16;
+        int x;
+        int y;
     };
 
     // Seconds between the touch and the pose change.
@@ -46,7 +47,7 @@ public:
     inline static engine::Vector2 handOffset{};
     inline static float handRotation = 0.0f;
     inline static bool isFrame16x9 = false;
-    inline static FrameSize frameSize{};
+    inline static FrameSize frameSize{9, 16};
 
     static int handTypeIndex() { return handTypeIndex_; }
 
@@ -102,7 +103,7 @@ private:
     engine::Ref<engine::RectTransform> rectTrans;
     bool isHolding_ = false;
     engine::Ref<engine::Canvas> canvas;
-    FrameRect frameRect_;
+    FrameRect frameRect_{};
     engine::RoutineHandle poseRoutine;
     int fingerDownId = 0;
     int fingerUpId = 0;

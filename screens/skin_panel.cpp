@@ -316,3 +316,8 @@ void SkinPanel::FlyText(std::string_view text) {
     const engine::Vector2 at = button != nullptr ? button->anchoredPosition() : engine::Vector2();
     fly->SetInfo(std::string(text), previewSkin.Get(), at);
 }
+
+void SkinPanel::Back() {
+    Zelmar::Ads::AdManager::Instance().ShowInterstitialAds({});
+    Hide();
+}

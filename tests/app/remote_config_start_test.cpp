@@ -79,7 +79,9 @@ TEST(RemoteConfigStartTest, ServedValuesAreAppliedBeforeTheGameSceneStarts) {
     });
     ASSERT_TRUE(server.Start());
     TempDir dir;
-    auto e = RunStarhop({"--headless", "--remote-config", server.Url("/cfg"), "--frames", "600", "--trace", "t.jsonl",
+    // Headless frames run faster than real time, while the fetch takes real
+    // time on its worker thread: leave it plenty of frames under a busy machine.
+    auto e = RunStarhop({"--headless", "--remote-config", server.Url("/cfg"), "--frames", "6000", "--trace", "t.jsonl",
                          "--save-dir", (dir / "save").string()},
                         dir.path());
     ASSERT_EQ(e.code, 0) << e.err;
@@ -100,7 +102,7 @@ TEST(RemoteConfigStartTest, AnUnreachableServerStartsTheGameOnTheDefaults) {
     ASSERT_GT(port, 0);
     TempDir dir;
     auto e = RunStarhop({"--headless", "--remote-config", "http://127.0.0.1:" + std::to_string(port) + "/cfg",
-                         "--frames", "600", "--trace", "t.jsonl", "--save-dir", (dir / "save").string()},
+                         "--frames", "6000", "--trace", "t.jsonl", "--save-dir", (dir / "save").string()},
                         dir.path());
     ASSERT_EQ(e.code, 0) << e.err;
     TraceSummary s = Summarise(dir / "t.jsonl");

@@ -92,12 +92,16 @@ TEST_F(BirdBossTest, PausesRisesSweepsDroppingOnEachMarkAndDescends) {
         }
     }
 
+    // Drops splat on the platforms below and are soon reused, so a drop is
+    // new whenever it was not in flight the frame before.
     std::vector<float> dropXs;
-    std::set<SkreeDrop*> seen;
+    std::set<SkreeDrop*> falling;
     ASSERT_TRUE(RunUntil(
         [&] {
+            std::set<SkreeDrop*> now;
             for (SkreeDrop* drop : Active<SkreeDrop>()) {
-                if (seen.insert(drop).second) {
+                now.insert(drop);
+                if (falling.count(drop) == 0) {
                     dropXs.push_back(drop->transform().position().x);
                     EXPECT_EQ(drop->transform().localScale(), engine::Vector3(1.2f, 1.2f, 1.2f));
                     EXPECT_EQ(drop->transform().position().z, 0.0f);
@@ -106,7 +110,8 @@ TEST_F(BirdBossTest, PausesRisesSweepsDroppingOnEachMarkAndDescends) {
                     EXPECT_EQ(ActiveCopies("Effect/DangerousBoss"), static_cast<int>(n - dropXs.size()));
                 }
             }
-            return bird->transform().position().x == bird->toPos.x;
+            falling = now;
+            return dropXs.size() == n;
         },
         bird->speed + 0.2f));
     ASSERT_EQ(dropXs.size(), n);
@@ -114,13 +119,14 @@ TEST_F(BirdBossTest, PausesRisesSweepsDroppingOnEachMarkAndDescends) {
         EXPECT_LT(std::fabs(dropXs[i] - bird->attackPoints[i].x), BirdBoss::DROP_TOLERANCE) << i;
     }
 
-    // Then back to the top point and down to the idle point in a second.
-    Frames(1);
+    // The sweep ends at the other side; then the bird shows at the top point
+    // and comes down to the idle point in a second.
+    ASSERT_TRUE(RunUntil([&] { return bird->transform().position().y > bird->yPos; }, bird->speed));
     EXPECT_EQ(bird->transform().position().x, BirdPoint(2).position().x);
-    EXPECT_GT(bird->transform().position().y, idleY);
     EXPECT_LE(bird->transform().position().y, topY);
     Seconds(1.0f);
     EXPECT_EQ(bird->transform().position().y, idleY);
+    EXPECT_EQ(ActiveCopies("Effect/DangerousBoss"), 0);
 }
 
 TEST_F(BirdBossTest, RemovedMidSweepItTakesItsMarksAlong) {

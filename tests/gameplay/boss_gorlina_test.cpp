@@ -21,21 +21,25 @@ protected:
         return dynamic_cast<BossGorlina*>(Spawner().currentBoss.Get());
     }
 
-    // The bombs thrown by the next attack.
+    // The bombs thrown by the next attack. Bombs that exploded are soon
+    // thrown again, so a bomb is new whenever it was not in flight the frame
+    // before.
     std::vector<Bomb*> NextThrow(float maxSeconds) {
-        std::set<Bomb*> before;
+        std::set<Bomb*> flying;
         for (Bomb* bomb : Active<Bomb>()) {
-            before.insert(bomb);
+            flying.insert(bomb);
         }
         std::vector<Bomb*> thrown;
         RunUntil(
             [&] {
+                std::set<Bomb*> now;
                 for (Bomb* bomb : Active<Bomb>()) {
-                    if (before.count(bomb) == 0 &&
-                        std::find(thrown.begin(), thrown.end(), bomb) == thrown.end()) {
+                    now.insert(bomb);
+                    if (flying.count(bomb) == 0) {
                         thrown.push_back(bomb);
                     }
                 }
+                flying = now;
                 return thrown.size() >= 2;
             },
             maxSeconds);
@@ -52,15 +56,15 @@ TEST_F(BossGorlinaTest, TurnsTowardThePlayerAndThrowsAtItsTwoAngles) {
         float pitch2;
     };
     const Case cases[] = {
-        {"right", {6.0f, 14.0f, 0.0f}, -1.0f, -150.0f, -120.0f},
-        {"left", {-6.0f, 14.0f, 0.0f}, 1.0f, 30.0f, 60.0f},
+        {"right", {5.5f, 40.0f, 0.0f}, -1.0f, -150.0f, -120.0f},
+        {"left", {-5.5f, 40.0f, 0.0f}, 1.0f, 30.0f, 60.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
         SetUp();
         BossGorlina* boss = SpawnedBoss(c.player);
         ASSERT_NE(boss, nullptr);
-        const std::vector<Bomb*> bombs = NextThrow(2.0f);
+        const std::vector<Bomb*> bombs = NextThrow(BossGorlina::FIRST_ATTACK_TIME + 1.0f);
         ASSERT_EQ(bombs.size(), 2u);
         EXPECT_EQ(std::copysign(1.0f, boss->transform().localScale().z), c.scaleZSign);
         for (const auto& [aim, pitch] : {std::pair{boss->bombRotation1.Get(), c.pitch1},
@@ -89,9 +93,9 @@ TEST_F(BossGorlinaTest, TurnsTowardThePlayerAndThrowsAtItsTwoAngles) {
 }
 
 TEST_F(BossGorlinaTest, AttacksEveryDurationSeconds) {
-    BossGorlina* boss = SpawnedBoss({6.0f, 14.0f, 0.0f});
+    BossGorlina* boss = SpawnedBoss({5.5f, 40.0f, 0.0f});
     ASSERT_NE(boss, nullptr);
-    ASSERT_EQ(NextThrow(2.0f).size(), 2u);
+    ASSERT_EQ(NextThrow(BossGorlina::FIRST_ATTACK_TIME + 1.0f).size(), 2u);
     const double first = engine::Time::time;
     ASSERT_EQ(NextThrow(boss->duration + 1.0f).size(), 2u);
     EXPECT_NEAR(engine::Time::time - first, boss->duration, 2.0 * FRAME);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/behaviour.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/math/vector3.hpp"
+#include "engine/object.hpp"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class Transform;
+} // namespace engine
+
+// Poses a model built from primitives from its animator's state, so the
+// renderer shows running, jumping, dying, winning and attacking without
+// authored clips: limbs swing around their rest pose and the body bobs,
+// leans or hops, in step with the state's normalised time. Runs after the
+// animators have advanced, so the pose matches this frame's state.
+class ProceduralPose final : public engine::Behaviour {
+public:
+    enum class Role { Body, ArmLeft, ArmRight, LegLeft, LegRight, Wing, Weapon };
+
+    engine::Ref<engine::Animator> animator;
+    // The model root that bobs, leans and hops (its rest is taken at start).
+    engine::Ref<engine::Transform> model;
+
+    void AddLimb(engine::Transform& limb, Role role);
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    struct Limb {
+        engine::Ref<engine::Transform> transform;
+        Role role;
+        engine::Vector3 restEuler;
+        engine::Vector3 restPosition;
+        float halfLength;
+    };
+    void Rest();
+    std::vector<Limb> limbs_;
+    engine::Vector3 modelRestPosition_;
+    engine::Quaternion modelRestRotation_;
+    engine::Vector3 modelRestScale_{1, 1, 1};
+    bool captured_ = false;
+};

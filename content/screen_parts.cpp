@@ -1,0 +1,84 @@
+#include "content/screen_parts.hpp"
+
+#include "ui/ui_panel.hpp"
+
+#include "engine/scene_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+
+namespace {
+
+// Panels of the map and the reward pop in quickly: long enough to read as
+// motion, short enough never to hold up a tap.
+constexpr float PANEL_FADE_SECONDS = 0.25f;
+
+} // namespace
+
+engine::RectTransform& ScreenParts::RectOf(engine::SceneObject& object) {
+    return static_cast<engine::RectTransform&>(object.transform());
+}
+
+engine::SceneObject& ScreenParts::Part(std::string_view name, engine::Transform& parent,
+                                       std::string objectName) const {
+    engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>(
+        objectName.empty() ? std::string(name) : std::move(objectName), &parent);
+    layout_.Apply(name, RectOf(*object));
+    return *object;
+}
+
+engine::Image& ScreenParts::Picture(std::string_view name, engine::Transform& parent, std::string objectName,
+                                    bool catchesTouches) const {
+    engine::SceneObject& object = Part(name, parent, std::move(objectName));
+    const UiLayout::Part& part = layout_.Get(name);
+    auto& image = object.AddComponent<engine::Image>();
+    image.SetSprite(part.sprite);
+    if (part.color) {
+        image.SetColor(*part.color);
+    }
+    image.SetRaycastTarget(catchesTouches);
+    return image;
+}
+
+engine::Text& ScreenParts::Label(std::string_view name, engine::Transform& parent, std::string_view text,
+                                 std::string objectName) const {
+    engine::SceneObject& object = Part(name, parent, std::move(objectName));
+    const UiLayout::Part& part = layout_.Get(name);
+    auto& label = object.AddComponent<engine::Text>();
+    if (part.fontSize > 0) {
+        label.SetFontSize(part.fontSize);
+    }
+    if (part.color) {
+        label.SetColor(*part.color);
+    }
+    label.SetFontStyle(engine::FontStyle::Bold);
+    label.SetAlignment(engine::TextAnchor::MiddleCenter);
+    label.SetRaycastTarget(false);
+    label.SetText(std::string(text));
+    return label;
+}
+
+engine::Button& ScreenParts::Button(std::string_view name, engine::Transform& parent, std::string objectName) const {
+    engine::Image& image = Picture(name, parent, std::move(objectName), true);
+    auto& button = image.gameObject().AddComponent<engine::Button>();
+    return button;
+}
+
+Zelmar::UI::UIPanel& ScreenParts::Panel(engine::SceneObject& object, int sortingOrder, bool useBackground) const {
+    auto& canvas = object.AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingOrder(sortingOrder);
+    object.AddComponent<engine::GraphicRaycaster>();
+    object.AddComponent<engine::CanvasGroup>();
+    auto& panel = object.AddComponent<Zelmar::UI::UIPanel>();
+    panel.useBackground = useBackground;
+    panel.inAnimations.fade.enabled = true;
+    panel.inAnimations.fade.duration = PANEL_FADE_SECONDS;
+    panel.outAnimations.fade.enabled = true;
+    panel.outAnimations.fade.duration = PANEL_FADE_SECONDS;
+    return panel;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "content/ui_layout.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Button;
+class Canvas;
+class Image;
+class RectTransform;
+class SceneObject;
+class Text;
+class Transform;
+} // namespace engine
+namespace Zelmar::UI {
+class UIPanel;
+}
+
+// Makes the parts of a panel from one reading of its layout file: placed
+// rectangles, pictures, labels and buttons, and the panel's own canvas.
+class ScreenParts final {
+public:
+    explicit ScreenParts(const UiLayout& layout) : layout_(layout) {}
+
+    // A rectangle placed as the layout's part `name` says (named objectName
+    // when given).
+    engine::SceneObject& Part(std::string_view name, engine::Transform& parent, std::string objectName = {}) const;
+    // A picture with the part's sprite and colour; only controls catch touches.
+    engine::Image& Picture(std::string_view name, engine::Transform& parent, std::string objectName = {},
+                           bool catchesTouches = false) const;
+    // A centred bold label with the part's font size and colour.
+    engine::Text& Label(std::string_view name, engine::Transform& parent, std::string_view text,
+                        std::string objectName = {}) const;
+    // A pressable picture.
+    engine::Button& Button(std::string_view name, engine::Transform& parent, std::string objectName = {}) const;
+    // A sorting canvas, hit-tester and group on `object`, then a panel that
+    // fades in and out without a dimming background.
+    Zelmar::UI::UIPanel& Panel(engine::SceneObject& object, int sortingOrder, bool useBackground) const;
+
+    const UiLayout& layout() const { return layout_; }
+
+    static engine::RectTransform& RectOf(engine::SceneObject& object);
+
+private:
+    const UiLayout& layout_;
+};

@@ -1,0 +1,177 @@
+#include "content/skin_panel_screen.hpp"
+
+#include "content/ui_layout.hpp"
+
+#include "screens/imposter_skin_item.hpp"
+#include "screens/skin_panel.hpp"
+
+#include "ui/ui_panel.hpp"
+
+#include "engine/resources.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/template.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/grid_view.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+engine::RectTransform& RectOf(engine::SceneObject& object) {
+    return static_cast<engine::RectTransform&>(object.transform());
+}
+
+class Parts final {
+public:
+    explicit Parts(const UiLayout& layout) : layout_(layout) {}
+
+    engine::SceneObject& Part(std::string_view name, engine::Transform& parent) {
+        engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>(std::string(name), &parent);
+        layout_.Apply(name, RectOf(*object));
+        return *object;
+    }
+
+    engine::Image& Paint(std::string_view name, engine::SceneObject& object, bool catchesTouches) {
+        const UiLayout::Part& part = layout_.Get(name);
+        auto& image = object.AddComponent<engine::Image>();
+        image.SetSprite(part.sprite);
+        if (part.color) {
+            image.SetColor(*part.color);
+        }
+        image.SetRaycastTarget(catchesTouches);
+        return image;
+    }
+
+    engine::Image& Picture(std::string_view name, engine::Transform& parent, bool catchesTouches = false) {
+        return Paint(name, Part(name, parent), catchesTouches);
+    }
+
+    engine::Text& Label(std::string_view name, engine::Transform& parent, std::string text = {}) {
+        engine::SceneObject& object = Part(name, parent);
+        const UiLayout::Part& part = layout_.Get(name);
+        auto& label = object.AddComponent<engine::Text>();
+        if (part.fontSize > 0) {
+            label.SetFontSize(part.fontSize);
+        }
+        if (part.color) {
+            label.SetColor(*part.color);
+        }
+        label.SetFontStyle(engine::FontStyle::Bold);
+        label.SetAlignment(engine::TextAnchor::MiddleCenter);
+        label.SetRaycastTarget(false);
+        label.SetText(std::move(text));
+        return label;
+    }
+
+    engine::Button& PressButton(engine::Image& image) {
+        auto& button = image.gameObject().AddComponent<engine::Button>();
+        button.SetTargetGraphic(&image);
+        return button;
+    }
+
+    const UiLayout& layout() const { return layout_; }
+
+private:
+    const UiLayout& layout_;
+};
+
+void BuildItem(engine::SceneObject& root, const UiLayout& layout) {
+    Parts p(layout);
+    layout.Apply("SkinItem", RectOf(root));
+    engine::Image& background = p.Paint("SkinItem", root, true);
+    auto& item = root.AddComponent<ImposterSkinItem>();
+    item.backgroundImg = &background;
+    item.selectButton = &p.PressButton(background);
+    item.skinImg = &p.Picture("SkinItemSkin", root.transform());
+    engine::Image& lock = p.Picture("SkinItemLock", root.transform());
+    item.lockGo = &lock.gameObject();
+    item.selectButton->onClick.Add([cell = engine::Ref<ImposterSkinItem>(&item)] {
+        if (cell) {
+            cell->OnItemClick();
+        }
+    });
+}
+
+template <class Method>
+void Bind(engine::Button& button, SkinPanel& panel, Method method) {
+    button.onClick.Add([shop = engine::Ref<SkinPanel>(&panel), method] {
+        if (shop) {
+            (shop.Get()->*method)();
+        }
+    });
+}
+
+} // namespace
+
+void SkinPanelScreen::RegisterTemplates() {
+    auto layout = std::make_shared<UiLayout>(UiLayout::Load(LAYOUT_FILE));
+    engine::Resources::RegisterTemplate({std::string(SkinPanel::ITEM_TEMPLATE),
+                                         [layout](engine::SceneObject& root) { BuildItem(root, *layout); },
+                                         &engine::SceneObject::CreateWith<engine::RectTransform>});
+}
+
+SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
+    RegisterTemplates();
+    const UiLayout layout = UiLayout::Load(LAYOUT_FILE);
+    Parts p(layout);
+
+    engine::SceneObject& object = p.Part("SkinPanel", parent);
+    auto& canvas = object.AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingOrder(PANEL_ORDER);
+    object.AddComponent<engine::GraphicRaycaster>();
+    object.AddComponent<engine::CanvasGroup>();
+    auto& uiPanel = object.AddComponent<Zelmar::UI::UIPanel>();
+    // The model is drawn with the scene, under every canvas: a dimming
+    // background would cover it, so the panel leaves its preview area open.
+    uiPanel.useBackground = false;
+    uiPanel.startHidden = true;
+    uiPanel.inAnimations.fade.enabled = true;
+    uiPanel.inAnimations.fade.duration = 0.25f;
+    uiPanel.outAnimations.fade.enabled = true;
+    uiPanel.outAnimations.fade.duration = 0.2f;
+    auto& panel = object.AddComponent<SkinPanel>();
+    panel.uiPanel = &uiPanel;
+    engine::Transform& t = object.transform();
+
+    engine::Image& header = p.Picture("SkinHeader", t);
+    p.Label("SkinTitle", header.transform(), std::string(TITLE));
+    Bind(p.PressButton(p.Picture("BackButton", header.transform(), true)), panel, &SkinPanel::Back);
+
+    panel.previewSkin = &RectOf(p.Part("PreviewSkin", t));
+
+    engine::Image& selectBg = p.Picture("SelectButton", t, true);
+    panel.selectButBg = &selectBg;
+    panel.selectBut = &p.PressButton(selectBg);
+    Bind(*panel.selectBut, panel, &SkinPanel::OnSelectButtonClicked);
+    panel.selectTxt = &p.Label("SelectText", selectBg.transform());
+    engine::SceneObject& price = p.Part("PointPrice", selectBg.transform());
+    p.Picture("PointPriceIcon", price.transform());
+    panel.pointPriceGo = &price;
+    panel.pointPriceTxt = &p.Label("PointPriceText", price.transform());
+    engine::SceneObject& ads = p.Part("AdsProgress", selectBg.transform());
+    p.Picture("AdsIcon", ads.transform());
+    panel.adsGo = &ads;
+    panel.adsTxt = &p.Label("AdsText", ads.transform());
+    price.SetActive(false);
+    ads.SetActive(false);
+
+    engine::Image& plate = p.Picture("GridPlate", t);
+    // The viewport's clear picture catches drags between the cells.
+    engine::Image& viewport = p.Picture("SkinGrid", plate.transform(), true);
+    auto& grid = viewport.gameObject().AddComponent<engine::GridView>();
+    const UiLayout::Part& item = layout.Get("SkinItem");
+    const float spacing = layout.Get("SkinGrid").spacing;
+    grid.SetColumnCount(GRID_COLUMNS);
+    grid.SetCellSize(item.size);
+    grid.SetSpacing({spacing, spacing});
+    panel.mLoopGridView = &grid;
+    return &panel;
+}

@@ -1,0 +1,97 @@
+#include "content/skin_preview_screen.hpp"
+
+#include "content/character_template.hpp"
+#include "content/model_kit.hpp"
+#include "content/template_tuning.hpp"
+
+#include "screens/skin_preview_scene.hpp"
+
+#include "gameplay/content_enums.hpp"
+#include "gameplay/player_outfit.hpp"
+
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/transform.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+void AddParts(engine::Transform& parent, const std::vector<TemplateTuning>& parts,
+              PlayerOutfit::RendererList* renderers, PlayerOutfit::ObjectList* objects) {
+    for (const TemplateTuning& part : parts) {
+        engine::SceneObject* made =
+            ModelKit::Part(parent, part.String("name", "Part"), ModelKit::KindNamed(part.String("primitive", "Box")),
+                           part.Vector("position", engine::Vector3::zero()),
+                           part.Vector("scale", engine::Vector3::one()), part.String("material", ""),
+                           part.Has("euler") ? part.Vector("euler", engine::Vector3::zero()) : engine::Vector3::zero());
+        if (renderers != nullptr) {
+            renderers->emplace_back(made->GetComponent<engine::MeshRenderer>());
+        }
+        if (objects != nullptr) {
+            objects->emplace_back(made);
+        }
+    }
+}
+
+} // namespace
+
+std::shared_ptr<engine::AnimatorController> SkinPreviewScreen::BuildController(const TemplateTuning& animator) {
+    auto controller = std::make_shared<engine::AnimatorController>("SkinPreview");
+    const std::vector<TemplateTuning> authored = animator.List("states");
+    for (std::string_view pose : SkinPreviewScene::POSE_TRIGGERS) {
+        controller->AddTrigger(std::string(pose));
+        engine::AnimatorState state;
+        state.name = std::string(pose);
+        state.loop = true;
+        // The character's clip events (blood, soul, mover) mean nothing on
+        // the stand, so only the timing is taken.
+        const auto found = std::find_if(authored.begin(), authored.end(), [pose](const TemplateTuning& s) {
+            return s.String("name", "") == pose;
+        });
+        if (found != authored.end()) {
+            state.length = found->Float("length", 1.0f);
+        }
+        controller->AddState(std::move(state));
+        controller->AddAnyStateTransition(
+            {.to = std::string(pose), .conditions = {engine::AnimatorCondition::Trigger(std::string(pose))}});
+    }
+    controller->SetDefaultState(SkinPreviewScene::POSE_TRIGGERS[0]);
+    return controller;
+}
+
+SkinPreviewScene* SkinPreviewScreen::Build(engine::Transform* parent) {
+    ModelKit::LoadMaterials();
+    const TemplateTuning tuning{std::string(CharacterTemplate::TUNING_FILE)};
+
+    engine::SceneObject* root = engine::SceneObject::Create(std::string(NAME), parent);
+    auto& preview = root->AddComponent<SkinPreviewScene>();
+    // The stand turns the model; the root stays where the shop puts it.
+    engine::SceneObject* model = engine::SceneObject::Create("Model", &root->transform());
+    auto& animator = model->AddComponent<engine::Animator>(BuildController(tuning.Section("animator")));
+    auto& outfit = model->AddComponent<PlayerOutfit>();
+
+    const TemplateTuning body = tuning.Section("model");
+    AddParts(model->transform(), body.List("upper"), &outfit.upperAliveMesh, nullptr);
+    AddParts(model->transform(), body.List("lower"), &outfit.lowerAliveMesh, nullptr);
+    AddParts(model->transform(), body.List("alive"), nullptr, &outfit.aliveObjects);
+
+    const TemplateTuning accessories = tuning.Section("accessories");
+    outfit.accessories.resize(IMPOSTER_SKIN_TYPE_COUNT);
+    for (int skin = 0; skin < IMPOSTER_SKIN_TYPE_COUNT; ++skin) {
+        const std::string skinName(ToString(static_cast<ImposterSkinType>(skin)));
+        PlayerOutfit::ObjectList& worn = outfit.accessories[static_cast<std::size_t>(skin)];
+        AddParts(model->transform(), accessories.List(skinName), nullptr, &worn);
+        for (const auto& object : worn) {
+            object->SetActive(false);
+        }
+    }
+
+    preview.playerOutfit = &outfit;
+    preview.playerAnimator = &animator;
+    return &preview;
+}

@@ -1,0 +1,66 @@
+#include "screens/tutorial_mask.hpp"
+
+#include "engine/math/color.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Canvas units of `of` per world unit, so sizes measured under one canvas
+// can be laid out under another.
+float UnitsPerWorld(const engine::Transform* of) {
+    if (of == nullptr) {
+        return 1.0f;
+    }
+    const float scale = std::fabs(of->lossyScale().x);
+    return scale > 0.0f ? 1.0f / scale : 1.0f;
+}
+
+} // namespace
+
+TutorialMask::TutorialMask() = default;
+TutorialMask::~TutorialMask() = default;
+
+void TutorialMask::SetInfor(engine::Vector2 size, engine::Vector3 pos, float alpha, bool raycastTg) {
+    gameObject().SetActive(true);
+    if (rt) {
+        rt->SetSizeDelta(size);
+        rt->SetPosition(pos);
+    }
+    const engine::Color shade(0.0f, 0.0f, 0.0f, alpha / 255.0f);
+    for (const auto& image : _images) {
+        if (image) {
+            image->SetColor(shade);
+            image->SetRaycastTarget(raycastTg);
+        }
+    }
+}
+
+void TutorialMask::SetInforAround(const engine::RectTransform& target, engine::Vector2 padding, float alpha,
+                                  bool raycastTg) {
+    std::array<engine::Vector3, 4> corners;
+    target.GetWorldCorners(corners);
+    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    const float worldWidth = std::fabs(corners[2].x - corners[0].x);
+    const float worldHeight = std::fabs(corners[2].y - corners[0].y);
+    const float units = UnitsPerWorld(rt ? rt->parent() : nullptr);
+    SetInfor({worldWidth * units + padding.x, worldHeight * units + padding.y}, centre, alpha, raycastTg);
+}
+
+void TutorialMask::EnBG() {
+    if (rt) {
+        rt->SetPosition({OFF_SCREEN, OFF_SCREEN, OFF_SCREEN});
+    }
+    gameObject().SetActive(true);
+    if (bg) {
+        bg->SetActive(true);
+    }
+}
+
+void TutorialMask::Hide() { gameObject().SetActive(false); }
+
+bool TutorialMask::IsShowing() const { return gameObject().activeSelf(); }
