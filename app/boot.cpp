@@ -4,6 +4,7 @@
 #include "content/direct_level_start.hpp"
 #include "content/scenes.hpp"
 #include "screens/control_loading_splat_scene.hpp"
+#include "gameplay/bot_pilot.hpp"
 #include "gameplay/content_tables.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/level_data.hpp"
@@ -74,6 +75,11 @@ int BootGame(const Options& options) {
         engine::SceneObject* starter = engine::SceneObject::Create("DirectLevelStart");
         starter->AddComponent<DirectLevelStart>(options.start->chapter, options.start->level);
         engine::DontDestroyOnLoad(starter);
+    }
+    if (options.bot) {
+        engine::SceneObject* bot = engine::SceneObject::Create("BotPilot");
+        bot->AddComponent<BotPilot>();
+        engine::DontDestroyOnLoad(bot);
     }
     if (engine::SceneManager::LoadScene(Scenes::SPLASH_SCENE_INDEX) == nullptr) {
         std::cerr << "starhop: the loading scene could not be loaded\n";

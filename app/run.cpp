@@ -111,7 +111,6 @@ std::vector<std::string> UnusedOptions(const Options& o) {
             names.emplace_back(name);
         }
     };
-    add(o.bot, "--bot");
     // The window options act only when a window is opened.
     const bool windowed = WINDOW_BACKEND_BUILT && !o.headless;
     add(!windowed && !o.screenshotFile.empty(), "--screenshot");

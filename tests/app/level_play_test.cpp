@@ -1,0 +1,81 @@
+// Whole levels played by the built executable, headless and seeded: a win
+// with the built-in bot, the same win replayed from its recorded input, and
+// a loss when the countdown runs out.
+#include "support/run_starhop.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using nlohmann::json;
+using testsupport::ReadFileText;
+using testsupport::RunStarhop;
+using testsupport::TempDir;
+
+namespace {
+
+// Frame of the first bus record of `type`, or -1.
+int FirstBus(const std::filesystem::path& trace, const std::string& type) {
+    std::istringstream in(ReadFileText(trace));
+    for (std::string line; std::getline(in, line);) {
+        json r = json::parse(line, nullptr, false);
+        if (r.is_object() && r.value("kind", "") == "bus" && r.value("type", "") == type) {
+            return r.value("frame", -1);
+        }
+    }
+    return -1;
+}
+
+std::vector<std::string> Common(const TempDir& dir, const std::string& save, int frames = 2600) {
+    return {"--headless", "--start", "1-1", "--seed", "2", "--frames", std::to_string(frames),
+            "--save-dir", (dir / save).string()};
+}
+
+} // namespace
+
+TEST(LevelPlayTest, TheBotWinsALevelAndItsRecordedInputWinsItAgain) {
+    TempDir dir;
+    auto first = Common(dir, "a");
+    first.insert(first.end(), {"--bot", "--record", "input.jsonl", "--trace", "bot.jsonl"});
+    auto e = RunStarhop(first, dir.path());
+    ASSERT_EQ(e.code, 0) << e.err;
+    const int won = FirstBus(dir / "bot.jsonl", "WinGameEvent");
+    ASSERT_GT(won, 0) << "the bot collects the level's diamonds in time";
+    EXPECT_EQ(FirstBus(dir / "bot.jsonl", "EndGameEvent"), -1);
+
+    // The recording holds moves and jumps; played back on the same seed it
+    // steers the character to the same win on the same frame.
+    const std::string recorded = ReadFileText(dir / "input.jsonl");
+    EXPECT_NE(recorded.find("<Keyboard>/space"), std::string::npos);
+    EXPECT_NE(recorded.find("<Keyboard>/d"), std::string::npos);
+    auto replay = Common(dir, "b");
+    replay.insert(replay.end(), {"--input", "input.jsonl", "--trace", "replay.jsonl"});
+    e = RunStarhop(replay, dir.path());
+    ASSERT_EQ(e.code, 0) << e.err;
+    EXPECT_EQ(FirstBus(dir / "replay.jsonl", "WinGameEvent"), won);
+
+    // The win moved the saved progress on to the next level.
+    const json saved = json::parse(ReadFileText(dir / "b" / "settings.json"), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("level", 0), 2);
+}
+
+TEST(LevelPlayTest, ALevelLeftAloneIsLostWhenTheCountdownPassesZero) {
+    TempDir dir;
+    auto args = Common(dir, "s", 3000);
+    args.insert(args.end(), {"--trace", "idle.jsonl"});
+    auto e = RunStarhop(args, dir.path());
+    ASSERT_EQ(e.code, 0) << e.err;
+    const int started = FirstBus(dir / "idle.jsonl", "RespawnEvent");
+    const int lost = FirstBus(dir / "idle.jsonl", "EndGameEvent");
+    ASSERT_GT(started, 0);
+    ASSERT_GT(lost, 0);
+    EXPECT_EQ(FirstBus(dir / "idle.jsonl", "WinGameEvent"), -1);
+    // Level 1-1 gives 45 seconds: the loss comes in the frame after the
+    // countdown shows 0, not a second later and not early.
+    const double seconds = (lost - started) / 60.0;
+    EXPECT_GE(seconds, 45.0 - 1.0 / 60.0);
+    EXPECT_LT(seconds, 45.5);
+}
