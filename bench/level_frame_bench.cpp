@@ -38,7 +38,6 @@
 #include <memory>
 #include <vector>
 
-volatile int traceAllocations = 0;
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
@@ -139,9 +138,7 @@ void BM_BusyBossLevelFrame(benchmark::State& state) {
     double quiet = 0.0;
     for (auto _ : state) {
         const size_t before = benchutil::AllocCount();
-        traceAllocations = 1;
         engine::Engine::Instance().Tick(FRAME);
-        traceAllocations = 0;
         const size_t made = benchutil::AllocCount() - before;
         allocations += made;
         quiet += made == 0 ? 1.0 : 0.0;

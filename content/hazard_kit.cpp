@@ -1,6 +1,7 @@
 #include "content/hazard_kit.hpp"
 
 #include "content/model_kit.hpp"
+#include "content/outline_anchor.hpp"
 
 #include "gameplay/hazard_animation.hpp"
 
@@ -30,6 +31,14 @@ void HazardKit::Model(engine::Transform& parent, const std::vector<TemplateTunin
     const std::string outlineMaterial = outlined ? outline.String("material", "") : std::string();
     const float grow = outlined ? outline.Float("grow", 0.08f) : 0.0f;
     const engine::Vector3 back = outlined ? outline.Vector("back", engine::Vector3::zero()) : engine::Vector3::zero();
+    // The rims of a model that turns as it flies hang under an anchor that
+    // keeps them facing the world's way.
+    engine::Transform* rims = &parent;
+    if (outlined && outline.Has("anchored") && outline.Bool("anchored", false)) {
+        engine::SceneObject* anchor = engine::SceneObject::Create("Outline", &parent);
+        anchor->AddComponent<OutlineAnchor>();
+        rims = &anchor->transform();
+    }
     for (const TemplateTuning& part : parts) {
         const std::string name = part.String("name", "Part");
         const engine::PrimitiveKind kind = ModelKit::KindNamed(part.String("primitive", "Box"));
@@ -39,7 +48,7 @@ void HazardKit::Model(engine::Transform& parent, const std::vector<TemplateTunin
                                                         : engine::Vector3::zero();
         ModelKit::Part(parent, name, kind, position, scale, part.String("material", ""), euler);
         if (outlined && !(part.Has("outline") && !part.Bool("outline", true))) {
-            ModelKit::Part(parent, name + "Outline", kind, position + back,
+            ModelKit::Part(*rims, name + "Outline", kind, position + back,
                            scale + engine::Vector3(grow, grow, grow), outlineMaterial, euler);
         }
     }

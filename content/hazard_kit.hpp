@@ -28,9 +28,11 @@ public:
     static void LoadMaterials();
 
     // The parts of a model under `parent` (the format of ModelKit::Parts).
-    // With an outline ({"material", "grow", "back"}), each part also gets a
-    // dark shell `grow` larger on every axis and moved by `back` (local
-    // space) so it shows as a rim behind the part.
+    // With an outline ({"material", "grow", "back", "anchored"}), each part
+    // not marked "outline": false also gets a dark shell `grow` larger on
+    // every axis and moved by `back` (local space) so it shows as a rim
+    // behind the part. Anchored rims keep the world's axes (an
+    // OutlineAnchor), for round parts of models that turn as they fly.
     static void Model(engine::Transform& parent, const std::vector<TemplateTuning>& parts,
                       const TemplateTuning& outline);
     // A child at a local position and Euler rotation ("position", "euler").

@@ -10,8 +10,11 @@
 #include "gameplay/content_tables.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/ufo.hpp"
 
 #include "screens/skin_preview_scene.hpp"
+#include "screens/ui_main_manager.hpp"
+#include "screens/win_panel.hpp"
 
 #include "engine/resources.hpp"
 #include "engine/scene_manager.hpp"
@@ -66,6 +69,14 @@ void Scenes::BuildGameplay(engine::Scene& /*scene*/) {
     UiScreens::Place();
     const RoomBuilder::Room room = RoomBuilder::Build();
     manager.objectPool = room.objectPool;
+    if (UFO* ufo = room.ufo.Get()) {
+        // The win panel opens when the saucer has carried the player off.
+        ufo->showWinPanel = [](int winScore) {
+            if (WinPanel* win = UIMainManager::Instance().winPanel.Get()) {
+                win->SetInfo(winScore);
+            }
+        };
+    }
 
     engine::SceneObject* controllerObject = engine::SceneObject::Create("GameController");
     controllerObject->tag = "GameController";

@@ -26,7 +26,6 @@
 #include "engine/template.hpp"
 #include "engine/transform.hpp"
 
-#include <functional>
 #include <memory>
 #include <utility>
 

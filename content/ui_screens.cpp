@@ -1,6 +1,7 @@
 #include "content/ui_screens.hpp"
 
 #include "content/chapter_panel_screen.hpp"
+#include "content/end_panels_screen.hpp"
 #include "content/hand_controller_screen.hpp"
 #include "content/level_reward_screen.hpp"
 #include "content/skin_panel_screen.hpp"
@@ -265,6 +266,7 @@ void BuildManager(engine::SceneObject& root) {
     manager.levelRewardPanel = &LevelRewardScreen::Build(root.transform());
     manager.skinPanel = SkinPanelScreen::Build(root.transform());
     TutorialsScreen::Build(root.transform());
+    EndPanelsScreen::Build(root.transform(), manager);
 }
 
 void BuildFlyText(engine::SceneObject& root) {

@@ -11,6 +11,7 @@
 #include "gameplay/revive_event.hpp"
 #include "gameplay/use_booster_event.hpp"
 
+#include "screens/booter_selected_panel.hpp"
 #include "screens/main_panel.hpp"
 #include "screens/skin_preview_scene.hpp"
 #include "screens/top_panel.hpp"
@@ -150,6 +151,9 @@ bool GameController::StartLevelAtProfile() {
     }
     isUsingShield = false;
     MapController::Instance().isUsingPointUp = false;
+    if (BooterSelectedPanel* boosters = UIMainManager::Instance().boosterPanel.Get()) {
+        boosters->SetInfos();
+    }
     isRevive = false;
     isEndGame = false;
     if (removeShieldRoutine) {

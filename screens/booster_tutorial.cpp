@@ -1,4 +1,5 @@
 #include "screens/booster_tutorial.hpp"
+#include "screens/booter_selected_panel.hpp"
 
 #include "screens/tutorial_mask.hpp"
 #include "screens/tutorial_text.hpp"
@@ -100,8 +101,20 @@ void BoosterTutorial::SaveProgress() {
     engine::StoredSettings::SetInt(IsCompleteBoosterStep, isComplete ? 1 : 0);
 }
 
-engine::RectTransform* BoosterTutorial::Target(int /*forStep*/) {
-    return nullptr;
+engine::RectTransform* BoosterTutorial::Target(int forStep) {
+    if (!UIMainManager::HasInstance()) {
+        return nullptr;
+    }
+    BooterSelectedPanel* panel = UIMainManager::Instance().boosterPanel.Get();
+    if (!panel) {
+        return nullptr;
+    }
+    switch (forStep) {
+    case 0: return panel->GetShieldBoosterRt();
+    case 1: return panel->GetUseButonRt();
+    case 2: return panel->GetContinueButtonRt();
+    default: return nullptr;
+    }
 }
 
 void BoosterTutorial::Highlight(int forStep, float alpha) {

@@ -1,5 +1,8 @@
 #include "screens/level_reward_controller.hpp"
 
+#include "screens/ui_main_manager.hpp"
+#include "screens/win_panel.hpp"
+
 #include "gameplay/content_enums.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/level_reward_data.hpp"
@@ -45,7 +48,15 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 // One follow-up panel of the win is closed. Pending: lower the win panel's
 // queueBeforeFireWork by 1 here once the win panel is part of the screens.
-void LowerWinPanelQueue() {}
+// The win panel waits for its follow-up panels before the fireworks.
+void LowerWinPanelQueue() {
+    if (!UIMainManager::HasInstance()) {
+        return;
+    }
+    if (WinPanel* win = UIMainManager::Instance().winPanel.Get()) {
+        win->queueBeforeFireWork -= 1;
+    }
+}
 
 } // namespace
 

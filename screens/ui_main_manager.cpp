@@ -1,9 +1,12 @@
 #include "screens/ui_main_manager.hpp"
 
+#include "screens/lose_panel.hpp"
 #include "screens/main_panel.hpp"
+#include "screens/revive_panel.hpp"
 #include "screens/top_panel.hpp"
 
 #include "gameplay/end_game_event.hpp"
+#include "gameplay/game_controller.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/win_game_event.hpp"
 
@@ -38,12 +41,15 @@ void UIMainManager::WinGameHandle(const WinGameEvent& /*record*/) {
 
 engine::Routine UIMainManager::OpenLosePanel() {
     co_await engine::Wait::Seconds(LOSE_PANEL_DELAY);
-    // The lose panel opens here, with the level's points as they stand now,
-    // once the end-of-level panels are part of the screens.
+    // The points as they stand now, not as they stood at the end event.
+    if (LosePanel* panel = losePanel.Get()) {
+        panel->SetInfo(GameController::Instance().score);
+    }
 }
 
 engine::Routine UIMainManager::OpenRevivePanel() {
     co_await engine::Wait::Seconds(REVIVE_PANEL_DELAY);
-    // The revive panel opens here once the end-of-level panels are part of
-    // the screens.
+    if (RevivePanel* panel = revivePanel.Get()) {
+        panel->SetInfo();
+    }
 }

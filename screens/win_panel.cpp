@@ -22,6 +22,7 @@
 #include "engine/random.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"

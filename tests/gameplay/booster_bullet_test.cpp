@@ -9,6 +9,8 @@
 #include "core/pool/fast_pool_manager.hpp"
 #include "engine/resources.hpp"
 
+#include <algorithm>
+
 namespace hazardtest {
 namespace {
 

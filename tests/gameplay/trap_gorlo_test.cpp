@@ -3,6 +3,7 @@
 #include "gameplay/gorlo.hpp"
 #include "gameplay/gorlo_projectile.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 

@@ -23,6 +23,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/resources.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 

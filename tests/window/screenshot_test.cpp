@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -38,8 +39,12 @@ struct Image {
     const unsigned char* At(int x, int y) const { return data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4; }
 };
 
-// Saturated red-orange: hearts, the default red suit.
-bool Reddish(const unsigned char* p) { return p[0] > 170 && p[1] < 120 && p[2] < 120; }
+// Red-orange, also when dimmed behind a panel (the booster offer opens over
+// the level at its start): hearts, the default red suit.
+bool Reddish(const unsigned char* p) {
+    const int r = p[0], g = p[1], b = p[2];
+    return r > 40 && r >= std::max(g, b) * 2;
+}
 
 } // namespace
 
