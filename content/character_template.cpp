@@ -36,8 +36,8 @@ struct CharacterData {
     std::shared_ptr<engine::AnimatorController> controller;
 };
 
-void AddParts(engine::Transform& parent, const std::vector<TemplateTuning>& parts,
-              PlayerOutfit::RendererList* renderers, PlayerOutfit::ObjectList* objects) {
+void AddPartsImpl(engine::Transform& parent, const std::vector<TemplateTuning>& parts,
+                  PlayerOutfit::RendererList* renderers, PlayerOutfit::ObjectList* objects) {
     for (const TemplateTuning& part : parts) {
         engine::SceneObject* made =
             ModelKit::Part(parent, part.String("name", "Part"), ModelKit::KindNamed(part.String("primitive", "Box")),
@@ -79,10 +79,10 @@ void Build(engine::SceneObject& root, const CharacterData& data) {
 
     engine::SceneObject* mesh = engine::SceneObject::Create("Mesh", &root.transform());
     const TemplateTuning model = t.Section("model");
-    AddParts(mesh->transform(), model.List("upper"), &outfit.upperAliveMesh, nullptr);
-    AddParts(mesh->transform(), model.List("lower"), &outfit.lowerAliveMesh, nullptr);
-    AddParts(mesh->transform(), model.List("dead"), &outfit.deadMesh, nullptr);
-    AddParts(mesh->transform(), model.List("alive"), nullptr, &outfit.aliveObjects);
+    AddPartsImpl(mesh->transform(), model.List("upper"), &outfit.upperAliveMesh, nullptr);
+    AddPartsImpl(mesh->transform(), model.List("lower"), &outfit.lowerAliveMesh, nullptr);
+    AddPartsImpl(mesh->transform(), model.List("dead"), &outfit.deadMesh, nullptr);
+    AddPartsImpl(mesh->transform(), model.List("alive"), nullptr, &outfit.aliveObjects);
     for (const auto& dead : outfit.deadMesh) {
         dead->gameObject().SetActive(false);
     }
@@ -106,7 +106,7 @@ void Build(engine::SceneObject& root, const CharacterData& data) {
     for (int skin = 0; skin < IMPOSTER_SKIN_TYPE_COUNT; ++skin) {
         const std::string skinName(ToString(static_cast<ImposterSkinType>(skin)));
         PlayerOutfit::ObjectList& worn = outfit.accessories[static_cast<size_t>(skin)];
-        AddParts(mesh->transform(), accessories.List(skinName), nullptr, &worn);
+        AddPartsImpl(mesh->transform(), accessories.List(skinName), nullptr, &worn);
         for (const auto& object : worn) {
             object->SetActive(false);
         }
@@ -161,6 +161,11 @@ void Build(engine::SceneObject& root, const CharacterData& data) {
 }
 
 } // namespace
+
+void CharacterTemplate::AddParts(engine::Transform& parent, const std::vector<TemplateTuning>& parts,
+                                 PlayerOutfit::RendererList* renderers, PlayerOutfit::ObjectList* objects) {
+    AddPartsImpl(parent, parts, renderers, objects);
+}
 
 std::shared_ptr<engine::AnimatorController> CharacterTemplate::BuildController(const TemplateTuning& tuning) {
     auto controller = std::make_shared<engine::AnimatorController>("Player");

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "gameplay/player_outfit.hpp"
+
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class AnimatorController;
 struct Template;
+class Transform;
 } // namespace engine
 class TemplateTuning;
 
@@ -22,4 +26,9 @@ public:
     static const engine::Template* Register();
     // The animator's states and clip events from the tuning's "animator".
     static std::shared_ptr<engine::AnimatorController> BuildController(const TemplateTuning& animator);
+    // Makes the model parts described in data under `parent`, collecting
+    // their renderers and/or objects (either may be null). The skin preview
+    // builds the same outfit.
+    static void AddParts(engine::Transform& parent, const std::vector<TemplateTuning>& parts,
+                         PlayerOutfit::RendererList* renderers, PlayerOutfit::ObjectList* objects);
 };

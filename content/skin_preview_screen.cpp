@@ -19,26 +19,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-void AddParts(engine::Transform& parent, const std::vector<TemplateTuning>& parts,
-              PlayerOutfit::RendererList* renderers, PlayerOutfit::ObjectList* objects) {
-    for (const TemplateTuning& part : parts) {
-        engine::SceneObject* made =
-            ModelKit::Part(parent, part.String("name", "Part"), ModelKit::KindNamed(part.String("primitive", "Box")),
-                           part.Vector("position", engine::Vector3::zero()),
-                           part.Vector("scale", engine::Vector3::one()), part.String("material", ""),
-                           part.Has("euler") ? part.Vector("euler", engine::Vector3::zero()) : engine::Vector3::zero());
-        if (renderers != nullptr) {
-            renderers->emplace_back(made->GetComponent<engine::MeshRenderer>());
-        }
-        if (objects != nullptr) {
-            objects->emplace_back(made);
-        }
-    }
-}
-
-} // namespace
 
 std::shared_ptr<engine::AnimatorController> SkinPreviewScreen::BuildController(const TemplateTuning& animator) {
     auto controller = std::make_shared<engine::AnimatorController>("SkinPreview");
@@ -76,16 +56,16 @@ SkinPreviewScene* SkinPreviewScreen::Build(engine::Transform* parent) {
     auto& outfit = model->AddComponent<PlayerOutfit>();
 
     const TemplateTuning body = tuning.Section("model");
-    AddParts(model->transform(), body.List("upper"), &outfit.upperAliveMesh, nullptr);
-    AddParts(model->transform(), body.List("lower"), &outfit.lowerAliveMesh, nullptr);
-    AddParts(model->transform(), body.List("alive"), nullptr, &outfit.aliveObjects);
+    CharacterTemplate::AddParts(model->transform(), body.List("upper"), &outfit.upperAliveMesh, nullptr);
+    CharacterTemplate::AddParts(model->transform(), body.List("lower"), &outfit.lowerAliveMesh, nullptr);
+    CharacterTemplate::AddParts(model->transform(), body.List("alive"), nullptr, &outfit.aliveObjects);
 
     const TemplateTuning accessories = tuning.Section("accessories");
     outfit.accessories.resize(IMPOSTER_SKIN_TYPE_COUNT);
     for (int skin = 0; skin < IMPOSTER_SKIN_TYPE_COUNT; ++skin) {
         const std::string skinName(ToString(static_cast<ImposterSkinType>(skin)));
         PlayerOutfit::ObjectList& worn = outfit.accessories[static_cast<std::size_t>(skin)];
-        AddParts(model->transform(), accessories.List(skinName), nullptr, &worn);
+        CharacterTemplate::AddParts(model->transform(), accessories.List(skinName), nullptr, &worn);
         for (const auto& object : worn) {
             object->SetActive(false);
         }

@@ -1,67 +1,21 @@
 // Runs the built `starhop` executable as a user would.
+#include "support/run_starhop.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using nlohmann::json;
 using testsupport::ReadFileText;
+using testsupport::Exit;
+using testsupport::RunStarhop;
 using testsupport::TempDir;
 
 namespace {
-
-struct Exit {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs STARHOP_BINARY with `args` in `workDir`; stdout and stderr go to
-// files there so a long output cannot block the child.
-Exit RunStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
-    const std::string outPath = (workDir / "stdout.txt").string();
-    const std::string errPath = (workDir / "stderr.txt").string();
-    std::vector<std::string> argvStore = {STARHOP_BINARY};
-    argvStore.insert(argvStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvStore) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
-    Exit result;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0 || ::chdir(workDir.c_str()) != 0) {
-            ::_exit(127);
-        }
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    if (pid < 0) {
-        ADD_FAILURE() << "fork failed";
-        return result;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadFileText(outPath);
-    result.err = ReadFileText(errPath);
-    return result;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

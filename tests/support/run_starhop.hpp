@@ -18,12 +18,14 @@ namespace testsupport {
 
 struct Exit {
     int code = -1;
+    std::string out;
     std::string err;
 };
 
-// Runs STARHOP_BINARY with `args` in `workDir`, its error stream kept in a
-// file there.
+// Runs STARHOP_BINARY with `args` in `workDir`; its output and error
+// streams go to files there, so a long output cannot block the child.
 inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+    const std::string outPath = (workDir / "stdout.txt").string();
     const std::string errPath = (workDir / "stderr.txt").string();
     std::vector<std::string> argvStore = {STARHOP_BINARY};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
@@ -36,7 +38,7 @@ inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesyst
     Exit result;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int out = ::open("/dev/null", O_WRONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int in = ::open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || ::chdir(workDir.c_str()) != 0) {
@@ -55,6 +57,7 @@ inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesyst
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadFileText(outPath);
     result.err = ReadFileText(errPath);
     return result;
 }
