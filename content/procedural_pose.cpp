@@ -15,9 +15,10 @@ bool Is(const std::string& state, const char* name) { return state.find(name) !=
 
 } // namespace
 
-void ProceduralPose::AddLimb(engine::Transform& limb, Role role) {
+void ProceduralPose::AddLimb(engine::Transform& limb, Role role, float pivotHeight) {
     // Primitives are centred; a capsule's half length is its y scale.
-    limbs_.push_back({&limb, role, limb.localEulerAngles(), limb.localPosition(), limb.localScale().y});
+    float half = pivotHeight >= 0.0f ? pivotHeight : limb.localScale().y;
+    limbs_.push_back({&limb, role, limb.localEulerAngles(), limb.localPosition(), half});
 }
 
 void ProceduralPose::Start() {

@@ -26,7 +26,9 @@ public:
     // The model root that bobs, leans and hops (its rest is taken at start).
     engine::Ref<engine::Transform> model;
 
-    void AddLimb(engine::Transform& limb, Role role);
+    // The limb swings about a point `pivotHeight` above its origin along its
+    // own up axis; by default the upper end of a centred primitive (its y scale).
+    void AddLimb(engine::Transform& limb, Role role, float pivotHeight = -1.0f);
 
 protected:
     void Start() override;

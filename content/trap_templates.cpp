@@ -1,5 +1,7 @@
 #include "content/trap_templates.hpp"
 
+#include "content/procedural_pose.hpp"
+
 #include "content/hazard_kit.hpp"
 #include "content/model_kit.hpp"
 #include "content/template_tuning.hpp"
@@ -78,6 +80,14 @@ engine::SceneObject& Limb(engine::SceneObject& root, std::string name, const Tem
     return t.gameObject();
 }
 
+// Swings one limb from the trap's animator state (attacks and wing beats);
+// the trap's root stays where its own motion puts it.
+void Pose(engine::SceneObject& root, engine::Animator& animator, engine::SceneObject& limb, ProceduralPose::Role role) {
+    auto& pose = root.AddComponent<ProceduralPose>();
+    pose.animator = &animator;
+    pose.AddLimb(limb.transform(), role, 0.0f);
+}
+
 template <class T>
 void Bind(engine::Animator& animator, std::string_view event, T& owner, void (T::*operation)()) {
     engine::Ref<T> target(&owner);
@@ -111,7 +121,7 @@ void BuildGorlina(engine::SceneObject& root, const Authored& data) {
     auto& gorlina = root.AddComponent<Gorlina>();
     auto& anim = root.AddComponent<engine::Animator>(data.body);
     gorlina.anim = &anim;
-    Limb(root, "Sack", t.Section("sack"), data.outline);
+    Pose(root, anim, Limb(root, "Sack", t.Section("sack"), data.outline), ProceduralPose::Role::Weapon);
     gorlina.bombPoint = &HazardKit::Point(root.transform(), "BombPoint", t.Section("bombPoint"));
     gorlina.bombRotation = &HazardKit::Point(root.transform(), "BombRotation", t.Section("bombRotation"));
     Bind(anim, HazardAnimation::THROW_BOMB, gorlina, &Gorlina::ThrowBomb);
@@ -124,6 +134,7 @@ void BuildKrompa(engine::SceneObject& root, const Authored& data) {
     auto& anim = root.AddComponent<engine::Animator>(data.body);
     krompa.anim = &anim;
     engine::SceneObject& arm = Limb(root, "SawArm", t.Section("sawArm"), data.outline);
+    Pose(root, anim, arm, ProceduralPose::Role::Weapon);
     krompa.sawView = &Limb(arm, "SawView", t.Section("sawView"), data.outline);
     krompa.sawPos = &HazardKit::Point(root.transform(), "SawPos", t.Section("sawPos"));
     krompa.sawRot = &HazardKit::Point(root.transform(), "SawRot", t.Section("sawRot"));
@@ -134,8 +145,8 @@ void BuildBird(engine::SceneObject& root, const Authored& data) {
     const TemplateTuning& t = data.tuning;
     Body(root, data);
     auto& bird = root.AddComponent<Bird>();
-    root.AddComponent<engine::Animator>(data.body);
-    Limb(root, "Wings", t.Section("wings"), data.outline);
+    auto& anim = root.AddComponent<engine::Animator>(data.body);
+    Pose(root, anim, Limb(root, "Wings", t.Section("wings"), data.outline), ProceduralPose::Role::Wing);
     bird.spawnPoint = &HazardKit::Point(root.transform(), "SpawnPoint", t.Section("spawnPoint"));
 }
 
