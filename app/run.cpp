@@ -209,6 +209,11 @@ int Run(const Options& options) {
         }
         engine.AddSubsystem(window.get());
         adOverlay = std::make_unique<AdOverlayView>(*window);
+        // Until the game sets its own rate, a window without vsync (a virtual
+        // display) would spin through the splash as fast as it can.
+        if (engine::Application::targetFrameRate <= 0) {
+            engine::Application::targetFrameRate = 60;
+        }
     }
 #endif
     using Clock = std::chrono::steady_clock;

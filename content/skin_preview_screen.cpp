@@ -44,6 +44,21 @@ std::shared_ptr<engine::AnimatorController> SkinPreviewScreen::BuildController(c
     return controller;
 }
 
+namespace {
+
+constexpr int UI_LAYER = 5;
+
+void SetLayerRecursively(engine::SceneObject& object, int layer) {
+    object.SetLayer(layer);
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        if (engine::Transform* child = object.transform().GetChild(i)) {
+            SetLayerRecursively(child->gameObject(), layer);
+        }
+    }
+}
+
+} // namespace
+
 SkinPreviewScene* SkinPreviewScreen::Build(engine::Transform* parent) {
     ModelKit::LoadMaterials();
     const TemplateTuning tuning{std::string(CharacterTemplate::TUNING_FILE)};
@@ -73,5 +88,8 @@ SkinPreviewScene* SkinPreviewScreen::Build(engine::Transform* parent) {
 
     preview.playerOutfit = &outfit;
     preview.playerAnimator = &animator;
+    // The model stands over the shop's panel: the renderer draws objects on
+    // the UI layer after the canvases.
+    SetLayerRecursively(*root, UI_LAYER);
     return &preview;
 }

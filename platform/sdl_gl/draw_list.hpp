@@ -34,11 +34,15 @@ struct DrawList {
     std::array<float, 3> lightDirection{-0.5f, -0.8f, 0.3f};
     std::array<float, 4> clearColor{0.2f, 0.22f, 0.28f, 1.0f};
     std::vector<Mesh> meshes;
+    // Models shown over the UI (the skin shop's turning preview): objects on
+    // the UI layer, drawn after the overlay with a fresh depth buffer.
+    std::vector<Mesh> overlayMeshes;
     std::vector<Quad> background; // drawn before the meshes, without depth
     std::vector<Quad> overlay;    // particles and UI, after the meshes
 
     void Clear() {
         meshes.clear();
+        overlayMeshes.clear();
         background.clear();
         overlay.clear();
     }

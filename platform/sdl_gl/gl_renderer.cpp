@@ -235,25 +235,14 @@ void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, 
     }
 }
 
-void GlRenderer::Draw(const DrawList& list, int width, int height) {
-    drawCalls_ = 0;
-    glViewport(0, 0, width, height);
-    glClearColor(list.clearColor[0], list.clearColor[1], list.clearColor[2], list.clearColor[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    glDisable(GL_DEPTH_TEST);
-    DrawQuads(list.background, width, height);
-
-    glEnable(GL_DEPTH_TEST);
+void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes) {
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, list.viewProjection.data());
     glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, list.lightDirection.data());
     for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
         scratch_.clear();
         int count = 0;
-        for (const auto& m : list.meshes) {
+        for (const auto& m : meshes) {
             if (static_cast<int>(m.kind) != k) {
                 continue;
             }
@@ -272,8 +261,29 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++drawCalls_;
     }
+}
+
+void GlRenderer::Draw(const DrawList& list, int width, int height) {
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(list.clearColor[0], list.clearColor[1], list.clearColor[2], list.clearColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glDisable(GL_DEPTH_TEST);
+    DrawQuads(list.background, width, height);
+
+    glEnable(GL_DEPTH_TEST);
+    DrawMeshes(list, list.meshes);
     glDisable(GL_DEPTH_TEST);
     DrawQuads(list.overlay, width, height);
+    if (!list.overlayMeshes.empty()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        DrawMeshes(list, list.overlayMeshes);
+        glDisable(GL_DEPTH_TEST);
+    }
     glBindVertexArray(0);
 }
 

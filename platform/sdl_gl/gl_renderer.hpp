@@ -32,6 +32,7 @@ private:
         int indexCount = 0;
     };
     void DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height);
+    void DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes);
 
     unsigned meshProgram_ = 0;
     unsigned quadProgram_ = 0;

@@ -84,8 +84,9 @@ void SceneDrawer::Walk(engine::SceneObject& o, const engine::Camera& camera, int
     for (const auto& c : o.components()) {
         if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c.get()); mr && mr->enabled) {
             const engine::Material* m = mr->GetMaterial(0);
-            list.meshes.push_back({ToKind(mr->primitive), Model(t.position(), t.rotation(), t.lossyScale()),
-                                   ToArray(m ? m->color : engine::Color::white())});
+            auto& target = o.layer() == UI_LAYER ? list.overlayMeshes : list.meshes;
+            target.push_back({ToKind(mr->primitive), Model(t.position(), t.rotation(), t.lossyScale()),
+                              ToArray(m ? m->color : engine::Color::white())});
             ++meshCount_;
         } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c.get()); sr && sr->enabled) {
             // Project the sprite's corners; sprites face the camera in this side view.

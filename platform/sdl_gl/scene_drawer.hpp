@@ -21,6 +21,9 @@ class TextureAtlas;
 // is tested headless.
 class SceneDrawer final {
 public:
+    // Objects on this layer are models shown over the UI.
+    static constexpr int UI_LAYER = 5;
+
     // Pictures come from this atlas (may be null: sprites then draw flat).
     void SetAtlas(const TextureAtlas* atlas) { atlas_ = atlas; }
     // Draws the UI after the world; the UI walker plugs in here.
