@@ -54,7 +54,7 @@ void OnClick(engine::Button& button, Handler handler) {
 
 // Where node `i` sits: rows of `columns` nodes winding up the screen, each
 // row running the other way from the one below.
-engine::Vector2 NodePosition(const ChapterPanelScreen::MapSpec& map, int i) {
+engine::Vector2 NodePosition(const ChapterPanelScreen::MapLayout& map, int i) {
     const int columns = std::max(map.columns, 1);
     const int row = i / columns;
     int column = i % columns;
@@ -141,21 +141,21 @@ BossLevelUI& BuildBoss(const ScreenParts& parts, ChapterUI& chapter, engine::Tra
 }
 
 ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::Transform& parent,
-                        const ChapterPanelScreen::MapSpec& map, const ChapterPanelScreen::ChapterSpec& spec,
+                        const ChapterPanelScreen::MapLayout& map, const ChapterPanelScreen::ChapterLayout& layout,
                         int number) {
-    engine::SceneObject& object = parts.Part("Chapter", parent, spec.name);
+    engine::SceneObject& object = parts.Part("Chapter", parent, layout.name);
     auto& chapter = object.AddComponent<ChapterUI>();
     chapter.playBt = panel.playBt;
     engine::Transform& t = object.transform();
 
     engine::Image& art = parts.Picture("ChapterArt", t);
-    if (!spec.art.empty()) {
-        art.SetSprite(spec.art);
+    if (!layout.art.empty()) {
+        art.SetSprite(layout.art);
     }
     parts.Label("ChapterTitle", t, "Chapter " + std::to_string(number));
 
     std::vector<engine::Vector2> positions;
-    for (int i = 0; i < spec.nodeCount; ++i) {
+    for (int i = 0; i < layout.nodeCount; ++i) {
         positions.push_back(NodePosition(map, i));
     }
     const engine::Vector2 bossPosition =
@@ -164,19 +164,19 @@ ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::T
 
     // Roads first, so they lie under the nodes.
     engine::SceneObject& roads = parts.Part("Roads", t);
-    std::vector<std::vector<int>> next = spec.nextSteps;
+    std::vector<std::vector<int>> next = layout.nextSteps;
     if (next.empty()) {
-        next.resize(static_cast<std::size_t>(spec.nodeCount));
-        for (int i = 0; i + 1 < spec.nodeCount; ++i) {
+        next.resize(static_cast<std::size_t>(layout.nodeCount));
+        for (int i = 0; i + 1 < layout.nodeCount; ++i) {
             next[static_cast<std::size_t>(i)] = {i + 1};
         }
     }
-    next.resize(static_cast<std::size_t>(spec.nodeCount));
-    std::vector<std::vector<engine::Image*>> roadsOf(static_cast<std::size_t>(spec.nodeCount));
-    for (int i = 0; i < spec.nodeCount; ++i) {
+    next.resize(static_cast<std::size_t>(layout.nodeCount));
+    std::vector<std::vector<engine::Image*>> roadsOf(static_cast<std::size_t>(layout.nodeCount));
+    for (int i = 0; i < layout.nodeCount; ++i) {
         for (int j : next[static_cast<std::size_t>(i)]) {
-            if (j < 0 || j >= spec.nodeCount || j == i) {
-                engine::Log::Warning("Chapter map " + spec.name + ": node " + std::to_string(i) +
+            if (j < 0 || j >= layout.nodeCount || j == i) {
+                engine::Log::Warning("Chapter map " + layout.name + ": node " + std::to_string(i) +
                                      " leads to node " + std::to_string(j) + ", which is not on the map");
                 continue;
             }
@@ -193,16 +193,16 @@ ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::T
     }
 
     engine::SceneObject& nodes = parts.Part("Nodes", t);
-    for (int i = 0; i < spec.nodeCount; ++i) {
+    for (int i = 0; i < layout.nodeCount; ++i) {
         LevelUnitUI& node = BuildNode(parts, nodes.transform(), i, positions[static_cast<std::size_t>(i)]);
         for (engine::Image* road : roadsOf[static_cast<std::size_t>(i)]) {
             node.roadImages.emplace_back(road);
         }
         chapter.levels.emplace_back(&node);
     }
-    for (int i = 0; i < spec.nodeCount; ++i) {
+    for (int i = 0; i < layout.nodeCount; ++i) {
         for (int j : next[static_cast<std::size_t>(i)]) {
-            if (j < 0 || j >= spec.nodeCount || j == i) {
+            if (j < 0 || j >= layout.nodeCount || j == i) {
                 continue;
             }
             chapter.levels[static_cast<std::size_t>(i)]->nextStep.push_back(chapter.levels[static_cast<std::size_t>(j)]);
@@ -210,8 +210,8 @@ ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::T
         }
     }
 
-    if (spec.bossSlots > 0) {
-        BossLevelUI& boss = BuildBoss(parts, chapter, nodes.transform(), bossPosition, spec.bossSlots);
+    if (layout.bossSlots > 0) {
+        BossLevelUI& boss = BuildBoss(parts, chapter, nodes.transform(), bossPosition, layout.bossSlots);
         boss.roadToBoss = roadToBoss;
         chapter.bossLevel = &boss;
     }
@@ -253,13 +253,13 @@ float FloatOr(const json& object, const char* field, float fallback) {
 
 } // namespace
 
-bool ChapterPanelScreen::ParseMap(std::string_view text, MapSpec& out) {
+bool ChapterPanelScreen::ParseMap(std::string_view text, MapLayout& out) {
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("chapters") || !root["chapters"].is_array()) {
         engine::Log::Error("Chapter map: expected an object with a \"chapters\" array");
         return false;
     }
-    MapSpec map;
+    MapLayout map;
     map.columns = std::max(IntOr(root, "columns", map.columns), 1);
     map.columnSpacing = FloatOr(root, "columnSpacing", map.columnSpacing);
     map.firstRowY = FloatOr(root, "firstRowY", map.firstRowY);
@@ -269,13 +269,13 @@ bool ChapterPanelScreen::ParseMap(std::string_view text, MapSpec& out) {
             engine::Log::Error("Chapter map: a chapter without a name is left out");
             continue;
         }
-        ChapterSpec spec;
-        spec.name = entry["name"].get<std::string>();
+        ChapterLayout chapter;
+        chapter.name = entry["name"].get<std::string>();
         if (entry.contains("art") && entry["art"].is_string()) {
-            spec.art = entry["art"].get<std::string>();
+            chapter.art = entry["art"].get<std::string>();
         }
-        spec.nodeCount = std::max(IntOr(entry, "nodes", 0), 0);
-        spec.bossSlots = std::max(IntOr(entry, "bossSlots", spec.bossSlots), 0);
+        chapter.nodeCount = std::max(IntOr(entry, "nodes", 0), 0);
+        chapter.bossSlots = std::max(IntOr(entry, "bossSlots", chapter.bossSlots), 0);
         if (entry.contains("next") && entry["next"].is_array()) {
             for (const json& links : entry["next"]) {
                 std::vector<int> targets;
@@ -286,17 +286,17 @@ bool ChapterPanelScreen::ParseMap(std::string_view text, MapSpec& out) {
                         }
                     }
                 }
-                spec.nextSteps.push_back(std::move(targets));
+                chapter.nextSteps.push_back(std::move(targets));
             }
         }
-        map.chapters.push_back(std::move(spec));
+        map.chapters.push_back(std::move(chapter));
     }
     out = std::move(map);
     return true;
 }
 
-ChapterPanelScreen::MapSpec ChapterPanelScreen::LoadMap(std::string_view relativePath) {
-    MapSpec map;
+ChapterPanelScreen::MapLayout ChapterPanelScreen::LoadMap(std::string_view relativePath) {
+    MapLayout map;
     if (auto text = engine::Resources::ReadText(relativePath)) {
         ParseMap(*text, map);
     } else {
@@ -307,7 +307,7 @@ ChapterPanelScreen::MapSpec ChapterPanelScreen::LoadMap(std::string_view relativ
 
 ChapterPanel& ChapterPanelScreen::Build(engine::Transform& parent) { return Build(parent, LoadMap()); }
 
-ChapterPanel& ChapterPanelScreen::Build(engine::Transform& parent, const MapSpec& map) {
+ChapterPanel& ChapterPanelScreen::Build(engine::Transform& parent, const MapLayout& map) {
     const UiLayout layout = UiLayout::Load(LAYOUT_FILE);
     const ScreenParts parts(layout);
     engine::SceneObject& object = parts.Part("ChapterPanel", parent);

@@ -24,15 +24,15 @@ public:
 
     // One authored chapter: its object name, its art, its nodes in path
     // order, each with the nodes it leads to (by index), and its key slots.
-    struct ChapterSpec {
+    struct ChapterLayout {
         std::string name;
         std::string art;
         int nodeCount = 0;
         std::vector<std::vector<int>> nextSteps; // empty: a single line
         int bossSlots = 3;
     };
-    struct MapSpec {
-        std::vector<ChapterSpec> chapters;
+    struct MapLayout {
+        std::vector<ChapterLayout> chapters;
         int columns = 3;
         float columnSpacing = 300.0f;
         float firstRowY = -560.0f;
@@ -40,12 +40,12 @@ public:
     };
 
     // Reads the map file; a missing or broken file is reported and gives no chapters.
-    static MapSpec LoadMap(std::string_view relativePath = MAP_FILE);
+    static MapLayout LoadMap(std::string_view relativePath = MAP_FILE);
     // Reads map text; false (with an error line) when it is not a map.
-    static bool ParseMap(std::string_view json, MapSpec& out);
+    static bool ParseMap(std::string_view json, MapLayout& out);
 
     // Builds the panel under `parent` from the authored files.
     static ChapterPanel& Build(engine::Transform& parent);
     // Builds the panel from a given map (tests author small maps).
-    static ChapterPanel& Build(engine::Transform& parent, const MapSpec& map);
+    static ChapterPanel& Build(engine::Transform& parent, const MapLayout& map);
 };

@@ -66,7 +66,7 @@ protected:
 
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-    ChapterPanelScreen::MapSpec map;
+    ChapterPanelScreen::MapLayout map;
     engine::SceneObject* canvas = nullptr;
     ChapterPanel* panel = nullptr;
 };
