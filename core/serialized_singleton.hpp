@@ -1,33 +1,17 @@
 #pragma once
 
-#include "core/singleton_lookup.hpp"
-
-#include "engine/behaviour.hpp"
+#include "core/singleton.hpp"
 
 namespace Zelmar::Core {
 
 // Singleton<T> for managers whose authored fields include dictionaries and
-// nested lists. Lookup, creation, wake, messages and Init are those of
-// Singleton<T>, word for word.
+// nested lists. Here every behaviour can hold such fields, so it is the same
+// base under its own name: lookup, creation, wake, messages and Init are
+// those of Singleton<T>.
 template <class T>
-class SerializedSingleton : public engine::Behaviour {
-public:
-    static T& Instance() { return SingletonLookup<T>::Instance(); }
-    static bool HasInstance() { return SingletonLookup<T>::Registered() != nullptr; }
-
-    static void GetInstance() { SingletonLookup<T>::GetInstance(); }
-    static bool CheckExistedInstance() { return SingletonLookup<T>::CheckExistedInstance(); }
-    static bool TryCreateFromTemplate() { return SingletonLookup<T>::TryCreateFromTemplate(); }
-
-    virtual void Init() {}
-
+class SerializedSingleton : public Singleton<T> {
 protected:
     SerializedSingleton() = default;
-    void Awake() final {
-        if (SingletonLookup<T>::Wake(static_cast<T&>(*this))) {
-            Init();
-        }
-    }
 };
 
 } // namespace Zelmar::Core
