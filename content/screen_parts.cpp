@@ -33,7 +33,10 @@ engine::SceneObject& ScreenParts::Part(std::string_view name, engine::Transform&
 
 engine::Image& ScreenParts::Picture(std::string_view name, engine::Transform& parent, std::string objectName,
                                     bool catchesTouches) const {
-    engine::SceneObject& object = Part(name, parent, std::move(objectName));
+    return Paint(name, Part(name, parent, std::move(objectName)), catchesTouches);
+}
+
+engine::Image& ScreenParts::Paint(std::string_view name, engine::SceneObject& object, bool catchesTouches) const {
     const UiLayout::Part& part = layout_.Get(name);
     auto& image = object.AddComponent<engine::Image>();
     image.SetSprite(part.sprite);
@@ -60,6 +63,12 @@ engine::Text& ScreenParts::Label(std::string_view name, engine::Transform& paren
     label.SetRaycastTarget(false);
     label.SetText(std::string(text));
     return label;
+}
+
+engine::Button& ScreenParts::PressButton(engine::Image& image) {
+    auto& button = image.gameObject().AddComponent<engine::Button>();
+    button.SetTargetGraphic(&image);
+    return button;
 }
 
 engine::Button& ScreenParts::Button(std::string_view name, engine::Transform& parent, std::string objectName) const {

@@ -30,11 +30,15 @@ public:
     // A picture with the part's sprite and colour; only controls catch touches.
     engine::Image& Picture(std::string_view name, engine::Transform& parent, std::string objectName = {},
                            bool catchesTouches = false) const;
+    // The part's picture on an object that already exists.
+    engine::Image& Paint(std::string_view name, engine::SceneObject& object, bool catchesTouches = false) const;
     // A centred bold label with the part's font size and colour.
-    engine::Text& Label(std::string_view name, engine::Transform& parent, std::string_view text,
+    engine::Text& Label(std::string_view name, engine::Transform& parent, std::string_view text = {},
                         std::string objectName = {}) const;
     // A pressable picture.
     engine::Button& Button(std::string_view name, engine::Transform& parent, std::string objectName = {}) const;
+    // Makes `image` pressable, tinted by the button's colours when pressed.
+    static engine::Button& PressButton(engine::Image& image);
     // A sorting canvas, hit-tester and group on `object`, then a panel that
     // fades in and out without a dimming background.
     Zelmar::UI::UIPanel& Panel(engine::SceneObject& object, int sortingOrder, bool useBackground) const;

@@ -1,5 +1,7 @@
 #include "content/skin_panel_screen.hpp"
 
+#include "content/screen_parts.hpp"
+
 #include "content/ui_layout.hpp"
 
 #include "screens/imposter_skin_item.hpp"
@@ -24,63 +26,9 @@
 
 namespace {
 
-engine::RectTransform& RectOf(engine::SceneObject& object) {
-    return static_cast<engine::RectTransform&>(object.transform());
-}
+using Parts = ScreenParts;
 
-class Parts final {
-public:
-    explicit Parts(const UiLayout& layout) : layout_(layout) {}
-
-    engine::SceneObject& Part(std::string_view name, engine::Transform& parent) {
-        engine::SceneObject* object = engine::SceneObject::CreateWith<engine::RectTransform>(std::string(name), &parent);
-        layout_.Apply(name, RectOf(*object));
-        return *object;
-    }
-
-    engine::Image& Paint(std::string_view name, engine::SceneObject& object, bool catchesTouches) {
-        const UiLayout::Part& part = layout_.Get(name);
-        auto& image = object.AddComponent<engine::Image>();
-        image.SetSprite(part.sprite);
-        if (part.color) {
-            image.SetColor(*part.color);
-        }
-        image.SetRaycastTarget(catchesTouches);
-        return image;
-    }
-
-    engine::Image& Picture(std::string_view name, engine::Transform& parent, bool catchesTouches = false) {
-        return Paint(name, Part(name, parent), catchesTouches);
-    }
-
-    engine::Text& Label(std::string_view name, engine::Transform& parent, std::string text = {}) {
-        engine::SceneObject& object = Part(name, parent);
-        const UiLayout::Part& part = layout_.Get(name);
-        auto& label = object.AddComponent<engine::Text>();
-        if (part.fontSize > 0) {
-            label.SetFontSize(part.fontSize);
-        }
-        if (part.color) {
-            label.SetColor(*part.color);
-        }
-        label.SetFontStyle(engine::FontStyle::Bold);
-        label.SetAlignment(engine::TextAnchor::MiddleCenter);
-        label.SetRaycastTarget(false);
-        label.SetText(std::move(text));
-        return label;
-    }
-
-    engine::Button& PressButton(engine::Image& image) {
-        auto& button = image.gameObject().AddComponent<engine::Button>();
-        button.SetTargetGraphic(&image);
-        return button;
-    }
-
-    const UiLayout& layout() const { return layout_; }
-
-private:
-    const UiLayout& layout_;
-};
+engine::RectTransform& RectOf(engine::SceneObject& object) { return ScreenParts::RectOf(object); }
 
 void BuildItem(engine::SceneObject& root, const UiLayout& layout) {
     Parts p(layout);
@@ -143,11 +91,11 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& header = p.Picture("SkinHeader", t);
     p.Label("SkinTitle", header.transform(), std::string(TITLE));
-    Bind(p.PressButton(p.Picture("BackButton", header.transform(), true)), panel, &SkinPanel::Back);
+    Bind(p.PressButton(p.Picture("BackButton", header.transform(), {}, true)), panel, &SkinPanel::Back);
 
     panel.previewSkin = &RectOf(p.Part("PreviewSkin", t));
 
-    engine::Image& selectBg = p.Picture("SelectButton", t, true);
+    engine::Image& selectBg = p.Picture("SelectButton", t, {}, true);
     panel.selectButBg = &selectBg;
     panel.selectBut = &p.PressButton(selectBg);
     Bind(*panel.selectBut, panel, &SkinPanel::OnSelectButtonClicked);
@@ -165,7 +113,7 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& plate = p.Picture("GridPlate", t);
     // The viewport's clear picture catches drags between the cells.
-    engine::Image& viewport = p.Picture("SkinGrid", plate.transform(), true);
+    engine::Image& viewport = p.Picture("SkinGrid", plate.transform(), {}, true);
     auto& grid = viewport.gameObject().AddComponent<engine::GridView>();
     const UiLayout::Part& item = layout.Get("SkinItem");
     const float spacing = layout.Get("SkinGrid").spacing;

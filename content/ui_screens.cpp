@@ -1,5 +1,7 @@
 #include "content/ui_screens.hpp"
 
+#include "content/screen_parts.hpp"
+
 #include "content/chapter_panel_screen.hpp"
 #include "content/end_panels_screen.hpp"
 #include "content/hand_controller_screen.hpp"
@@ -40,59 +42,29 @@ namespace {
 using Zelmar::UI::AnimationType;
 using Zelmar::UI::MoveDirection;
 
-engine::SceneObject* CreateRect(std::string name, engine::Transform* parent) {
-    return engine::SceneObject::CreateWith<engine::RectTransform>(std::move(name), parent);
-}
-
-engine::RectTransform& RectOf(engine::SceneObject& object) {
-    return static_cast<engine::RectTransform&>(object.transform());
-}
+engine::RectTransform& RectOf(engine::SceneObject& object) { return ScreenParts::RectOf(object); }
 
 // Builds the screens' parts from one reading of the layout.
 class Builder final {
 public:
-    explicit Builder(const UiLayout& layout) : layout_(layout) {}
+    explicit Builder(const UiLayout& layout) : layout_(layout), parts_(layout) {}
 
     engine::SceneObject& Part(std::string_view name, engine::Transform& parent, std::string objectName = {}) {
-        engine::SceneObject* object = CreateRect(objectName.empty() ? std::string(name) : std::move(objectName), &parent);
-        layout_.Apply(name, RectOf(*object));
-        return *object;
+        return parts_.Part(name, parent, std::move(objectName));
     }
 
     // A picture from the layout's sprite and colour; touches pass through
     // unless it is a control.
     engine::Image& Picture(std::string_view name, engine::Transform& parent, bool catchesTouches = false) {
-        engine::SceneObject& object = Part(name, parent);
-        return Paint(name, object, catchesTouches);
+        return parts_.Picture(name, parent, {}, catchesTouches);
     }
 
     engine::Image& Paint(std::string_view name, engine::SceneObject& object, bool catchesTouches = false) {
-        const UiLayout::Part& part = layout_.Get(name);
-        auto& image = object.AddComponent<engine::Image>();
-        image.SetSprite(part.sprite);
-        if (part.color) {
-            image.SetColor(*part.color);
-        }
-        image.SetRaycastTarget(catchesTouches);
-        return image;
+        return parts_.Paint(name, object, catchesTouches);
     }
 
-    // Large centred numerals in the plain face.
-    engine::Text& Label(std::string_view name, engine::Transform& parent) {
-        engine::SceneObject& object = Part(name, parent);
-        const UiLayout::Part& part = layout_.Get(name);
-        auto& text = object.AddComponent<engine::Text>();
-        if (part.fontSize > 0) {
-            text.SetFontSize(part.fontSize);
-        }
-        if (part.color) {
-            text.SetColor(*part.color);
-        }
-        text.SetFontStyle(engine::FontStyle::Bold);
-        text.SetAlignment(engine::TextAnchor::MiddleCenter);
-        text.SetRaycastTarget(false);
-        return text;
-    }
+    // Large centred numerals.
+    engine::Text& Label(std::string_view name, engine::Transform& parent) { return parts_.Label(name, parent); }
 
     // A bar that shows a value; the player cannot drag it.
     engine::Slider& Bar(std::string_view barName, std::string_view fillName, engine::Transform& parent) {
@@ -117,6 +89,7 @@ public:
 
 private:
     const UiLayout& layout_;
+    ScreenParts parts_;
 };
 
 void Fade(Zelmar::UI::UIElement& element, float seconds) {
