@@ -27,6 +27,8 @@ PACKAGES=(
   xvfb
   xauth
   libgl1-mesa-dri
+  libglx-mesa0
+  libegl-mesa0
 )
 
 installed() {
