@@ -4,7 +4,7 @@
 #include "content/direct_level_start.hpp"
 #include "content/scenes.hpp"
 #include "screens/control_loading_splat_scene.hpp"
-#include "gameplay/bot_pilot.hpp"
+#include "bot/bot_pilot.hpp"
 #include "gameplay/content_tables.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/level_data.hpp"

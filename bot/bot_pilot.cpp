@@ -1,4 +1,4 @@
-#include "gameplay/bot_pilot.hpp"
+#include "bot/bot_pilot.hpp"
 
 #include "gameplay/diamond.hpp"
 #include "gameplay/game_controller.hpp"
