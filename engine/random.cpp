@@ -2,12 +2,24 @@
 
 namespace engine {
 
+namespace {
+uint32_t& SeedSlot() {
+    static uint32_t seed = 12345u;
+    return seed;
+}
+} // namespace
+
 std::mt19937& Random::Generator() {
-    static std::mt19937 gen(12345u);
+    static std::mt19937 gen(SeedSlot());
     return gen;
 }
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    SeedSlot() = seed;
+    Generator().seed(seed);
+}
+
+uint32_t Random::Seed() { return SeedSlot(); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {

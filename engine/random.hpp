@@ -10,6 +10,9 @@ namespace engine {
 class Random final {
 public:
     static void InitState(uint32_t seed);
+    // The seed last given to InitState (12345 until then), for generators
+    // kept apart from this one that must still follow the run's seed.
+    static uint32_t Seed();
     // Integer in [minInclusive, maxExclusive); returns min when max <= min.
     static int Range(int minInclusive, int maxExclusive);
     // Float in [minInclusive, maxInclusive].

@@ -43,12 +43,16 @@ void RevivePanel::EnsureCountDown() {
 }
 
 void RevivePanel::SetInfo() {
-    EnsureCountDown();
-    cd->SetInfo(COUNT_SECONDS, 0);
     isCallEndGame = false;
+    LaunchCountDown(COUNT_SECONDS);
+    Show();
+}
+
+void RevivePanel::LaunchCountDown(int from) {
+    EnsureCountDown();
+    cd->SetInfo(from, 0);
     if (!GameManager::HasInstance() || !GameManager::Instance().processManager) {
         engine::Log::Error("RevivePanel: no process scheduler to run the countdown on");
-        Show();
         return;
     }
     Zelmar::Core::ProcessManager& scheduler = *GameManager::Instance().processManager;
@@ -60,7 +64,6 @@ void RevivePanel::SetInfo() {
     } else {
         scheduler.LaunchProcess(cd);
     }
-    Show();
 }
 
 void RevivePanel::CountDownHandle(int current) {
@@ -84,21 +87,37 @@ void RevivePanel::CountDownHandle(int current) {
 }
 
 void RevivePanel::OnClickRevive() {
-    if (time <= 0) {
+    if (time <= 0 || isCallEndGame) {
         return;
     }
+    // The count holds while the advertisement shows; a player who leaves it,
+    // or finds none, is back at the offer with the seconds that were left,
+    // so the offer always ends (the timeout loses the level).
     if (cd) {
         cd->Cancel();
     }
     GameController::Instance().ChooseRevive();
     const engine::Ref<RevivePanel> self(this);
-    Zelmar::Ads::AdManager::Instance().ShowRewardedVideo([self] {
-        if (self) {
-            self->Hide();
-        }
-        GameController::Instance().PlayerRevive();
-        Zelmar::Tracking::TrackingManager::TrackEvent(Zelmar::Tracking::TrackingEvent::RewardCompleted,
-                                                      Zelmar::Tracking::TrackingParameter::AdPosition,
-                                                      Zelmar::Tracking::AdPosition::Revive);
-    });
+    Zelmar::Ads::AdManager::Instance().ShowRewardedVideo(
+        [self] {
+            if (self) {
+                self->Hide();
+            }
+            GameController::Instance().PlayerRevive();
+            Zelmar::Tracking::TrackingManager::TrackEvent(Zelmar::Tracking::TrackingEvent::RewardCompleted,
+                                                          Zelmar::Tracking::TrackingParameter::AdPosition,
+                                                          Zelmar::Tracking::AdPosition::Revive);
+        },
+        [self] {
+            if (self) {
+                self->ResumeCountDown();
+            }
+        });
+}
+
+void RevivePanel::ResumeCountDown() {
+    if (isCallEndGame || !IsVisible()) {
+        return;
+    }
+    LaunchCountDown(std::max(time, 0));
 }

@@ -13,7 +13,9 @@ class Text;
 
 // Offered once per level when the last heart is lost: five seconds of game
 // time to watch a rewarded advertisement and go on with full hearts. When
-// the count reaches 0 the level is lost.
+// the count reaches 0 the level is lost. The count holds while the
+// advertisement shows and goes on from where it was when the advertisement
+// is left early, fails or is not there, so the offer can always be left.
 class RevivePanel final : public Zelmar::UI::BaseUI {
 public:
     static constexpr int COUNT_SECONDS = 5;
@@ -25,6 +27,8 @@ public:
     void SetInfo();
     void OnClickRevive();
     void CountDownHandle(int current);
+    // The rewarded advertisement ended without its reward.
+    void ResumeCountDown();
 
     std::shared_ptr<Zelmar::Core::CountDownProcess> cd;
     engine::Ref<engine::Text> cdTxt;
@@ -39,6 +43,8 @@ protected:
 
 private:
     void EnsureCountDown();
+    // Counts down from `from` to 0 on the game's process scheduler.
+    void LaunchCountDown(int from);
 
     Zelmar::Core::CountDownProcess::TimeUpdateHandle cdHandle = 0;
 };

@@ -7,6 +7,7 @@
 #include "services/remote_config/remote_config_manager.hpp"
 #include "services/tracking/tracking_manager.hpp"
 
+#include "engine/random.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_object.hpp"
 
@@ -30,8 +31,10 @@ void ServiceTemplates::Register() {
     engine::Resources::RegisterTemplate(
         engine::Template{std::string(AD_MANAGER), [](engine::SceneObject& root) {
                              auto& manager = root.AddComponent<Ads::AdManager>();
-                             const Ads::AdsSettings settings = Ads::AdsSettings::Load();
+                             Ads::AdsSettings settings = Ads::AdsSettings::Load();
                              settings.ApplyTo(manager);
+                             // The network's failures follow the game's seed.
+                             settings.simulatedNetwork.seed = engine::Random::Seed();
                              Ads::SimulatedMaxSdk::SetAuthoredSettings(settings.simulatedNetwork);
                          }});
 }

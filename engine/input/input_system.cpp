@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/input/input_action.hpp"
+#include "engine/input/input_capture.hpp"
 #include "engine/input/input_recorder.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/input/touch.hpp"
@@ -87,8 +88,34 @@ void InputSystem::EmitPointer(ControlRef ref) {
         e.delta = e.position - lastPointer_;
         lastPointer_ = e.position;
     }
+    if (capture_) {
+        capture_->OnCapturedPointer(e);
+        return;
+    }
     Touch::HandlePointer(e);
     pointerEvents_.Invoke(e);
+}
+
+void InputSystem::BeginCapture(InputCapture* capture) {
+    if (capture && !capture_ && pointerDown_) {
+        // A press under way would stay held for the UI and the touch library
+        // through the capture; it is taken away with a release off the
+        // screen, so no click or tap completes.
+        PointerEvent up;
+        up.kind = PointerEventKind::Up;
+        up.position = Vector2(-1.0f, -1.0f);
+        Touch::HandlePointer(up);
+        pointerEvents_.Invoke(up);
+    }
+    capture_ = capture;
+}
+
+void InputSystem::EndCapture(InputCapture* capture) {
+    if (capture && capture_ == capture) {
+        capture_ = nullptr;
+    reevaluate_ = false;
+        reevaluate_ = true;
+    }
 }
 
 void InputSystem::PollInput() {
@@ -99,6 +126,11 @@ void InputSystem::PollInput() {
     const int64_t frame = Time::frameCount;
     ScriptedInput::QueueUpTo(frame);
     EvaluateActions(true);
+    if (reevaluate_ && !capture_) {
+        // Keys released under a capture end their actions now.
+        reevaluate_ = false;
+        EvaluateActions(false);
+    }
     size_t i = 0;
     for (; i < queue_.size() && i < MAX_CHANGES_PER_POLL; ++i) {
         const Change c = queue_[i]; // a copy: listeners may queue more
@@ -108,8 +140,19 @@ void InputSystem::PollInput() {
         if (c.source == Source::Device) {
             InputRecorder::Record(frame, c.ref, c.value);
         }
-        if (c.ref.control == ControlPath::PointerPosition() || c.ref.control == ControlPath::PointerPress()) {
+        const bool pointer =
+            c.ref.control == ControlPath::PointerPosition() || c.ref.control == ControlPath::PointerPress();
+        if (pointer) {
             EmitPointer(c.ref);
+        }
+        if (capture_) {
+            // Actions are evaluated again after the capture ends, against
+            // the state the devices are in then: a key held through it
+            // starts its action, a tap made under it leaves no trace.
+            if (!pointer) {
+                capture_->OnCapturedControl(c.ref, c.value);
+            }
+            continue;
         }
         EvaluateActions(false);
     }
@@ -135,6 +178,8 @@ void InputSystem::Clear() {
     state_.Reset();
     pointerDown_ = false;
     lastPointer_ = Vector2::zero();
+    capture_ = nullptr;
+    reevaluate_ = false;
     ScriptedInput::Clear();
     InputRecorder::Close();
     Touch::Reset();

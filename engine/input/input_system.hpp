@@ -13,6 +13,7 @@
 namespace engine {
 
 class InputAction;
+class InputCapture;
 
 // The input subsystem. Registered with the engine on first use. Its poll,
 // at the start of every frame:
@@ -25,6 +26,8 @@ class InputAction;
 //      Changes queued meanwhile (on-screen controls pressed by the pointer)
 //      are applied in the same poll;
 //   4. sends the touch library's per-frame finger updates.
+// While a capture is held, step 3 gives every change to the capture instead
+// of the touch library, the UI and the actions.
 class InputSystem final : public Subsystem {
 public:
     enum class Source {
@@ -46,6 +49,14 @@ public:
 
     void PollInput() override;
     void Clear() override;
+
+    // A full-screen layer takes every input change from the next applied
+    // change on (see InputCapture). Taking it again is harmless; a new
+    // capture replaces the old. Ending it hands input back to the touch
+    // library, the UI and the actions. Engine::Reset ends any capture.
+    void BeginCapture(InputCapture* capture);
+    void EndCapture(InputCapture* capture);
+    InputCapture* capture() const { return capture_; }
 
     // Called by InputAction.
     void RegisterEnabled(InputAction* action);
@@ -70,6 +81,9 @@ private:
     bool polling_ = false;
     bool pointerDown_ = false;
     Vector2 lastPointer_;
+    InputCapture* capture_ = nullptr;
+    // The actions are due an evaluation after a capture ended.
+    bool reevaluate_ = false;
     Signal<const PointerEvent&> pointerEvents_;
 };
 

@@ -39,12 +39,16 @@ struct DrawList {
     std::vector<Mesh> overlayMeshes;
     std::vector<Quad> background; // drawn before the meshes, without depth
     std::vector<Quad> overlay;    // particles and UI, after the meshes
+    // Drawn last, over everything including the models shown over the UI:
+    // full-screen advertisements.
+    std::vector<Quad> topmost;
 
     void Clear() {
         meshes.clear();
         overlayMeshes.clear();
         background.clear();
         overlay.clear();
+        topmost.clear();
     }
 };
 

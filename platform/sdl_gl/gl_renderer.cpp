@@ -284,6 +284,7 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
         DrawMeshes(list, list.overlayMeshes);
         glDisable(GL_DEPTH_TEST);
     }
+    DrawQuads(list.topmost, width, height);
     glBindVertexArray(0);
 }
 

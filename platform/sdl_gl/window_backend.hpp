@@ -45,7 +45,8 @@ public:
     void PollInput() override;
     void Render() override;
 
-    // Draws over everything else (full-screen advertisements).
+    // Draws over everything else, the UI's models included (full-screen
+    // advertisements): fill DrawList::topmost.
     std::function<void(DrawList&, int width, int height)> drawTopmost;
     // Lays out one line of text as quads centred on (x, y), in pixels from
     // the top left.

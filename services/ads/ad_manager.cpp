@@ -136,7 +136,11 @@ void AdManager::SetShouldShowBanner(bool b) {
 
 void AdManager::ShowInterstitialAds(Callback closeCallback) {
     if (adsConfig.shouldShowInter && !isFakeAds && SecondsSinceLastInter() > nextInterTime && _adsModule) {
-        if (interCount >= adsConfig.rewardReplaceInterCount && _adsModule->ShowRewardAds(closeCallback, {})) {
+        // A rewarded advertisement standing in for an interstitial was not
+        // asked for by the player: leaving it early must still let the game
+        // go on, so its close callback runs whether or not it was watched.
+        if (interCount >= adsConfig.rewardReplaceInterCount &&
+            _adsModule->ShowRewardAds(closeCallback, closeCallback)) {
             interCount = 0;
             lastTimeShowInter = engine::WallClock::Now();
             TraceRequest("ShowInterstitialAds", "rewarded");

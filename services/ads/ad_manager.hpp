@@ -44,7 +44,7 @@ public:
     void HideBanner(BannerPos bannerPos);
     // closeCallback runs when the interstitial closes, or at once when none
     // is shown. When a rewarded advertisement stands in for it, closeCallback
-    // runs only if its reward is earned.
+    // runs when that closes, watched to the end or not.
     void ShowInterstitialAds(Callback closeCallback);
     // True when the reward is granted now (fake mode) or an advertisement was
     // started; closeRewardCallback runs when the reward is earned.

@@ -36,6 +36,16 @@ public:
             v->is_number() ? void(out = v->get<float>()) : Fail(name, "a number");
         }
     }
+    // A share from 0 to 1.
+    void Rate(const char* name, float& out) {
+        if (const json* v = Member(name)) {
+            if (v->is_number() && v->get<double>() >= 0.0 && v->get<double>() <= 1.0) {
+                out = v->get<float>();
+            } else {
+                Fail(name, "a number from 0 to 1");
+            }
+        }
+    }
     void Double(const char* name, double& out) {
         if (const json* v = Member(name)) {
             v->is_number() ? void(out = v->get<double>()) : Fail(name, "a number");
@@ -203,6 +213,8 @@ bool AdsSettings::FromJson(const json& document, AdsSettings& out, std::string& 
             r.Double("bannerRevenue", n.bannerRevenue);
             r.Float("bannerRevenueIntervalSeconds", n.bannerRevenueIntervalSeconds);
             r.String("networkName", n.networkName);
+            r.Rate("fillRate", n.fillRate);
+            r.Rate("loadFailureRate", n.loadFailureRate);
         }
     }
 

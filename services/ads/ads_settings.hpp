@@ -25,7 +25,8 @@ class AdManager;
 //                  "bannerBackgroundColor": "#00000000", …},
 //    "AndroidUnitId": {"Banner": "…", "Interstitial": "…", "Rewarded": "…", "AppOpen": "…"},
 //    "IOSUnitId": {…},
-//    "simulatedNetwork": {"loadDelaySeconds": 2.0, …}}
+//    "simulatedNetwork": {"loadDelaySeconds": 2.0, "fillRate": 0.9,
+//                         "loadFailureRate": 0.05, …}}
 class AdsSettings final {
 public:
     static constexpr std::string_view DEFAULT_PATH = "ads.json";

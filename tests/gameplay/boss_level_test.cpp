@@ -84,6 +84,9 @@ TEST_F(BossLevelTest, ARevivedLevelBringsBackTheSameBossWithTheHitPointsItHadLef
         Boss* boss = StartBossLevel(c.chapter);
         ASSERT_NE(boss, nullptr);
         const std::type_info& kind = typeid(*boss);
+        // Ids, not addresses: the allocator may well put the new boss where
+        // the old one was.
+        const int32_t bossObjectId = boss->gameObject().GetInstanceID();
         Shoot(6);
         ASSERT_EQ(boss->GetHp(), 4);
 
@@ -100,7 +103,7 @@ TEST_F(BossLevelTest, ARevivedLevelBringsBackTheSameBossWithTheHitPointsItHadLef
         Controller().PlayerRevive();
         ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(Spawner().currentBoss); }, 1.5f));
         Boss* back = Spawner().currentBoss.Get();
-        EXPECT_NE(back, boss);
+        EXPECT_NE(back->gameObject().GetInstanceID(), bossObjectId) << "a new boss, not the old one kept";
         EXPECT_EQ(typeid(*back), kind);
         EXPECT_EQ(back->GetHp(), 4);
         if (c.kind != BossType::Boss_SkreeBird) {

@@ -1,7 +1,13 @@
 #include "end_panels_fixture.hpp"
 
+#include "services/fake_max_sdk.hpp"
+
+#include "services/ads/applovin_module.hpp"
+
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,28 +89,107 @@ TEST_F(RevivePanelTest, AWatchedAdvertisementRevivesWithFullHeartsAndReportsIt) 
     EXPECT_FALSE(lose->IsVisible());
 }
 
-TEST_F(RevivePanelTest, AnUnwatchedAdvertisementStopsTheCountdownAndLeavesThePanelOpenForAnotherTry) {
+// No advertisement to watch: the offer goes on counting and ends the level,
+// so the player is never left at an offer that cannot be taken or left.
+TEST_F(RevivePanelTest, WithNoAdvertisementReadyTheCountGoesOnAndTheLevelIsLost) {
     Build();
     LoseLastHeart();
     OpenAfterFourSeconds();
     Seconds(1.0f);
+    ASSERT_EQ(revive->time, 4);
     revive->OnClickRevive();
-    Seconds(8.0f);
     EXPECT_TRUE(revive->IsVisible());
-    EXPECT_EQ(TextOf(revive->cdTxt), "4");
-    EXPECT_EQ(Count("EndGameEvent"), 0);
-    EXPECT_TRUE(Controller().isRevive);
-
-    WatchAds(true);
-    revive->OnClickRevive();
+    EXPECT_TRUE(Controller().isRevive) << "the one offer of the level is spent";
+    const std::vector<std::string> shown = Shown(4.1f);
+    EXPECT_EQ(shown, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
     EXPECT_FALSE(revive->IsVisible());
-    EXPECT_FALSE(Controller().isEndGame);
+    EXPECT_EQ(Count("EndGameEvent"), 1);
+    Seconds(4.0f); // 3 s of game time, the timeout's heart flash included
+    EXPECT_TRUE(lose->IsVisible());
 }
 
-TEST_F(RevivePanelTest, ARevivePressedJustBeforeASecondEndsTheOfferForGood) {
-    Build();
-    LoseLastHeart();
-    OpenAfterFourSeconds();
+// A network the test drives: the rewarded advertisement is ready, and the
+// test decides how the shown one ends.
+class ReviveWithAdvertisementTest : public RevivePanelTest {
+protected:
+    void SetUp() override {
+        Zelmar::Ads::ApplovinModule::SetSdkFactory([this] {
+            auto made = std::make_unique<adstest::FakeMaxSdk>();
+            sdk = made.get();
+            return made;
+        });
+        RevivePanelTest::SetUp();
+    }
+    void TearDown() override {
+        RevivePanelTest::TearDown();
+        Zelmar::Ads::ApplovinModule::SetSdkFactory({});
+    }
+    void OpenWithAnAdvertisementReady() {
+        Build();
+        ASSERT_NE(sdk, nullptr);
+        LoseLastHeart();
+        OpenAfterFourSeconds();
+        sdk->ready[Zelmar::Ads::AdsType::Rewarded] = true;
+    }
+    // Asks for the advertisement with 3 seconds left, lets it run a while,
+    // then ends it without the reward: the offer counts on from 3 and loses.
+    void EndWithoutTheReward(bool displayFails) {
+        Seconds(2.0f);
+        ASSERT_EQ(revive->time, 3);
+        revive->OnClickRevive();
+        ASSERT_EQ(sdk->Shows(), std::vector<std::string>{"Rewarded"});
+        Seconds(8.0f); // watching
+        EXPECT_TRUE(revive->IsVisible());
+        EXPECT_EQ(revive->time, 3);
+        EXPECT_EQ(Count("EndGameEvent"), 0);
+
+        if (displayFails) {
+            sdk->FireDisplayFailed(Zelmar::Ads::AdsType::Rewarded);
+        } else {
+            sdk->FireHidden(Zelmar::Ads::AdsType::Rewarded);
+        }
+        EXPECT_TRUE(revive->IsVisible()) << "back at the offer with the seconds that were left";
+        const std::vector<std::string> shown = Shown(3.1f);
+        EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+        EXPECT_FALSE(revive->IsVisible());
+        EXPECT_EQ(Count("EndGameEvent"), 1);
+        EXPECT_FALSE(Tracked("reward_completed ad_position=revive_reward"));
+        Seconds(4.0f); // 3 s of game time, the timeout's heart flash included
+        EXPECT_TRUE(lose->IsVisible());
+    }
+
+    adstest::FakeMaxSdk* sdk = nullptr;
+};
+
+TEST_F(ReviveWithAdvertisementTest, TheCountHoldsWhileTheAdvertisementShowsAndGoesOnWhenItIsLeft) {
+    OpenWithAnAdvertisementReady();
+    EndWithoutTheReward(false);
+}
+
+TEST_F(ReviveWithAdvertisementTest, AnAdvertisementThatFailsToDisplayLetsTheCountGoOn) {
+    OpenWithAnAdvertisementReady();
+    EndWithoutTheReward(true);
+}
+
+TEST_F(ReviveWithAdvertisementTest, AfterLeavingOneAdvertisementTheNextCanStillRevive) {
+    OpenWithAnAdvertisementReady();
+    revive->OnClickRevive();
+    sdk->FireHidden(Zelmar::Ads::AdsType::Rewarded);
+    Seconds(1.0f);
+    EXPECT_EQ(revive->time, 4);
+    sdk->ready[Zelmar::Ads::AdsType::Rewarded] = true;
+    revive->OnClickRevive();
+    sdk->FireReward();
+    sdk->FireHidden(Zelmar::Ads::AdsType::Rewarded);
+    EXPECT_FALSE(revive->IsVisible());
+    EXPECT_FALSE(Controller().isEndGame);
+    EXPECT_EQ(Controller().playerHp, GameController::START_HP);
+    Seconds(8.0f);
+    EXPECT_EQ(Count("EndGameEvent"), 0);
+}
+
+TEST_F(ReviveWithAdvertisementTest, ARevivePressedJustBeforeASecondEndsHoldsTheCountThroughTheAdvertisement) {
+    OpenWithAnAdvertisementReady();
     // Pressed in the last frame of second 1: the scheduler's last update of
     // the cancelled count completes that second, which must not end the level.
     for (int i = 0; i < 300 && revive->time != 1; ++i) {
@@ -118,6 +203,10 @@ TEST_F(RevivePanelTest, ARevivePressedJustBeforeASecondEndsTheOfferForGood) {
     EXPECT_TRUE(revive->IsVisible());
     EXPECT_EQ(Count("EndGameEvent"), 0);
     EXPECT_EQ(revive->time, 1);
+    sdk->FireReward();
+    sdk->FireHidden(Zelmar::Ads::AdsType::Rewarded);
+    EXPECT_FALSE(revive->IsVisible());
+    EXPECT_FALSE(Controller().isEndGame);
 }
 
 TEST_F(RevivePanelTest, PressingReviveAtZeroDoesNothing) {

@@ -199,7 +199,9 @@ TEST_F(AdManagerTest, EveryThirdRequestShowsARewardedWithReplaceCountTwo) {
     EXPECT_EQ(m.interCount, 0);
 }
 
-TEST_F(AdManagerTest, RewardedReplacementLeftEarlyRunsNoCallback) {
+// The player did not ask for the replacement: leaving it early must not
+// strand the panel that wanted an interstitial, but it earns nothing either.
+TEST_F(AdManagerTest, RewardedReplacementLeftEarlyStillLetsTheGameGoOn) {
     AdsConfig config = GameConfig();
     config.interAdsIntervalTime = 0;
     config.rewardReplaceInterCount = 0;
@@ -209,9 +211,19 @@ TEST_F(AdManagerTest, RewardedReplacementLeftEarlyRunsNoCallback) {
     At(1);
     m.ShowInterstitialAds([&] { ++closed; });
     EXPECT_THAT(sdk->Shows(), ElementsAre("Rewarded"));
+    At(3);
     sdk->FireHidden(AdsType::Rewarded);
-    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(closed, 1) << "the follow-up runs once, without the reward";
     EXPECT_EQ(m.lastTimeShowInter, ServiceTest::START.AddSeconds(1)) << "set when the replacement started";
+    EXPECT_EQ(m.nextInterTime, config.interAdsIntervalTime) << "no reward, no after-reward pause";
+
+    Ready(true, true, false);
+    At(5);
+    m.ShowInterstitialAds([&] { ++closed; });
+    ASSERT_THAT(sdk->Shows(), ElementsAre("Rewarded", "Rewarded"));
+    sdk->FireReward();
+    sdk->FireHidden(AdsType::Rewarded);
+    EXPECT_EQ(closed, 2) << "watched to the end it runs once too";
 }
 
 TEST_F(AdManagerTest, ReplaceCountZeroTriesRewardedFirst) {

@@ -3,10 +3,20 @@
 #include "services/service_test_support.hpp"
 
 #include "engine/application.hpp"
+#include "engine/input/input_devices.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "services/ads/sdk/ad_overlay_layout.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,7 +183,7 @@ TEST_F(SimulatedMaxSdkTest, RewardedWatchedToTheEndRewardsBeforeHiding) {
     Initialise();
     LoadAll();
     sdk.ShowRewardedAd("r");
-    EXPECT_TRUE(sdk.Overlay().closeAvailable) << "a rewarded advertisement may be left early";
+    EXPECT_TRUE(sdk.Overlay().skipAvailable) << "a rewarded advertisement may be left early";
     TickFrames(60 * 3 + 3);
     EXPECT_THAT(journal, ElementsAre("rewarded displayed", "rewarded revenue REWARDED 0.010000",
                                      "rewarded reward", "rewarded hidden"));
@@ -217,6 +227,155 @@ TEST_F(SimulatedMaxSdkTest, BannerFollowsShowAndHideAndEarns) {
     EXPECT_FALSE(sdk.Banner().visible);
     TickFrames(120);
     EXPECT_EQ(journal.size(), 2u);
+}
+
+// Windowed, so the countdown's end is not also the close.
+TEST_F(SimulatedMaxSdkTest, RewardedCountsDownToItsRewardAndOnlyThenOffersTheClose) {
+    engine::Application::isHeadless = false;
+    Initialise();
+    LoadAll();
+    sdk.ShowRewardedAd("r");
+    const AdOverlayState& o = sdk.Overlay();
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(second);
+        EXPECT_NEAR(o.remainingSeconds, 3.0f - static_cast<float>(second), 0.05f);
+        EXPECT_FALSE(o.closeAvailable);
+        EXPECT_FALSE(o.rewardEarned);
+        EXPECT_TRUE(o.skipAvailable);
+        TickFrames(60);
+    }
+    TickFrames(3);
+    EXPECT_EQ(o.remainingSeconds, 0.0f);
+    EXPECT_TRUE(o.rewardEarned);
+    EXPECT_TRUE(o.closeAvailable);
+    EXPECT_FALSE(o.skipAvailable) << "past the reward the button closes";
+    EXPECT_TRUE(o.visible) << "a window waits for the player";
+    EXPECT_TRUE(sdk.CloseOverlay());
+    TickFrames(1);
+    EXPECT_THAT(journal, ElementsAre("rewarded displayed", "rewarded revenue REWARDED 0.010000",
+                                     "rewarded reward", "rewarded hidden"));
+
+    SimulatedNetworkSettings strict = Fast();
+    strict.rewardedSkippable = false;
+    SimulatedMaxSdk unskippable(strict);
+    unskippable.SetSdkKey("key");
+    unskippable.InitializeSdk();
+    TickFrames(31);
+    unskippable.LoadRewardedAd("r");
+    TickFrames(61);
+    unskippable.ShowRewardedAd("r");
+    EXPECT_FALSE(unskippable.Overlay().skipAvailable);
+    EXPECT_FALSE(unskippable.CloseOverlay());
+}
+
+// Loads that complete fail or find no fill at the authored rates, drawn from
+// the network's own seeded generator.
+TEST_F(SimulatedMaxSdkTest, LoadsFailAndGoUnfilledAtTheAuthoredRatesRepeatablyForASeed) {
+    Initialise();
+    auto outcomes = [](float fillRate, float loadFailureRate, uint32_t seed) {
+        SimulatedNetworkSettings s = Fast();
+        s.initDelaySeconds = 0.0f;
+        s.loadDelaySeconds = 0.0f;
+        s.interstitialSeconds = 0.0f;
+        s.fillRate = fillRate;
+        s.loadFailureRate = loadFailureRate;
+        s.seed = seed;
+        SimulatedMaxSdk net(s);
+        std::string seen;
+        net.Callbacks().Interstitial.OnAdLoadedEvent.Add(
+            [&seen](const std::string&, const MaxAdInfo&) { seen += 'L'; });
+        net.Callbacks().Interstitial.OnAdLoadFailedEvent.Add(
+            [&seen](const std::string&, const MaxErrorInfo& e) { seen += e.code == 204 ? 'N' : 'F'; });
+        net.SetSdkKey("key");
+        net.InitializeSdk();
+        TickFrames(3);
+        for (int i = 0; i < 200; ++i) {
+            net.LoadInterstitial("i");
+            TickFrames(3);
+            if (net.IsInterstitialReady("i")) {
+                net.ShowInterstitial("i"); // used up, so the next load goes out
+                TickFrames(3);             // and closed by itself headless
+            }
+        }
+        return seen;
+    };
+    struct Case {
+        float fill, failure;
+        char only;
+    };
+    for (const Case& c : {Case{1.0f, 0.0f, 'L'}, Case{0.0f, 0.0f, 'N'}, Case{1.0f, 1.0f, 'F'}}) {
+        SCOPED_TRACE(std::string(1, c.only));
+        const std::string seen = outcomes(c.fill, c.failure, 7);
+        ASSERT_EQ(seen.size(), 200u);
+        EXPECT_EQ(seen.find_first_not_of(c.only), std::string::npos) << seen;
+    }
+    const std::string mixed = outcomes(0.5f, 0.2f, 7);
+    ASSERT_EQ(mixed.size(), 200u);
+    const auto count = [&mixed](char k) { return std::count(mixed.begin(), mixed.end(), k); };
+    EXPECT_GT(count('F'), 20);
+    EXPECT_LT(count('F'), 65);
+    EXPECT_GT(count('L'), 55);
+    EXPECT_LT(count('L'), 105);
+    EXPECT_EQ(outcomes(0.5f, 0.2f, 7), mixed) << "the same seed meets the same failures";
+    EXPECT_NE(outcomes(0.5f, 0.2f, 8), mixed);
+}
+
+// A button fills the screen under the advertisement; nothing may reach it.
+TEST_F(SimulatedMaxSdkTest, TheOverlayTakesEveryTapAndKeyWhileItShows) {
+    engine::Application::isHeadless = false;
+    engine::SceneObject* canvas = engine::SceneObject::CreateWith<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    engine::SceneObject* under = engine::SceneObject::CreateWith<engine::RectTransform>("Under", &canvas->transform());
+    static_cast<engine::RectTransform&>(under->transform()).SetSizeDelta({4000.0f, 4000.0f});
+    under->AddComponent<engine::Image>();
+    int clicks = 0;
+    under->AddComponent<engine::Button>().onClick.Add([&clicks] { ++clicks; });
+    auto tap = [](engine::Vector2 at) {
+        engine::InputDevices::SetPointerPosition(at);
+        engine::InputDevices::SetPointerPressed(true);
+        TickFrames(1);
+        engine::InputDevices::SetPointerPressed(false);
+        TickFrames(1);
+    };
+    const auto close = AdOverlayLayout::CloseButton(static_cast<float>(engine::Screen::width()),
+                                                    static_cast<float>(engine::Screen::height()));
+    const engine::Vector2 onClose{(close.x0 + close.x1) * 0.5f, (close.y0 + close.y1) * 0.5f};
+    const engine::Vector2 centre{540.0f, 960.0f};
+    Initialise();
+    LoadAll();
+    tap(centre);
+    ASSERT_EQ(clicks, 1) << "the button works before the advertisement";
+
+    sdk.ShowInterstitial("i");
+    TickFrames(1);
+    journal.clear();
+    tap(centre);
+    tap(onClose); // the close does not work yet
+    engine::InputDevices::Press("<Keyboard>/escape");
+    TickFrames(1);
+    engine::InputDevices::Release("<Keyboard>/escape");
+    TickFrames(1);
+    EXPECT_TRUE(sdk.Overlay().visible);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_THAT(journal, ElementsAre("inter clicked"));
+
+    TickFrames(120);
+    ASSERT_TRUE(sdk.Overlay().closeAvailable);
+    tap(onClose);
+    EXPECT_FALSE(sdk.Overlay().visible);
+    EXPECT_EQ(clicks, 1) << "the closing tap stays with the advertisement";
+    EXPECT_EQ(engine::InputSystem::Instance().capture(), nullptr);
+    tap(centre);
+    EXPECT_EQ(clicks, 2) << "the game has its input back";
+
+    sdk.ShowAppOpenAd("o");
+    TickFrames(61);
+    engine::InputDevices::Press("<Keyboard>/escape");
+    TickFrames(1);
+    EXPECT_FALSE(sdk.Overlay().visible) << "the back key closes a finished advertisement";
+    engine::InputDevices::Release("<Keyboard>/escape");
+    TickFrames(1);
 }
 
 TEST_F(SimulatedMaxSdkTest, CurrentIsTheLiveInstance) {

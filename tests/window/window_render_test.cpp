@@ -118,3 +118,57 @@ TEST(WindowRenderTest, DrawsALitBoxInFrontOfTheCamera) {
     stbi_image_free(data);
     std::filesystem::remove(file);
 }
+
+// A model on the UI layer (the skin shop's turning preview) is drawn over
+// the UI, and a full-screen advertisement must still cover it.
+TEST(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    engine::Engine::Instance().Reset();
+    auto* cam = engine::SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto& camera = cam->AddComponent<engine::Camera>();
+    camera.fieldOfView = 30.0f;
+    camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    cam->transform().SetPosition({0, 0, -10});
+    auto* preview = engine::SceneObject::Create("Preview");
+    preview->SetLayer(platform::SceneDrawer::UI_LAYER);
+    auto& mr = preview->AddComponent<engine::MeshRenderer>();
+    mr.primitive = engine::PrimitiveKind::Box;
+    mr.materials[0].color = {1.0f, 0.2f, 0.1f, 1.0f};
+    preview->transform().SetLocalScale({2, 2, 2});
+
+    auto file = std::filesystem::temp_directory_path() /
+                ("starhop_window_topmost_" + std::to_string(::getpid()) + ".png");
+    platform::WindowConfig config;
+    config.window.width = 200;
+    config.window.height = 300;
+    config.screenshotFile = file;
+    config.screenshotFrame = 2;
+    config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+    platform::WindowBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.Open(config, error)) << error;
+    backend.drawTopmost = [](platform::DrawList& list, int w, int h) {
+        list.topmost.push_back(platform::DrawList::Quad::Rect(0, 0, static_cast<float>(w), static_cast<float>(h),
+                                                              {0.0f, 1.0f, 0.0f, 1.0f}));
+    };
+    engine::Engine::Instance().AddSubsystem(&backend);
+    for (int i = 0; i < 3; ++i) {
+        engine::Engine::Instance().Tick(1.0f / 60.0f);
+    }
+    engine::Engine::Instance().RemoveSubsystem(&backend);
+    EXPECT_TRUE(backend.screenshotWritten());
+    backend.Close();
+    engine::Engine::Instance().Reset();
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    Pixel centre = At(data, w, w / 2, h / 2);
+    EXPECT_EQ(centre.g, 255);
+    EXPECT_EQ(centre.r, 0) << "the model shows through";
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+}

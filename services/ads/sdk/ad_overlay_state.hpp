@@ -10,13 +10,20 @@
 namespace Zelmar::Ads {
 
 // The full-screen advertisement on screen, as a renderer draws it: its kind,
-// the seconds left on its countdown and whether its close button works.
+// the seconds left on its countdown and what its button does. A rewarded
+// advertisement counts down until its reward is earned; before that its
+// button (when the network lets it be left early) skips it without reward,
+// and only then does it offer the close.
 struct AdOverlayState {
     bool visible = false;
     AdsType kind = AdsType::Interstitial;
     std::string adUnitId;
     float remainingSeconds = 0.0f;
+    // The button closes the advertisement (the countdown is over).
     bool closeAvailable = false;
+    // The button leaves a rewarded advertisement early, forfeiting the reward.
+    bool skipAvailable = false;
+    bool rewardEarned = false;
 };
 
 // The banner as a renderer draws it.

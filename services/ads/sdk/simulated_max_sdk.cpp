@@ -1,8 +1,13 @@
 #include "services/ads/sdk/simulated_max_sdk.hpp"
 
+#include "services/ads/sdk/ad_overlay_layout.hpp"
+
 #include "engine/application.hpp"
+#include "engine/input/control_path.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/log.hpp"
 #include "engine/main_thread.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/time.hpp"
 
 #include <algorithm>
@@ -13,6 +18,8 @@ namespace {
 
 // MAX's own error codes for these cases.
 constexpr int NO_NETWORK = -1009;
+constexpr int NETWORK_ERROR = -1000;
+constexpr int NO_FILL = 204;
 constexpr int FULLSCREEN_AD_ALREADY_SHOWING = -23;
 constexpr int FULLSCREEN_AD_NOT_READY = -24;
 constexpr int INVALID_AD_UNIT_ID = -5001;
@@ -25,6 +32,22 @@ SimulatedMaxSdk*& CurrentSlot() {
 SimulatedNetworkSettings& AuthoredSlot() {
     static SimulatedNetworkSettings settings;
     return settings;
+}
+
+// The networks alive now, each with the generation it was given, so a pump
+// posted by a network that is gone (or by an earlier one at the same
+// address) is recognised without a heap-held token.
+struct LiveNetwork {
+    const SimulatedMaxSdk* sdk;
+    uint64_t generation;
+};
+std::vector<LiveNetwork>& LiveSlot() {
+    static std::vector<LiveNetwork> live;
+    return live;
+}
+uint64_t NextGeneration() {
+    static uint64_t next = 0;
+    return ++next;
 }
 
 } // namespace
@@ -40,7 +63,8 @@ const SimulatedNetworkSettings& SimulatedMaxSdk::AuthoredSettings() {
 SimulatedMaxSdk::SimulatedMaxSdk() : SimulatedMaxSdk(AuthoredSlot()) {}
 
 SimulatedMaxSdk::SimulatedMaxSdk(SimulatedNetworkSettings settings)
-    : settings_(std::move(settings)), alive_(std::make_shared<char>()) {
+    : settings_(std::move(settings)), generation_(NextGeneration()), random_(settings_.seed ^ 0x5eed0adu) {
+    LiveSlot().push_back({this, generation_});
     kinds_.push_back(Kind{AdsType::Interstitial,
                           "INTER",
                           &callbacks_.Interstitial,
@@ -63,9 +87,26 @@ SimulatedMaxSdk::SimulatedMaxSdk(SimulatedNetworkSettings settings)
 }
 
 SimulatedMaxSdk::~SimulatedMaxSdk() {
+    engine::InputSystem::Instance().EndCapture(this);
+    auto& live = LiveSlot();
+    live.erase(std::remove_if(live.begin(), live.end(), [this](const LiveNetwork& n) { return n.sdk == this; }),
+               live.end());
     if (CurrentSlot() == this) {
         CurrentSlot() = nullptr;
     }
+}
+
+bool SimulatedMaxSdk::IsLive(const SimulatedMaxSdk* sdk, uint64_t generation) {
+    for (const LiveNetwork& n : LiveSlot()) {
+        if (n.sdk == sdk && n.generation == generation) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double SimulatedMaxSdk::Draw() {
+    return static_cast<double>(random_()) / 4294967296.0;
 }
 
 SimulatedMaxSdk* SimulatedMaxSdk::Current() {
@@ -199,8 +240,12 @@ void SimulatedMaxSdk::Show(AdsType type, const std::string& adUnitId) {
     overlay_.kind = type;
     overlay_.adUnitId = adUnitId;
     overlay_.remainingSeconds = std::max(0.0f, kind.seconds);
-    overlay_.closeAvailable = type == AdsType::Rewarded && settings_.rewardedSkippable;
+    overlay_.closeAvailable = false;
+    overlay_.skipAvailable = type == AdsType::Rewarded && settings_.rewardedSkippable;
+    overlay_.rewardEarned = false;
     overlayFinished_ = false;
+    // Nothing drawn under the advertisement may react to a tap or a key.
+    engine::InputSystem::Instance().BeginCapture(this);
     Verbose(std::string("showing ") + kind.format + " " + adUnitId);
     Notify([callbacks, adUnitId, info] {
         callbacks->OnAdDisplayedEvent.Invoke(adUnitId, info);
@@ -236,12 +281,18 @@ void SimulatedMaxSdk::ShowAppOpenAd(const std::string& adUnitId) {
     Show(AdsType::AppOpen, adUnitId);
 }
 
-bool SimulatedMaxSdk::CloseOverlay() {
-    if (!overlay_.visible || !overlay_.closeAvailable) {
-        return false;
-    }
+void SimulatedMaxSdk::HideOverlay() {
     overlay_.visible = false;
     overlay_.closeAvailable = false;
+    overlay_.skipAvailable = false;
+    engine::InputSystem::Instance().EndCapture(this);
+}
+
+bool SimulatedMaxSdk::CloseOverlay() {
+    if (!overlay_.visible || !(overlay_.closeAvailable || overlay_.skipAvailable)) {
+        return false;
+    }
+    HideOverlay();
     const Kind& kind = KindOf(overlay_.kind);
     MaxAdCallbacks* callbacks = kind.callbacks;
     const std::string adUnitId = overlay_.adUnitId;
@@ -262,6 +313,34 @@ void SimulatedMaxSdk::ClickOverlay() {
     Notify([callbacks, adUnitId, info] { callbacks->OnAdClickedEvent.Invoke(adUnitId, info); });
 }
 
+void SimulatedMaxSdk::OnCapturedPointer(const engine::PointerEvent& e) {
+    if (!overlay_.visible || e.kind != engine::PointerEventKind::Down) {
+        return;
+    }
+    const AdOverlayLayout::Box close = AdOverlayLayout::CloseButton(static_cast<float>(engine::Screen::width()),
+                                                                    static_cast<float>(engine::Screen::height()));
+    if (!close.Contains(e.position.x, e.position.y)) {
+        ClickOverlay();
+    } else {
+        CloseOverlay(); // does nothing while the button does not work yet
+    }
+}
+
+void SimulatedMaxSdk::OnCapturedControl(engine::ControlRef ref, engine::Vector2 value) {
+    static const engine::ControlRef keys[] = {
+        engine::ControlPath::Resolve("<Keyboard>/escape"), engine::ControlPath::Resolve("<Keyboard>/enter"),
+        engine::ControlPath::Resolve("<Gamepad>/buttonSouth"), engine::ControlPath::Resolve("<Gamepad>/buttonEast")};
+    if (value.x < 0.5f) {
+        return; // releases
+    }
+    for (const engine::ControlRef& key : keys) {
+        if (key == ref) {
+            CloseOverlay();
+            return;
+        }
+    }
+}
+
 void SimulatedMaxSdk::Notify(std::function<void()> notification) {
     pending_.push_back(std::move(notification));
     EnsurePumping();
@@ -276,10 +355,16 @@ void SimulatedMaxSdk::EnsurePumping() {
     pumping_ = true;
     lastPumpTime_ = engine::Time::unscaledTime;
     lastPumpFrame_ = engine::Time::frameCount;
-    std::weak_ptr<char> alive = alive_;
-    engine::MainThread::Post([this, alive] {
-        if (!alive.expired()) {
-            Pump();
+    PostPump();
+}
+
+void SimulatedMaxSdk::PostPump() {
+    // Posted every frame while the network has work: the closure holds only
+    // a pointer and a number, which the function object keeps in place
+    // without allocating.
+    engine::MainThread::Post([sdk = this, generation = generation_] {
+        if (IsLive(sdk, generation)) {
+            sdk->Pump();
         }
     });
 }
@@ -291,19 +376,18 @@ void SimulatedMaxSdk::Pump() {
         lastPumpFrame_ = engine::Time::frameCount;
         Advance(dt);
     }
+    if (overlay_.visible) {
+        // An engine reset drops the capture with everything else.
+        engine::InputSystem::Instance().BeginCapture(this);
+    }
     // Handlers may show, load or close, which queues more for next time.
-    std::vector<std::function<void()>> due = std::move(pending_);
-    pending_.clear();
-    for (auto& notification : due) {
+    delivering_.swap(pending_);
+    for (auto& notification : delivering_) {
         notification();
     }
+    delivering_.clear();
     if (HasWork() || !pending_.empty()) {
-        std::weak_ptr<char> alive = alive_;
-        engine::MainThread::Post([this, alive] {
-            if (!alive.expired()) {
-                Pump();
-            }
-        });
+        PostPump();
     } else {
         pumping_ = false;
     }
@@ -349,7 +433,11 @@ void SimulatedMaxSdk::Advance(float seconds) {
                 }
                 MaxAdCallbacks* callbacks = kind.callbacks;
                 const std::string adUnitId = id;
-                if (online) {
+                // Both draws are made for every completed load, so one rate
+                // changed leaves the other's outcomes where they were.
+                const bool failed = Draw() < settings_.loadFailureRate;
+                const bool filled = Draw() < settings_.fillRate;
+                if (online && !failed && filled) {
                     unit.status = UnitStatus::Ready;
                     const MaxAdInfo info = Info(kind, adUnitId);
                     Verbose(std::string("loaded ") + kind.format + " " + adUnitId);
@@ -357,8 +445,10 @@ void SimulatedMaxSdk::Advance(float seconds) {
                         [callbacks, adUnitId, info] { callbacks->OnAdLoadedEvent.Invoke(adUnitId, info); });
                 } else {
                     unit.status = UnitStatus::Idle;
-                    const MaxErrorInfo error{NO_NETWORK, "No internet connection"};
-                    Verbose(std::string("load failed ") + kind.format + " " + adUnitId);
+                    const MaxErrorInfo error = !online ? MaxErrorInfo{NO_NETWORK, "No internet connection"}
+                                               : failed ? MaxErrorInfo{NETWORK_ERROR, "The ad request failed"}
+                                                        : MaxErrorInfo{NO_FILL, "No Fill"};
+                    Verbose(std::string("load failed ") + kind.format + " " + adUnitId + ": " + error.message);
                     Notify([callbacks, adUnitId, error] {
                         callbacks->OnAdLoadFailedEvent.Invoke(adUnitId, error);
                     });
@@ -371,7 +461,9 @@ void SimulatedMaxSdk::Advance(float seconds) {
         if (overlay_.remainingSeconds <= 0.0f) {
             overlayFinished_ = true;
             overlay_.closeAvailable = true;
+            overlay_.skipAvailable = false;
             if (overlay_.kind == AdsType::Rewarded) {
+                overlay_.rewardEarned = true;
                 const Kind& kind = KindOf(AdsType::Rewarded);
                 MaxAdCallbacks* callbacks = kind.callbacks;
                 const std::string adUnitId = overlay_.adUnitId;

@@ -4,25 +4,30 @@
 #include "services/ads/sdk/i_max_sdk.hpp"
 #include "services/ads/sdk/simulated_network_settings.hpp"
 
+#include "engine/input/input_capture.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace Zelmar::Ads {
 
-// A local stand-in for the MAX network. Loads succeed after the authored
-// delay when the device reports an internet connection and fail otherwise;
-// a shown full-screen advertisement is an overlay with a countdown, closed
-// by the player (CloseOverlay) once its close button works, or by itself at
-// the end of the countdown in headless runs. A rewarded advertisement that
-// reaches the end of its countdown grants its reward before it hides.
+// A local stand-in for the MAX network. Loads complete after the authored
+// delay; without an internet connection they fail, and otherwise they fail
+// or find no fill at the authored rates. A shown full-screen advertisement
+// is an overlay with a countdown that takes every tap and key while it
+// shows (it holds the input capture), closed by the player (CloseOverlay,
+// or a tap on its button) once its close works, or by itself at the end of
+// the countdown in headless runs. A rewarded advertisement that reaches the
+// end of its countdown grants its reward before it hides; a skippable one
+// can be left before that, without reward.
 //
 // Time is real (unscaled) frame time. Every notification is delivered at the
 // start of a later frame, from the main-thread queue, never inside a call.
-class SimulatedMaxSdk final : public IMaxSdk {
+class SimulatedMaxSdk final : public IMaxSdk, public engine::InputCapture {
 public:
     // With the authored settings (SetAuthoredSettings).
     SimulatedMaxSdk();
@@ -63,11 +68,18 @@ public:
 
     const AdOverlayState& Overlay() const { return overlay_; }
     const AdBannerState& Banner() const { return banner_; }
-    // The player's close button; false (and nothing happens) while it does
-    // not work yet. Leaving a rewarded advertisement early forfeits the reward.
+    // The player's close (or skip) button; false (and nothing happens) while
+    // it does not work yet. Skipping a rewarded advertisement forfeits the
+    // reward.
     bool CloseOverlay();
     // The player taps the advertisement on screen.
     void ClickOverlay();
+
+    // Taps while the overlay shows: on the close button it closes (when it
+    // works), anywhere else it is a click on the advertisement. Escape,
+    // Enter and the gamepad's south and east buttons press the close button.
+    void OnCapturedPointer(const engine::PointerEvent& e) override;
+    void OnCapturedControl(engine::ControlRef ref, engine::Vector2 value) override;
     const SimulatedNetworkSettings& settings() const { return settings_; }
 
 private:
@@ -96,7 +108,14 @@ private:
     // Queues a notification for the next delivery and keeps the clock going.
     void Notify(std::function<void()> notification);
     void EnsurePumping();
+    void PostPump();
+    // True for a network still alive under that generation (the main-thread
+    // queue may outlive the network that posted to it).
+    static bool IsLive(const SimulatedMaxSdk* sdk, uint64_t generation);
     void Pump();
+    void HideOverlay();
+    // A uniform draw in [0, 1) from the network's own generator.
+    double Draw();
     void Advance(float seconds);
     bool HasWork() const;
     void Verbose(const std::string& text) const;
@@ -115,10 +134,13 @@ private:
     bool bannerShowRequested_ = false;
     float bannerRevenueLeft_ = 0.0f;
     std::vector<std::function<void()>> pending_;
+    // The batch being delivered; kept so its storage is reused.
+    std::vector<std::function<void()>> delivering_;
     bool pumping_ = false;
     double lastPumpTime_ = 0.0;
     int64_t lastPumpFrame_ = -1;
-    std::shared_ptr<char> alive_;
+    uint64_t generation_ = 0;
+    std::mt19937 random_;
 };
 
 } // namespace Zelmar::Ads

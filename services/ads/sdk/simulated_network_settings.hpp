@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Zelmar::Ads {
@@ -20,6 +21,15 @@ struct SimulatedNetworkSettings {
     // A visible banner reports revenue once per this many seconds.
     float bannerRevenueIntervalSeconds = 30.0f;
     std::string networkName = "Simulated";
+    // Of the loads that complete, this share fails with a network error...
+    float loadFailureRate = 0.0f;
+    // ...and of the rest this share finds an advertisement; the others end
+    // with no fill. Both are drawn from the network's own generator so the
+    // game's random sequence is untouched by how often ads load.
+    float fillRate = 1.0f;
+    // Seeds that generator; the game passes its own seed, so a seeded run
+    // meets the same failures every time.
+    uint32_t seed = 0;
 };
 
 } // namespace Zelmar::Ads
