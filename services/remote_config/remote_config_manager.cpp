@@ -113,6 +113,14 @@ std::string RemoteConfigManager::GetAndTrackString(std::string_view key) {
 void RemoteConfigManager::OnRemoteConfigFetched(bool isSuccess) {
     if (isSuccess && remoteConfigData) {
         for (RemoteConfigEntry& entry : remoteConfigData->RemoteConfigList) {
+            if (remoteConfigModule) {
+                if (const std::string problem = remoteConfigModule->ValueProblem(entry.key, entry.type);
+                    !problem.empty()) {
+                    engine::Log::Warning("Remote config: the server's " + entry.key + " " + problem +
+                                         "; the in-app value stays");
+                    continue;
+                }
+            }
             switch (entry.type) {
             case RemoteConfigType::BOOL: {
                 const bool v = GetAndTrackBool(entry.key);
