@@ -13,7 +13,7 @@
 #include "engine/trace.hpp"
 #include "engine/trace_log_sink.hpp"
 #include "engine/wall_clock.hpp"
-#include "gameplay/data_check.hpp"
+#include "content/authored_data_check.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/remote_config/remote_config_source.hpp"
 #include "services/service_templates.hpp"
@@ -142,7 +142,7 @@ int Run(const Options& options) {
     engine::Resources::SetDataDirectory(
         options.dataDir.empty() ? std::filesystem::path(STARHOP_DEFAULT_DATA_DIR) : options.dataDir);
     if (options.checkData) {
-        return RunDataCheck(engine::Resources::DataDirectory(), std::cout);
+        return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
     }
 
     const uint32_t seed = options.seed.value_or(SeedFromClock());

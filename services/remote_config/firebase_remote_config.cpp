@@ -123,23 +123,7 @@ namespace Zelmar::RemoteConfig {
 
 std::string FirebaseRemoteConfig::ValueProblem(std::string_view key, RemoteConfigType type) {
     const ConfigValue value = service_->GetValue(key);
-    if (value.Source() != ValueSource::RemoteValue) {
-        return {};
-    }
-    const std::string shown = "\"" + value.StringValue() + "\"";
-    switch (type) {
-    case RemoteConfigType::INT:
-        if (value.TryLongValue().has_value()) {
-            return {};
-        }
-        return value.IsOutOfRangeInteger() ? shown + " is beyond the 64-bit integer range"
-                                           : shown + " is not a whole number";
-    case RemoteConfigType::BOOL:
-        return value.TryBooleanValue().has_value() ? std::string() : shown + " is not a boolean";
-    case RemoteConfigType::STRING:
-        break;
-    }
-    return {};
+    return value.Source() == ValueSource::RemoteValue ? value.ProblemAs(type) : std::string();
 }
 
 } // namespace Zelmar::RemoteConfig

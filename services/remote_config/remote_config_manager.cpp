@@ -1,5 +1,6 @@
 #include "services/remote_config/remote_config_manager.hpp"
 
+#include "services/remote_config/backend/remote_config_payload.hpp"
 #include "services/remote_config/firebase_remote_config.hpp"
 #include "services/remote_config/remote_config_text.hpp"
 
@@ -116,8 +117,7 @@ void RemoteConfigManager::OnRemoteConfigFetched(bool isSuccess) {
             if (remoteConfigModule) {
                 if (const std::string problem = remoteConfigModule->ValueProblem(entry.key, entry.type);
                     !problem.empty()) {
-                    engine::Log::Warning("Remote config: the server's " + entry.key + " " + problem +
-                                         "; the in-app value stays");
+                    engine::Log::Warning(RemoteConfigPayload::Warning(entry.key, problem));
                     continue;
                 }
             }

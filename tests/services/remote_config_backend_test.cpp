@@ -1,5 +1,6 @@
 #include "services/remote_config/backend/config_value.hpp"
 #include "services/remote_config/backend/remote_config_document.hpp"
+#include "services/remote_config/backend/remote_config_payload.hpp"
 #include "services/remote_config/backend/retry_after.hpp"
 #include "services/remote_config/remote_config_source.hpp"
 #include "services/remote_config/remote_config_text.hpp"
@@ -8,7 +9,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
+#include <vector>
 #include <string>
 
 using namespace Zelmar::RemoteConfig;
@@ -102,6 +105,35 @@ TEST(ConfigValueTest, TryReadsTellAValueOfAnotherKindFromZeroOrFalse) {
                              BoolCase{"2", std::nullopt}}) {
         EXPECT_EQ(ConfigValue(c.text, ValueSource::RemoteValue).TryBooleanValue(), c.value) << c.text;
     }
+}
+
+TEST(RemoteConfigPayloadTest, ReadsTheTablesKeysByTypeAndWarnsAboutTheRest) {
+    auto entry = [](const char* key, RemoteConfigType type) {
+        RemoteConfigEntry e;
+        e.key = key;
+        e.type = type;
+        return e;
+    };
+    const std::vector<RemoteConfigEntry> table = {
+        entry("count", RemoteConfigType::INT), entry("wide", RemoteConfigType::INT),
+        entry("flag", RemoteConfigType::BOOL), entry("name", RemoteConfigType::STRING),
+        entry("bad_count", RemoteConfigType::INT), entry("bad_flag", RemoteConfigType::BOOL),
+        entry("absent", RemoteConfigType::INT)};
+    const RemoteConfigPayload::Result r = RemoteConfigPayload::Read(
+        R"({"count": "12", "wide": 4294967338, "flag": "yes", "name": 3, "bad_count": 1e+30,
+            "bad_flag": "perhaps", "unknown": 1})",
+        table);
+    ASSERT_TRUE(r.parsed) << r.error;
+    const std::map<std::string, RemoteConfigValue, std::less<>> expected = {
+        {"count", int32_t{12}}, {"wide", int32_t{42}}, {"flag", true}, {"name", std::string("3")}};
+    EXPECT_EQ(r.values, expected);
+    EXPECT_EQ(r.warnings,
+              (std::vector<std::string>{RemoteConfigPayload::Warning("bad_count", "\"1e+30\" is beyond the 64-bit integer range"),
+                                        RemoteConfigPayload::Warning("bad_flag", "\"perhaps\" is not a boolean")}));
+    const RemoteConfigPayload::Result broken = RemoteConfigPayload::Read("{\"count\":", table);
+    EXPECT_FALSE(broken.parsed);
+    EXPECT_FALSE(broken.error.empty());
+    EXPECT_TRUE(broken.values.empty());
 }
 
 // Runs the body with the local time zone set to `zone`, then puts it back.

@@ -69,4 +69,20 @@ bool ConfigValue::BooleanValue() const {
     return TryBooleanValue().value_or(false);
 }
 
+std::string ConfigValue::ProblemAs(RemoteConfigType type) const {
+    const std::string shown = "\"" + text_ + "\"";
+    switch (type) {
+    case RemoteConfigType::INT:
+        if (TryLongValue().has_value()) {
+            return {};
+        }
+        return IsOutOfRangeInteger() ? shown + " is beyond the 64-bit integer range" : shown + " is not a whole number";
+    case RemoteConfigType::BOOL:
+        return TryBooleanValue().has_value() ? std::string() : shown + " is not a boolean";
+    case RemoteConfigType::STRING:
+        break;
+    }
+    return {};
+}
+
 } // namespace Zelmar::RemoteConfig

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/remote_config/remote_config_type.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +32,9 @@ public:
     // True as above; "0", "false", "f", "no", "n", "off" and the empty text
     // are false; anything else is nullopt.
     std::optional<bool> TryBooleanValue() const;
+    // Why this value cannot be read as `type` (quoting it), or "" when it
+    // can; every text reads as a STRING.
+    std::string ProblemAs(RemoteConfigType type) const;
     ValueSource Source() const { return source_; }
 
 private:
