@@ -10,6 +10,7 @@
 #include <limits>
 #include <ostream>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace app {
@@ -126,9 +127,13 @@ CLI::Validator WritableFile() {
                 if (!std::filesystem::is_regular_file(status)) {
                     return "cannot write \"" + text + "\": it is not a regular file";
                 }
-                if (::access(text.c_str(), W_OK) != 0) {
+                // Opened for appending and closed again: nothing in it changes,
+                // and the answer holds for every user, root included.
+                const int fd = ::open(text.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                if (fd < 0) {
                     return "cannot write \"" + text + "\": " + std::strerror(errno);
                 }
+                ::close(fd);
                 return {};
             }
             const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
