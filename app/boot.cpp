@@ -55,12 +55,19 @@ std::string StartProblem(const StartLevel& start) {
 
 } // namespace
 
-int BootGame(const Options& options) {
+int CheckStartLevel(const Options& options) {
     if (options.start) {
         if (const std::string problem = StartProblem(*options.start); !problem.empty()) {
             std::cerr << "starhop: " << problem << '\n';
             return CommandLine::USAGE_ERROR;
         }
+    }
+    return 0;
+}
+
+int BootGame(const Options& options) {
+    if (const int startExit = CheckStartLevel(options); startExit != 0) {
+        return startExit;
     }
 
     Scenes::Register();

@@ -12,4 +12,9 @@ namespace app {
 // position outside the level tables gives 2), with nothing loaded.
 int BootGame(const Options& options);
 
+// The --start check of BootGame on its own: 0, or 2 after the line saying
+// why. Run calls it before the save folder is opened, so a bad position
+// touches no save.
+int CheckStartLevel(const Options& options);
+
 } // namespace app

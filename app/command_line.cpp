@@ -3,9 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <ostream>
+#include <system_error>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -75,6 +81,74 @@ CLI::Validator NonEmpty() {
                           "");
 }
 
+// A folder the game may create and write in: the nearest part of the path
+// that exists must be a folder (a file anywhere on the way makes it
+// impossible).
+CLI::Validator FolderToUse() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.empty()) {
+                return "expected a value, got \"\"";
+            }
+            std::error_code ec;
+            std::filesystem::path at = text;
+            while (!at.empty()) {
+                const std::filesystem::file_status status = std::filesystem::status(at, ec);
+                if (std::filesystem::exists(status)) {
+                    if (std::filesystem::is_directory(status)) {
+                        return {};
+                    }
+                    return at == std::filesystem::path(text)
+                               ? "\"" + text + "\" is a file, not a folder"
+                               : "\"" + text + "\" cannot be a folder: \"" + at.string() + "\" is a file";
+                }
+                if (!at.has_relative_path() || at.parent_path() == at) {
+                    break;
+                }
+                at = at.parent_path();
+            }
+            return {}; // a relative path under the working folder
+        },
+        "");
+}
+
+// A file the game can write: an existing one must be a regular file it may
+// write; a new one needs a writable folder to be made in.
+CLI::Validator WritableFile() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.empty()) {
+                return "expected a value, got \"\"";
+            }
+            const std::filesystem::path path = text;
+            std::error_code ec;
+            const std::filesystem::file_status status = std::filesystem::status(path, ec);
+            if (std::filesystem::exists(status)) {
+                if (!std::filesystem::is_regular_file(status)) {
+                    return "cannot write \"" + text + "\": it is not a regular file";
+                }
+                // Opened for appending and closed again: nothing in it changes,
+                // and the answer holds for every user, root included.
+                const int fd = ::open(text.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                if (fd < 0) {
+                    return "cannot write \"" + text + "\": " + std::strerror(errno);
+                }
+                ::close(fd);
+                return {};
+            }
+            const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+            if (!std::filesystem::is_directory(folder, ec)) {
+                return "cannot write \"" + text + "\": there is no folder \"" + folder.string() + "\"";
+            }
+            if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+                return "cannot write \"" + text + "\": folder \"" + folder.string() + "\": " +
+                       std::strerror(errno);
+            }
+            return {};
+        },
+        "");
+}
+
 // The raw texts CLI11 fills in; they become Options once the whole line has
 // been checked.
 struct Raw {
@@ -105,7 +179,7 @@ void Describe(CLI::App& app, Raw& raw) {
         ->check(WholeNumber<uint32_t>(0, MAX_SEED));
     app.add_option("--save-dir", raw.saveDir, "Folder of the saves and stored settings")
         ->type_name("DIR")
-        ->check(NonEmpty());
+        ->check(FolderToUse());
     app.add_option("--data-dir", raw.dataDir,
                    "Folder of the authored data (default: the built-in data folder)")
         ->type_name("DIR")
@@ -124,7 +198,7 @@ void Describe(CLI::App& app, Raw& raw) {
     app.add_option("--trace", raw.trace,
                    "Write JSON lines of bus events, analytics calls, advertisement calls and log lines")
         ->type_name("FILE")
-        ->check(NonEmpty());
+        ->check(WritableFile());
     app.add_option(
            "--remote-config", raw.remoteConfig,
            "Fetch the remote configuration from URL, or read it from FILE (default: built-in defaults)")

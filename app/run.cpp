@@ -6,13 +6,14 @@
 #include "engine/input/input_recorder.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/log.hpp"
+#include "engine/main_thread.hpp"
 #include "engine/random.hpp"
 #include "engine/resources.hpp"
 #include "engine/settings.hpp"
 #include "engine/trace.hpp"
 #include "engine/trace_log_sink.hpp"
 #include "engine/wall_clock.hpp"
-#include "gameplay/data_check.hpp"
+#include "content/authored_data_check.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/remote_config/remote_config_source.hpp"
 #include "services/service_templates.hpp"
@@ -141,7 +142,7 @@ int Run(const Options& options) {
     engine::Resources::SetDataDirectory(
         options.dataDir.empty() ? std::filesystem::path(STARHOP_DEFAULT_DATA_DIR) : options.dataDir);
     if (options.checkData) {
-        return RunDataCheck(engine::Resources::DataDirectory(), std::cout);
+        return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
     }
 
     const uint32_t seed = options.seed.value_or(SeedFromClock());
@@ -155,6 +156,9 @@ int Run(const Options& options) {
     engine::Application::isHeadless = headless;
     engine::WallClock::UseSimulated(headless);
 
+    if (const int startExit = CheckStartLevel(options); startExit != 0) {
+        return startExit;
+    }
     engine::StoredSettings::Open(options.saveDir.empty() ? engine::StoredSettings::DefaultDirectory()
                                                          : options.saveDir);
 
@@ -226,6 +230,13 @@ int Run(const Options& options) {
             break;
         }
         if (headless) {
+            // Outside work (a fetch) runs in real time while frames here are
+            // simulated: wait for its answer, so it lands on the same frame
+            // in every run. Each piece of work is bounded by its own
+            // time-outs; the slices keep a stop signal heard.
+            while (!signals.Raised() &&
+                   !engine::MainThread::WaitForOutsideWork(std::chrono::milliseconds(100))) {
+            }
             engine.Tick(HEADLESS_FRAME_SECONDS);
             continue;
         }

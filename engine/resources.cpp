@@ -30,6 +30,14 @@ void Resources::RegisterTemplate(Template t) {
     }
 }
 
+std::vector<std::string> Resources::TemplateNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : S().templates) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
 const Template* Resources::LoadTemplate(std::string_view name) {
     auto& m = S().templates;
     auto it = m.find(name);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,9 @@ public:
     static void RegisterTemplate(Template t);
     // nullptr when no template has that name.
     static const Template* LoadTemplate(std::string_view name);
+    // Every registered template's name, in name order (the data check
+    // builds each one).
+    static std::vector<std::string> TemplateNames();
 
     template <class T>
     static void RegisterAsset(std::string name, std::shared_ptr<T> asset) {

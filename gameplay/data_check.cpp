@@ -241,6 +241,36 @@ private:
                         "has " + std::to_string(rows.size()) + " rows but there are " +
                             std::to_string(chapters) + " chapters (row i belongs to chapter i + 1)");
             }
+            CheckBossesAgainstLevels(rows);
+        }
+    }
+
+    // Both tables hold each chapter's boss: the level table's last level of
+    // the normal set (what the level plays) and boss row chapter − 1 (what a
+    // bird boss spawned on its own gets). They must tell the same boss. The
+    // easy set keeps its own, gentler hit points.
+    void CheckBossesAgainstLevels(const std::vector<RawBoss>& rows) {
+        const std::string_view file = ContentTables::BOSS_DATA_FILE;
+        for (const auto& [chapter, levels] : tables.levelData.levels) {
+            if (chapter < 1 || levels.empty() || static_cast<std::size_t>(chapter) > rows.size()) {
+                continue;
+            }
+            const LevelUnitData& last = levels.back();
+            const RawBoss& boss = rows[static_cast<std::size_t>(chapter) - 1];
+            const std::string where = JsonTableReader::Index("bossData.rawBosss", static_cast<std::size_t>(chapter) - 1);
+            const std::string level =
+                "levels[\"" + std::to_string(chapter) + "\"][" + std::to_string(levels.size() - 1) + "]";
+            if (boss.Boss != last.Boss) {
+                Problem(file, where + ".Boss",
+                        "is " + std::string(ToString(boss.Boss)) + " but " + std::string(ContentTables::LEVEL_DATA_FILE) +
+                            " " + level + ".Boss is " + std::string(ToString(last.Boss)));
+            }
+            if (boss.HP != last.BossHp) {
+                Problem(file, where + ".HP",
+                        "is " + std::to_string(boss.HP) + " but " + std::string(ContentTables::LEVEL_DATA_FILE) + " " +
+                            level + ".BossHp is " + std::to_string(last.BossHp) + " (chapter " +
+                            std::to_string(chapter) + ")");
+            }
         }
     }
 
@@ -413,8 +443,4 @@ int DataCheck::Run(const std::filesystem::path& dataDir, std::ostream& report) {
     report << "Data check: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
            << dataDir.string() << '\n';
     return 1;
-}
-
-int RunDataCheck(const std::filesystem::path& dataDir, std::ostream& report) {
-    return DataCheck::Run(dataDir, report);
 }

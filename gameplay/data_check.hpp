@@ -11,7 +11,10 @@ class ContentTables;
 // Checks the authored tables for everything the game relies on: files that
 // load, fields of the right kind, chapters 1…N each ending in a boss level,
 // levels whose traps can always be drawn, table rows in the order the code
-// indexes them, pictures and texts for every index the game asks for.
+// indexes them, pictures and texts for every index the game asks for, and
+// the boss each chapter plays told alike by the level and the boss table.
+// The other authored files are checked by their own loaders; the whole
+// check is AuthoredDataCheck (content/), behind `starhop --check-data`.
 class DataCheck final {
 public:
     // Loads every table under dataDir and writes one line per problem, then
@@ -22,6 +25,3 @@ public:
     static void Validate(const ContentTables& tables, const std::vector<ContentProblem>& loadProblems,
                          std::vector<ContentProblem>& problems);
 };
-
-// The command-line entry (`starhop --check-data`): the same as DataCheck::Run.
-int RunDataCheck(const std::filesystem::path& dataDir, std::ostream& report);

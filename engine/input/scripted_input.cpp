@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,13 @@ size_t ScriptedInput::LoadFromString(std::string_view text, std::string_view sou
         auto v = j.find("value");
         if (f == j.end() || !f->is_number_integer() || c == j.end() || !c->is_string() || v == j.end()) {
             bad("it needs \"frame\" (an integer), \"control\" and \"value\"");
+            continue;
+        }
+        // A frame past the signed 64-bit range would wrap to a negative one
+        // and play at once instead of never.
+        if (f->is_number_unsigned() &&
+            f->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            bad("the frame is beyond the 64-bit signed range");
             continue;
         }
         ControlRef ref = ControlPath::Resolve(c->get<std::string>());

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -94,19 +95,23 @@ HttpClient::~HttpClient() {
     // Requests the worker never started still get their one answer.
     for (Job& job : jobs_) {
         if (!job.onDone) {
+            engine::MainThread::EndOutsideWork(job.ticket);
             continue;
         }
         HttpResponse r;
         r.outcome = HttpOutcome::Cancelled;
         r.error = "the HTTP client was shut down";
-        engine::MainThread::Post([cb = std::move(job.onDone), r = std::move(r)]() { cb(r); });
+        engine::MainThread::PostAndEnd(job.ticket, [cb = std::move(job.onDone), r = std::move(r)]() { cb(r); });
     }
 }
 
 void HttpClient::Get(HttpRequest request, Callback onDone) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{std::move(request), std::move(onDone)});
+        // The transfer ends by its total time-out at the latest; the slack
+        // covers the answer being handed over.
+        const auto bound = request.totalTimeout + std::chrono::seconds(2);
+        jobs_.push_back(Job{std::move(request), std::move(onDone), engine::MainThread::BeginOutsideWork(bound)});
         if (!worker_.joinable()) {
             worker_ = std::thread([this] { WorkerLoop(); });
         }
@@ -128,7 +133,10 @@ void HttpClient::WorkerLoop() {
         }
         HttpResponse response = Perform(job.request, stopping_);
         if (job.onDone) {
-            engine::MainThread::Post([cb = std::move(job.onDone), r = std::move(response)]() { cb(r); });
+            engine::MainThread::PostAndEnd(job.ticket,
+                                           [cb = std::move(job.onDone), r = std::move(response)]() { cb(r); });
+        } else {
+            engine::MainThread::EndOutsideWork(job.ticket);
         }
     }
 }
@@ -139,8 +147,11 @@ bool HttpClient::SupportsScheme(std::string_view scheme) {
     if (info == nullptr || info->protocols == nullptr) {
         return false;
     }
+    std::string lowered(scheme);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const char* const* p = info->protocols; *p != nullptr; ++p) {
-        if (scheme == *p) {
+        if (lowered == *p) {
             return true;
         }
     }

@@ -3,6 +3,8 @@
 #include "platform/http/http_request.hpp"
 #include "platform/http/http_response.hpp"
 
+#include "engine/main_thread.hpp"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -17,7 +19,9 @@ namespace platform {
 // holds up a frame. Each Get ends in exactly one call of its callback, on the
 // main thread (posted through engine::MainThread), in request order.
 // Certificates are always verified and only http and https are spoken, also
-// across redirects.
+// across redirects. A request in flight is announced to the main thread as
+// outside work (bounded by its own time-outs), so a headless loop can wait
+// for its answer.
 class HttpClient final {
 public:
     using Callback = std::function<void(HttpResponse)>;
@@ -31,7 +35,8 @@ public:
 
     void Get(HttpRequest request, Callback onDone);
 
-    // Whether this libcurl can speak the scheme ("http", "https").
+    // Whether this libcurl can speak the scheme ("http", "https"), in any
+    // letter case, as URL schemes are.
     static bool SupportsScheme(std::string_view scheme);
 
     // The blocking request behind Get; `cancel` is polled while it runs.
@@ -41,6 +46,7 @@ private:
     struct Job {
         HttpRequest request;
         Callback onDone;
+        engine::MainThread::Ticket ticket = 0;
     };
 
     void WorkerLoop();

@@ -118,3 +118,12 @@ bool FirebaseRemoteConfig::GetBoolValue(std::string_view key) {
 }
 
 } // namespace Zelmar::RemoteConfig
+
+namespace Zelmar::RemoteConfig {
+
+std::string FirebaseRemoteConfig::ValueProblem(std::string_view key, RemoteConfigType type) {
+    const ConfigValue value = service_->GetValue(key);
+    return value.Source() == ValueSource::RemoteValue ? value.ProblemAs(type) : std::string();
+}
+
+} // namespace Zelmar::RemoteConfig

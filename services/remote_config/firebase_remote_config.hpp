@@ -28,6 +28,7 @@ public:
     int32_t GetIntValue(std::string_view key) override;
     std::string GetStringValue(std::string_view key) override;
     bool GetBoolValue(std::string_view key) override;
+    std::string ValueProblem(std::string_view key, RemoteConfigType type) override;
 
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
     bool isFirebaseInitialized = false;

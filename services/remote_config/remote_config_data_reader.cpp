@@ -1,5 +1,7 @@
 #include "services/remote_config/remote_config_data_reader.hpp"
 
+#include "services/remote_config/remote_config_parameters.hpp"
+
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -107,6 +109,55 @@ std::shared_ptr<RemoteConfigData> RemoteConfigDataReader::Load(std::string_view 
     engine::Log::Error("Remote config table " + std::string(relativePath) + ": " + error +
                        "; using an empty table without fetch");
     return std::make_shared<RemoteConfigData>();
+}
+
+std::vector<std::string> RemoteConfigDataReader::GameKeyFaults(const RemoteConfigData& data) {
+    using P = RemoteConfigParameters;
+    struct GameKey {
+        std::string_view key;
+        RemoteConfigType type;
+    };
+    static constexpr GameKey KEYS[] = {
+        {P::level_data, RemoteConfigType::INT},
+        {P::is_show_banner_in_gpl, RemoteConfigType::BOOL},
+        {P::level_show_inter_ads, RemoteConfigType::INT},
+        {P::num_game_mode, RemoteConfigType::INT},
+        {P::INTER_ADS_INTERVAL_TIME, RemoteConfigType::INT},
+        {P::SHOULD_SHOW_APP_OPEN_ADS, RemoteConfigType::BOOL},
+        {P::REWARD_REPLACE_INTER_COUNT, RemoteConfigType::INT},
+        {P::LEVEL_SHOW_SPIN_REWARD_AD, RemoteConfigType::INT},
+        {P::MOVEMENT_REMOTE_TYPE, RemoteConfigType::INT},
+        {P::IS_SHOW_ADS_FIRST_OPEN, RemoteConfigType::BOOL},
+    };
+    auto typeName = [](RemoteConfigType type) {
+        switch (type) {
+        case RemoteConfigType::BOOL:
+            return "BOOL";
+        case RemoteConfigType::INT:
+            return "INT";
+        case RemoteConfigType::STRING:
+            return "STRING";
+        }
+        return "?";
+    };
+    std::vector<std::string> faults;
+    for (const GameKey& k : KEYS) {
+        const RemoteConfigEntry* found = nullptr;
+        for (const RemoteConfigEntry& entry : data.RemoteConfigList) {
+            if (entry.key == k.key) {
+                found = &entry;
+                break;
+            }
+        }
+        if (found == nullptr) {
+            faults.push_back("the game's key \"" + std::string(k.key) + "\" (" + typeName(k.type) +
+                             ") is missing");
+        } else if (found->type != k.type) {
+            faults.push_back("the game reads \"" + std::string(k.key) + "\" as " + typeName(k.type) +
+                             ", the table has it as " + typeName(found->type));
+        }
+    }
+    return faults;
 }
 
 } // namespace Zelmar::RemoteConfig

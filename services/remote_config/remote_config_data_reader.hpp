@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Zelmar::RemoteConfig {
 
@@ -25,6 +26,9 @@ public:
     // empty table with the fetch off, and an error line; a table that fails
     // the authoring check is used as it is, with its message as an error line.
     static std::shared_ptr<RemoteConfigData> Load(std::string_view relativePath = DEFAULT_PATH);
+    // What the game's keys (RemoteConfigParameters) miss in the table: one
+    // text per key that is absent or has another type than its getter reads.
+    static std::vector<std::string> GameKeyFaults(const RemoteConfigData& data);
 
     RemoteConfigDataReader() = delete;
 };

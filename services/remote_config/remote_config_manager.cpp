@@ -1,5 +1,6 @@
 #include "services/remote_config/remote_config_manager.hpp"
 
+#include "services/remote_config/backend/remote_config_payload.hpp"
 #include "services/remote_config/firebase_remote_config.hpp"
 #include "services/remote_config/remote_config_text.hpp"
 
@@ -113,6 +114,13 @@ std::string RemoteConfigManager::GetAndTrackString(std::string_view key) {
 void RemoteConfigManager::OnRemoteConfigFetched(bool isSuccess) {
     if (isSuccess && remoteConfigData) {
         for (RemoteConfigEntry& entry : remoteConfigData->RemoteConfigList) {
+            if (remoteConfigModule) {
+                if (const std::string problem = remoteConfigModule->ValueProblem(entry.key, entry.type);
+                    !problem.empty()) {
+                    engine::Log::Warning(RemoteConfigPayload::Warning(entry.key, problem));
+                    continue;
+                }
+            }
             switch (entry.type) {
             case RemoteConfigType::BOOL: {
                 const bool v = GetAndTrackBool(entry.key);

@@ -67,7 +67,7 @@ std::unique_ptr<IRemoteConfigService> RemoteConfigSource::CreateService() {
     case Kind::Http:
         return std::make_unique<HttpRemoteConfigService>(s.location, s.limits);
     case Kind::File:
-        return std::make_unique<FileRemoteConfigService>(s.location);
+        return std::make_unique<FileRemoteConfigService>(s.location, s.limits.maxBodyBytes);
     case Kind::None:
         break;
     }

@@ -23,7 +23,8 @@ public:
     static Kind GetKind();
     static const std::string& Location();
 
-    // Time-outs and body limit of the HTTP source (the defaults otherwise).
+    // Time-outs and body limit of the HTTP source (the defaults otherwise);
+    // the file source keeps to the same body limit.
     static void SetHttpLimits(platform::HttpRequest limits);
     static const platform::HttpRequest& HttpLimits();
 

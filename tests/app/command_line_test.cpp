@@ -132,6 +132,10 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
 }
 
 TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLineThenTheUsage) {
+    // Paths that exist on no machine, or that this test makes.
+    testsupport::TempDir dir;
+    testsupport::WriteFileText(dir / "a-file", "x");
+    const std::string aFile = (dir / "a-file").string();
     const struct {
         std::vector<std::string> args;
         std::string mentions;
@@ -163,6 +167,11 @@ TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLineThenTheUsage) {
         {{"--data-dir", "/no/such/folder"}, "--data-dir"},
         {{"--save-dir", ""}, "--save-dir"},
         {{"--trace", ""}, "--trace"},
+        {{"--save-dir", aFile}, "is a file"},
+        {{"--save-dir", aFile + "/save"}, "is a file"},
+        {{"--trace", "/no/such/folder/t.jsonl"}, "--trace"},
+        {{"--trace", dir.path().string()}, "not a regular file"},
+        {{"--trace", aFile + "/t.jsonl"}, "--trace"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"stray"}, "stray"},
     };

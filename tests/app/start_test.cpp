@@ -75,7 +75,7 @@ TEST(StartTest, PositionOutsideTheLevelTablesIsABadArgument) {
         }
         ASSERT_EQ(verdicts.size(), 1u) << e.err;
         EXPECT_EQ(verdicts[0].rfind("starhop: --start " + start + ":", 0), 0u) << verdicts[0];
-        EXPECT_FALSE(std::filesystem::exists(dir / "save" / "settings.json")) << "nothing ran, nothing saved";
+        EXPECT_FALSE(std::filesystem::exists(dir / "save")) << "checked before the save folder is opened";
     }
 }
 

@@ -76,6 +76,22 @@ TEST_F(ScriptedInputTest, BadLinesAreSkippedAndNamed) {
     EXPECT_TRUE(InputState::Current().IsPressed("<Keyboard>/a"));
 }
 
+TEST_F(ScriptedInputTest, FramesPastTheSignedRangeAreBadLinesNotPlayedAtOnce) {
+    // 2^63 and 2^64 - 1 still read as JSON integers; cast to a signed frame
+    // they would wrap below zero and play on the next poll.
+    const std::string script = "{\"frame\":9223372036854775807,\"control\":\"<Keyboard>/a\",\"value\":1}\n"
+                               "{\"frame\":9223372036854775808,\"control\":\"<Keyboard>/d\",\"value\":1}\n"
+                               "{\"frame\":18446744073709551615,\"control\":\"<Keyboard>/d\",\"value\":1}\n";
+    EXPECT_EQ(ScriptedInput::LoadFromString(script, "far.jsonl"), 1u);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "far.jsonl line 1"), 0);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "far.jsonl line 2"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "far.jsonl line 3"), 1);
+    Frames(3);
+    EXPECT_FALSE(InputState::Current().IsPressed("<Keyboard>/d"));
+    EXPECT_FALSE(InputState::Current().IsPressed("<Keyboard>/a"));
+    EXPECT_EQ(ScriptedInput::remaining(), 1u);
+}
+
 TEST_F(ScriptedInputTest, MissingFileIsAnError) {
     TempDir dir;
     EXPECT_FALSE(ScriptedInput::Load(dir / "absent.jsonl"));

@@ -5,6 +5,8 @@
 #include "engine/template.hpp"
 #include "engine/time.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using engine::Routine;
@@ -154,6 +156,35 @@ TEST(MainThreadTest, WorkPostedFromAnotherThreadRunsOnTheNextDrainInOrder) {
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(engine::MainThread::Drain(), 3);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(MainThreadTest, WaitingForOutsideWorkReturnsOnceItsAnswerIsQueued) {
+    engine::MainThread::Clear();
+    std::atomic<bool> release{false};
+    const engine::MainThread::Ticket ticket = engine::MainThread::BeginOutsideWork(std::chrono::seconds(30));
+    int answered = 0;
+    std::thread worker([&] {
+        while (!release) {
+            std::this_thread::yield();
+        }
+        engine::MainThread::PostAndEnd(ticket, [&answered] { ++answered; });
+    });
+    EXPECT_EQ(engine::MainThread::OutsideWorkPending(), 1);
+    EXPECT_FALSE(engine::MainThread::WaitForOutsideWork(std::chrono::milliseconds(1)));
+    release = true;
+    EXPECT_TRUE(engine::MainThread::WaitForOutsideWork(std::chrono::seconds(30)));
+    worker.join();
+    // Ended and queued in one step: the answer is there for the next drain.
+    EXPECT_EQ(engine::MainThread::OutsideWorkPending(), 0);
+    EXPECT_EQ(engine::MainThread::Drain(), 1);
+    EXPECT_EQ(answered, 1);
+}
+
+TEST(MainThreadTest, OutsideWorkPastItsBoundHoldsNoWaitUp) {
+    // Never answered, as a worker that hangs would.
+    engine::MainThread::BeginOutsideWork(std::chrono::milliseconds(20));
+    EXPECT_TRUE(engine::MainThread::WaitForOutsideWork(std::chrono::seconds(30)));
+    EXPECT_EQ(engine::MainThread::OutsideWorkPending(), 0);
 }
 
 TEST(RandomTest, SeededSequencesRepeatAndRangesHoldTheirBounds) {

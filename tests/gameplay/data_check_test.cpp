@@ -1,5 +1,7 @@
 #include "gameplay/data_check.hpp"
 
+#include "content/authored_data_check.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -24,10 +26,9 @@ public:
         fs::copy(SHIPPED_DATA, dir.path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         if (!fixture.empty()) {
-            for (const fs::directory_entry& entry : fs::directory_iterator(BROKEN_DATA / fixture)) {
-                fs::copy_file(entry.path(), dir.path() / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
-            }
+            // A fixture may hold files in the data folder's subfolders too.
+            fs::copy(BROKEN_DATA / fixture, dir.path(),
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
     }
     const fs::path& Path() const { return dir.path(); }
@@ -43,7 +44,7 @@ struct CheckResult {
 
 CheckResult Check(const fs::path& dir) {
     std::ostringstream report;
-    const int code = RunDataCheck(dir, report);
+    const int code = AuthoredDataCheck::Run(dir, report);
     return {code, report.str()};
 }
 
@@ -53,9 +54,9 @@ TEST(DataCheck, ShippedDataIsSound) {
     EXPECT_NE(result.report.find("Data check: no problems"), std::string::npos);
 }
 
-TEST(DataCheck, ClassEntryMatchesTheFreeFunction) {
+TEST(DataCheck, ShippedTablesAloneAreSound) {
     std::ostringstream report;
-    EXPECT_EQ(DataCheck::Run(SHIPPED_DATA, report), 0);
+    EXPECT_EQ(DataCheck::Run(SHIPPED_DATA, report), 0) << report.str();
 }
 
 struct BrokenCase {
@@ -119,6 +120,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {"raw_skin_data.json: rawSkins[2].SkinType: is YellowCaptain but row 2 must be "
                     "RedAstronaut (row index = "
                     "skin type)"}},
+        BrokenCase{"boss_tables_disagree",
+                   {"boss_data.json: bossData.rawBosss[1].Boss: is Boss_Gorlo but level_data.json "
+                    "levels[\"2\"][8].Boss is Boss_Gorlina",
+                    "boss_data.json: bossData.rawBosss[5].HP: is 30 but level_data.json levels[\"6\"][11].BossHp "
+                    "is 26 (chapter 6)"}},
+        BrokenCase{"remote_keys",
+                   {"remote_config.json: the game's key \"movement_remote_type\" (INT) is missing",
+                    "remote_config.json: the game reads \"is_show_ads_first_open\" as BOOL, the table has it "
+                    "as INT"}},
+        BrokenCase{"ads_wrong_kind", {"ads.json: Ads settings ads.json: ads.isFakeAds is not a boolean; using "
+                                      "the defaults"}},
+        BrokenCase{"physics_malformed", {"physics.json: physics.json is not JSON; the physics keeps its defaults"}},
+        BrokenCase{"pool_unknown_template", {"object_pool.json: no template 'Trap/Nobody' for traps[1] yet"}},
+        BrokenCase{"layout_faults",
+                   {"ui/revive_layout.json: ReviveButton.size: expected two numbers",
+                    "ui/revive_layout.json: ReviveHeart.sprite: picture \"no_such_picture\" is not in "
+                    "sprites.json"}},
+        BrokenCase{"picture_not_svg", {"sprites.json: picture \"bg_ice\": art/bg_ice.svg is not an SVG picture"}},
+        BrokenCase{"template_tuning", {"templates/ufo.json: 'duration' is not a number; the default is used"}},
+        BrokenCase{"chapter_map_shape",
+                   {"ui/chapter_map.json: Chapter map: expected an object with a \"chapters\" array"}},
+        BrokenCase{"preset_field", {"in/fade_in.json: data.fade.duration: expected a number"}},
         BrokenCase{"reward_skin_name",
                    {"level_reward_data.json: progressRewards[1].SkinName: \"blueDog\" is not a skin name "
                     "(written exactly "
@@ -139,6 +162,16 @@ TEST(DataCheck, MissingFileIsReported) {
     const CheckResult result = Check(data.Path());
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.report.find("raw_skin_data.json: missing file"), std::string::npos) << result.report;
+}
+
+TEST(DataCheck, MissingPictureFileIsReported) {
+    const BrokenData data("");
+    fs::remove(data.Path() / "art" / "ad_icon.svg");
+    const CheckResult result = Check(data.Path());
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.report.find("sprites.json: picture \"ad_icon\": art/ad_icon.svg is not a file\n"),
+              std::string::npos)
+        << result.report;
 }
 
 TEST(DataCheck, ShortListsOfPicturesAndTextsAreReported) {

@@ -17,6 +17,7 @@
 #include "services/remote_config/remote_config_manager.hpp"
 #include "services/remote_config/remote_config_source.hpp"
 
+#include "engine/main_thread.hpp"
 #include "engine/resources.hpp"
 
 #include "core/process_manager.hpp"
@@ -25,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <map>
 #include <sstream>
 #include <string>
@@ -270,9 +272,13 @@ protected:
         object->SetActive(true);
     }
 
+    // The file is read on a worker thread: between frames, wait for its
+    // answer as the headless run loop does, within a wall-time bound.
     void FramesUntilFetched() {
-        for (int i = 0;
-             i < 600 && Remote().FetchStatus() != Zelmar::RemoteConfig::RemoteFetchStatus::FetchFinish; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Remote().FetchStatus() != Zelmar::RemoteConfig::RemoteFetchStatus::FetchFinish &&
+               std::chrono::steady_clock::now() < giveUp) {
+            engine::MainThread::WaitForOutsideWork(std::chrono::milliseconds(100));
             Frames(1);
         }
         ASSERT_EQ(Remote().FetchStatus(), Zelmar::RemoteConfig::RemoteFetchStatus::FetchFinish);

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,12 @@ protected:
         s.Get("/429", [](const httplib::Request&, httplib::Response& res) {
             res.status = 429;
             res.set_header("Retry-After", "120");
+        });
+        s.Get("/429-date", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 429;
+            // 120 s after the simulated clock's start, in UTC; the test runs
+            // with the local zone set to UTC.
+            res.set_header("Retry-After", "Wed, 01 Jan 2025 12:02:00 GMT");
         });
         s.Get("/429-bare", [](const httplib::Request&, httplib::Response& res) { res.status = 429; });
         s.Get("/malformed", [](const httplib::Request&, httplib::Response& res) {
@@ -119,6 +127,30 @@ TEST_F(RemoteConfigHttpTest, ServerErrorKeepsTheDefaults) {
 TEST_F(RemoteConfigHttpTest, TooManyRequestsIsThrottledUntilRetryAfter) {
     ExpectFailedFetch("/429", "Fetch throttled until 2025-01-01 12:02:00");
     EXPECT_FALSE(env.log->Contains("Fetch failed for unknown reason"));
+}
+
+TEST_F(RemoteConfigHttpTest, RetryAfterDateIsReadOnTheGameClock) {
+    const char* old = std::getenv("TZ");
+    const std::string previous = old ? old : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    ExpectFailedFetch("/429-date", "Fetch throttled until 2025-01-01 12:02:00");
+    if (old) {
+        ::setenv("TZ", previous.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+}
+
+TEST_F(RemoteConfigHttpTest, UpperCaseSchemeFetches) {
+    RemoteConfigSource::Set("HTTP://127.0.0.1:" + std::to_string(server.port()) + "/ok");
+    RemoteConfigManager& m = Wake();
+    ASSERT_TRUE(TickUntil(Done));
+    ASSERT_EQ(fetched.records.size(), 1u);
+    EXPECT_TRUE(fetched.records[0].IsSuccess);
+    EXPECT_EQ(m.GetInt("level_data"), 1);
+    EXPECT_FALSE(env.log->Contains("Could not resolve all Firebase dependencies"));
 }
 
 TEST_F(RemoteConfigHttpTest, TooManyRequestsWithoutRetryAfterIsAnError) {

@@ -12,7 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <map>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +152,14 @@ TEST_F(RemoteConfigManagerTest, NoSourceEndsTheFetchAsOneFailure) {
     EXPECT_FALSE(fetched.records[0].IsSuccess);
     EXPECT_EQ(m.GetInt("inter_ads_interval_time"), 30);
     EXPECT_TRUE(env.log->Contains("RemoteConfig configured and ready!"));
-    EXPECT_TRUE(env.log->Contains("Fetch encountered an error."));
+    EXPECT_TRUE(env.log->Contains("no source given"));
+    // Nothing was asked of anyone: the fetch is called off, and no line of
+    // the run speaks of an error or warns.
+    EXPECT_TRUE(env.log->Contains("Fetch canceled."));
+    for (const auto& line : env.log->lines) {
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+        EXPECT_EQ(line.text.find("error"), std::string::npos) << line.text;
+    }
     auto* module = dynamic_cast<FirebaseRemoteConfig*>(m.remoteConfigModule.get());
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->dependencyStatus, DependencyStatus::Available);
@@ -184,6 +198,85 @@ TEST_F(RemoteConfigManagerTest, FileSourceReplacesTheDefaultsBeforeTheEvent) {
     EXPECT_TRUE(env.log->Contains("<color=cyan>name = Srv</color>"));
     EXPECT_TRUE(env.log->Contains("Fetch completed successfully!"));
     EXPECT_TRUE(env.log->Contains("Remote data loaded and ready (last fetch time 2025-01-01 12:00:00)."));
+}
+
+TEST_F(RemoteConfigManagerTest, FileThatIsNoRegularFileOrTooLargeGivesAWarningAndTheDefaults) {
+    testsupport::TempDir dir;
+    const std::filesystem::path fifo = dir / "rc.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Over the 64 KiB body limit of the HTTP source, though valid JSON.
+    testsupport::WriteFileText(dir / "big.json",
+                               R"({"inter_ads_interval_time": 45, "pad": ")" + std::string(70 * 1024, 'x') + "\"}");
+    std::filesystem::create_directory(dir / "folder.json");
+    struct Case {
+        std::filesystem::path path;
+        std::string why;
+    };
+    for (const Case& c : {Case{fifo, "a FIFO, not a regular file"}, Case{"/dev/zero", "a character device"},
+                          Case{dir / "folder.json", "a folder, not a regular file"},
+                          Case{dir / "big.json", "larger than 65536 bytes"}}) {
+        SCOPED_TRACE(c.path.string());
+        engine::Engine::Instance().Reset();
+        env.log->lines.clear();
+        fetched.records.clear();
+        // Should the reader block on the FIFO, a writer coming and going
+        // after a while ends that read, so the test fails instead of hanging.
+        std::atomic<bool> done{false};
+        std::atomic<bool> rescued{false};
+        std::thread rescue([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!done && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!done && c.path == fifo) {
+                rescued = true;
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        });
+        RemoteConfigSource::Set(c.path.string());
+        RemoteConfigManager& m = Wake(Table(true));
+        const bool finished = TickUntil([&] { return FetchDone(); }, std::chrono::seconds(20));
+        done = true;
+        rescue.join();
+        ASSERT_TRUE(finished);
+        EXPECT_FALSE(rescued) << "the read waited for a writer";
+        ASSERT_EQ(fetched.records.size(), 1u);
+        EXPECT_FALSE(fetched.records[0].IsSuccess);
+        EXPECT_EQ(env.log->Count(engine::LogLevel::Warning, c.why), 1) << c.why;
+        EXPECT_EQ(m.GetInt("inter_ads_interval_time"), 30);
+        RemoteConfigSource::Reset();
+    }
+}
+
+TEST_F(RemoteConfigManagerTest, ServerValuesOfTheWrongKindAreNamedAndTheDefaultsStay) {
+    testsupport::TempDir dir;
+    testsupport::WriteFileText(dir / "rc.json", R"({"inter_ads_interval_time": "lots", "is_show_banner_in_gpl": "maybe",
+                                                   "level_data": 99999999999999999999, "half": 4.5, "name": 7})");
+    RemoteConfigSource::Set((dir / "rc.json").string());
+    RemoteConfigManager& m = Wake(Table(true));
+    ASSERT_TRUE(TickUntil([&] { return FetchDone(); }));
+    ASSERT_EQ(fetched.records.size(), 1u);
+    EXPECT_TRUE(fetched.records[0].IsSuccess);
+    struct Expected {
+        const char* key;
+        const char* why;
+    };
+    for (const Expected e : {Expected{"inter_ads_interval_time", "\"lots\" is not a whole number"},
+                             Expected{"is_show_banner_in_gpl", "\"maybe\" is not a boolean"},
+                             Expected{"level_data", "is beyond the 64-bit integer range"},
+                             Expected{"half", "\"4.5\" is not a whole number"}}) {
+        EXPECT_EQ(env.log->Count(engine::LogLevel::Warning, std::string("server's ") + e.key + " "), 1) << e.key;
+        EXPECT_EQ(env.log->Count(engine::LogLevel::Warning, e.why), 1) << e.why;
+        EXPECT_FALSE(env.log->Contains(std::string("<color=cyan>") + e.key + " = ")) << e.key;
+    }
+    EXPECT_EQ(m.GetInt("inter_ads_interval_time"), 30);
+    EXPECT_TRUE(m.GetBool("is_show_banner_in_gpl"));
+    EXPECT_EQ(m.GetInt("level_data"), 0);
+    EXPECT_EQ(m.Data().RemoteConfigList[2].value, "30");
+    EXPECT_EQ(m.GetString("name"), "7") << "any JSON scalar reads as a string";
 }
 
 TEST_F(RemoteConfigManagerTest, MissingFileIsAFailedFetch) {

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,8 +26,11 @@ struct Exit {
 };
 
 // Runs STARHOP_BINARY with `args` in `workDir`; its output and error
-// streams go to files there, so a long output cannot block the child.
-inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+// streams go to files there, so a long output cannot block the child. With a
+// `bound`, a child still running after that much wall time is killed and
+// the test fails.
+inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                       std::chrono::seconds bound = std::chrono::seconds(0)) {
     const std::string outPath = (workDir / "stdout.txt").string();
     const std::string errPath = (workDir / "stderr.txt").string();
     std::vector<std::string> argvStore = {STARHOP_BINARY};
@@ -55,7 +61,20 @@ inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesyst
         return result;
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (bound.count() > 0) {
+        const auto giveUp = std::chrono::steady_clock::now() + bound;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "starhop still ran after " << bound.count() << " s; killed";
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } else {
+        ::waitpid(pid, &status, 0);
+    }
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadFileText(outPath);
     result.err = ReadFileText(errPath);

@@ -2,32 +2,25 @@
 
 #include "services/remote_config/backend/remote_config_document.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 namespace Zelmar::RemoteConfig {
 
 void FileRemoteConfigService::Load(LoadDone done) {
-    LoadResult result;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        result.kind = LoadResult::Kind::Error;
-        result.detail = "cannot read " + path_.string() + ": " + std::strerror(errno);
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (RemoteConfigDocument::Parse(text.str(), result.values, error)) {
-            result.kind = LoadResult::Kind::Values;
-        } else {
-            result.kind = LoadResult::Kind::Error;
-            result.detail = path_.string() + ": " + error;
-        }
-    }
-    // Answered next frame like a network source, never inside Fetch.
-    PostGuarded([done = std::move(done), result = std::move(result)] { done(result); });
+    reader_.Read(path_, maxBytes_,
+                 Guard<platform::FileFetch::Result>(
+                     [this, done = std::move(done)](platform::FileFetch::Result read) {
+                         LoadResult result;
+                         std::string error;
+                         if (!read.ok) {
+                             result.kind = LoadResult::Kind::Error;
+                             result.detail = read.error;
+                         } else if (RemoteConfigDocument::Parse(read.body, result.values, error)) {
+                             result.kind = LoadResult::Kind::Values;
+                         } else {
+                             result.kind = LoadResult::Kind::Error;
+                             result.detail = path_.string() + ": " + error;
+                         }
+                         done(std::move(result));
+                     }));
 }
 
 } // namespace Zelmar::RemoteConfig

@@ -3,7 +3,6 @@
 #include "services/remote_config/backend/remote_config_document.hpp"
 #include "services/remote_config/backend/retry_after.hpp"
 
-#include <ctime>
 
 namespace Zelmar::RemoteConfig {
 
@@ -42,11 +41,13 @@ HttpRemoteConfigService::Interpret(const platform::HttpResponse& response) const
     }
     if (response.status == 429) {
         const std::string* header = response.Header("retry-after");
-        const std::optional<double> wait =
-            header ? RetryAfter::Seconds(*header, std::time(nullptr)) : std::nullopt;
-        if (wait) {
+        // Read on the game's wall clock, simulated or not, like every other
+        // time of the fetch record.
+        const std::optional<engine::DateTime> until =
+            header ? RetryAfter::Until(*header, engine::WallClock::Now()) : std::nullopt;
+        if (until) {
             result.kind = LoadResult::Kind::Throttled;
-            result.throttledUntil = engine::WallClock::Now().AddSeconds(*wait);
+            result.throttledUntil = *until;
             return result;
         }
         result.kind = LoadResult::Kind::Error;

@@ -74,8 +74,11 @@ void RemoteConfigServiceBase::FinishFetch(LoadResult result) {
         info_.lastFetchFailureReason = FetchFailureReason::Error;
         break;
     case LoadResult::Kind::NoSource:
+        // Nothing was asked of anyone, so nothing failed: the fetch is
+        // called off and the defaults stay.
         info_.lastFetchStatus = LastFetchStatus::Failure;
         info_.lastFetchFailureReason = FetchFailureReason::Invalid;
+        task = FetchTaskStatus::Canceled;
         break;
     case LoadResult::Kind::Canceled:
         info_.lastFetchStatus = LastFetchStatus::Failure;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,32 @@ std::optional<double> RetryAfter::Seconds(std::string_view value, std::time_t no
         }
     }
     return std::nullopt;
+}
+
+std::optional<engine::DateTime> RetryAfter::Until(std::string_view value, engine::DateTime now) {
+    // The date-time counts local seconds: its fields, read back through the
+    // local time zone, give the instant it stands for.
+    const double whole = std::floor(now.seconds);
+    const auto localSeconds = static_cast<std::time_t>(whole);
+    std::tm parts{};
+    if (::gmtime_r(&localSeconds, &parts) == nullptr) {
+        return std::nullopt;
+    }
+    parts.tm_isdst = -1;
+    const std::time_t nowUtc = std::mktime(&parts);
+    if (nowUtc == static_cast<std::time_t>(-1)) {
+        return std::nullopt;
+    }
+    const std::optional<double> wait = Seconds(value, nowUtc);
+    if (!wait) {
+        return std::nullopt;
+    }
+    const std::string_view text = RemoteConfigText::Trim(value);
+    if (std::isdigit(static_cast<unsigned char>(text.front()))) {
+        return now.AddSeconds(*wait);
+    }
+    // A date was measured from the whole second; its fraction is gone by.
+    return now.AddSeconds(std::max(0.0, *wait - (now.seconds - whole)));
 }
 
 } // namespace Zelmar::RemoteConfig

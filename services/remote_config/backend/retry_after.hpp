@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/wall_clock.hpp"
+
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -13,6 +15,9 @@ public:
     // Seconds to wait from `nowUtc`, never negative; nullopt when the value
     // is neither form.
     static std::optional<double> Seconds(std::string_view value, std::time_t nowUtc);
+    // When the wait ends on the clock `now` was read from: a date is measured
+    // against that same clock's now, never against another clock.
+    static std::optional<engine::DateTime> Until(std::string_view value, engine::DateTime now);
 
     RetryAfter() = delete;
 };
