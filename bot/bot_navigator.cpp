@@ -17,9 +17,12 @@
 #include "gameplay/player_profile.hpp"
 
 #include "services/ads/ad_manager.hpp"
+#include "services/ads/sdk/simulated_max_sdk.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/input/pointer_space.hpp"
 #include "engine/math/mathf.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
@@ -46,6 +49,9 @@ constexpr float UNKNOWN_SCREEN_SECONDS = 8.0f;
 constexpr float NO_THANKS_CHANCE = 0.15f;
 constexpr float AD_CHANCE = 0.3f;
 constexpr float HOME_CHANCE = 0.15f;
+// The advertisement's cross: this part of the screen's shorter side, its
+// centre as far in from the top and right edges.
+constexpr float AD_CROSS_SIZE = 0.12f;
 
 UIMainManager* Screens() { return UIMainManager::HasInstance() ? &UIMainManager::Instance() : nullptr; }
 
@@ -99,6 +105,9 @@ void BotNavigator::Update() {
     sinceTap_ += dt;
     sinceChange_ += dt;
     winWaited_ += dt;
+    if (WatchAdvertisement()) {
+        return;
+    }
     targets_ = BotScreen::TappableButtons();
     ForgetTriesWhenTheScreenChanges();
 
@@ -118,6 +127,24 @@ void BotNavigator::Update() {
         return;
     }
     Act();
+}
+
+bool BotNavigator::WatchAdvertisement() {
+    const Zelmar::Ads::SimulatedMaxSdk* sdk = Zelmar::Ads::SimulatedMaxSdk::Current();
+    if (sdk == nullptr || !sdk->Overlay().visible) {
+        return false;
+    }
+    // The advertisement covers the game: nothing under it is touched. Once
+    // its cross works (a window shows it; headless it closes by itself) the
+    // bot taps it, in the top right corner where the window draws it.
+    if (sdk->Overlay().closeAvailable && sinceTap_ >= ReactionSeconds()) {
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        const float cross = std::round(std::min(w, h) * AD_CROSS_SIZE);
+        Tap(nullptr, engine::PointerSpace::ToReference({w - cross * 0.8f, h - cross * 0.8f}));
+    }
+    sinceChange_ = 0.0f;
+    return true;
 }
 
 void BotNavigator::ForgetTriesWhenTheScreenChanges() {

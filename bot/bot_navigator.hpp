@@ -54,6 +54,8 @@ protected:
 
 private:
     bool Act();
+    // True while an advertisement covers the screen.
+    bool WatchAdvertisement();
     bool TapHint();
     bool HandleWinPanel(WinPanel& win);
     bool HandleSkinShop();
