@@ -38,7 +38,7 @@ public:
     // The win panel's claim waits at most this long for its moment.
     static constexpr float NEEDLE_PATIENCE_SECONDS = 4.0f;
     // One map visit in this many opens the skin shop.
-    static constexpr int SHOP_VISIT_EVERY = 4;
+    static constexpr int SHOP_VISIT_EVERY = 3;
     // Cells the bot looks at in the shop before it leaves.
     static constexpr int SHOP_LOOKS = 4;
 
@@ -46,7 +46,7 @@ public:
     void SetSkill(float skill);
     float skill() const { return skill_; }
     // Seeds the bot's own choices (the shared generator stays the game's).
-    void SetSeed(uint32_t seed) { random_.seed(seed); }
+    void SetSeed(uint32_t seed);
 
 protected:
     void Update() override;
@@ -58,6 +58,9 @@ private:
     bool WatchAdvertisement();
     bool TapHint();
     bool HandleWinPanel(WinPanel& win);
+    // Reads the needle; true when a tap now would catch it over a part of
+    // that multiplier.
+    bool NeedleWillStandOver(const WinPanel& win, int ratio);
     bool HandleSkinShop();
     bool HandleMap();
     bool HandlePanels();
@@ -73,7 +76,7 @@ private:
 
     BotTapper tapper_;
     float skill_ = 1.0f;
-    std::minstd_rand random_{1u};
+    std::mt19937 random_;
     float sinceTap_ = 0.0f;
     float sinceChange_ = 0.0f;
     // Taps per button (or hint) since the screen last changed, and when the
@@ -93,6 +96,8 @@ private:
     int winTargetRatio_ = 0;
     float winWaited_ = 0.0f;
     float winAimDelay_ = 0.0f;
+    bool needleSeen_ = false;
+    float lastNeedleParts_ = 0.0f;
 
     // The chapter map and the shop.
     bool onMap_ = false;
