@@ -139,7 +139,7 @@ TEST_F(ScriptedInputTest, PointerPositionsAreInTheReferenceSpaceOnEveryScreen) {
         {1080, 1920, {540.0f, 960.5f}, {540.0f, 960.5f}}, // headless: the same numbers
         {540, 960, {135.0f, 900.0f}, {270.0f, 1800.0f}},   // a phone-sized window: half
         {1280, 720, {640.0f, 360.0f}, {540.0f, 960.0f}},   // landscape: centred, height fills
-        {1280, 720, {0.0f, 0.0f}, {-1166.6667f, 0.0f}},    // left of the layout's column
+        {1280, 720, {10.0f, 3.0f}, {-1140.0f, 8.0f}},      // left of the layout's column
     };
     struct ScreenBack {
         ~ScreenBack() { engine::Screen::Reset(); }
@@ -157,7 +157,9 @@ TEST_F(ScriptedInputTest, PointerPositionsAreInTheReferenceSpaceOnEveryScreen) {
         InputDevices::SetPointerPosition(c.screen);
         Frames(1);
         InputRecorder::Close();
-        const nlohmann::json line = nlohmann::json::parse(ReadFileText(dir / "r.jsonl"));
+        const std::string recorded = ReadFileText(dir / "r.jsonl");
+        ASSERT_FALSE(recorded.empty());
+        const nlohmann::json line = nlohmann::json::parse(recorded);
         EXPECT_NEAR(line["value"][0].get<float>(), c.reference.x, 1e-2f);
         EXPECT_NEAR(line["value"][1].get<float>(), c.reference.y, 1e-2f);
 
