@@ -118,9 +118,6 @@ void BotNavigator::Update() {
     if (WatchAdvertisement()) {
         return;
     }
-    targets_ = BotScreen::TappableButtons();
-    ForgetTriesWhenTheScreenChanges();
-
     // The needle is timed frame by frame; everything else waits for the
     // bot's reaction time.
     if (UIMainManager* screens = Screens()) {
@@ -132,11 +129,20 @@ void BotNavigator::Update() {
             winSeen_ = nullptr;
         }
     }
-    // A new screen is looked at before it is touched, as a person would.
-    if (sinceTap_ < ReactionSeconds() || sinceChange_ < SettleSeconds()) {
+    // The rest of the screen is looked at a few times a second, which is
+    // all a person's eye needs and keeps long bot runs fast.
+    if (++framesSinceLook_ < LOOK_EVERY_FRAMES) {
         return;
     }
-    Act();
+    framesSinceLook_ = 0;
+    targets_ = BotScreen::TappableButtons();
+    ForgetTriesWhenTheScreenChanges();
+    // A new screen is looked at before it is touched, as a person would.
+    if (sinceTap_ >= ReactionSeconds() && sinceChange_ >= SettleSeconds()) {
+        Act();
+    }
+    // Objects seen may go before the next look.
+    targets_.clear();
 }
 
 bool BotNavigator::WatchAdvertisement() {
@@ -436,9 +442,13 @@ bool BotNavigator::HandleMap() {
         shopLooks_ = 0;
     }
     onMap_ = onMap;
-    if (!onMap || map->IsEveryChapterComplete()) {
-        // Past the last chapter the map stays as it is: nothing to play.
+    if (!onMap) {
         return false;
+    }
+    if (map->IsEveryChapterComplete()) {
+        // Past the last chapter the map stays as it is: nothing is left to
+        // play, and nothing on it needs a tap.
+        return true;
     }
     if (shopDue_ && TapNamed("SkinButton", "ChapterPanel")) {
         shopDue_ = false;

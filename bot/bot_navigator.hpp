@@ -28,6 +28,8 @@ public:
     // Reaction time between two taps at skill 1, and the extra at skill 0.
     static constexpr float REACTION_SECONDS = 0.35f;
     static constexpr float SLOW_REACTION_SECONDS = 0.8f;
+    // Frames between two looks at the screen.
+    static constexpr int LOOK_EVERY_FRAMES = 4;
     // How long a screen that just changed is looked at before a tap.
     static constexpr float SETTLE_SECONDS = 0.75f;
     // Taps on one button, with the screen unchanged, before it tries others.
@@ -88,7 +90,9 @@ private:
     std::unordered_map<const void*, Tries> tries_;
     float clock_ = 0.0f;
     std::string screenKey_;
+    // What the last look saw; read only in the frame of that look.
     std::vector<BotScreen::Target> targets_;
+    int framesSinceLook_ = 0;
 
     // The win panel shown now: what the bot chose for it.
     const WinPanel* winSeen_ = nullptr;

@@ -99,3 +99,22 @@ TEST(BotCampaignTest, FromAFreshSaveTheBotPlaysLevelAfterLevelAndNoPanelHoldsItU
         }
     }
 }
+
+TEST(BotCampaignTest, PastTheLastChapterTheBotLeavesTheCompletedMapAsItIs) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "save");
+    // A player who has finished every chapter (the tables hold six).
+    testsupport::WriteFileText(dir / "save" / "settings.json", R"({"chapter": 7, "level": 0, "is_complete": 1})");
+    const auto e = RunStarhop({"--headless", "--bot", "--seed", "3", "--frames", "1500", "--save-dir",
+                               (dir / "save").string(), "--trace", "trace.jsonl"},
+                              dir.path());
+    ASSERT_EQ(e.code, 0) << e.err;
+    const Played run = Read(dir / "trace.jsonl");
+    EXPECT_EQ(run.panelsShown.count("ChapterPanel") + run.longestShown.count("ChapterPanel"), 0u)
+        << "the map shown at the start stays up: it never hides";
+    EXPECT_TRUE(run.buttonsPressed.empty()) << "nothing to press: " << *run.buttonsPressed.begin();
+    EXPECT_EQ(e.err.find("[error]"), std::string::npos) << e.err;
+    const json saved = json::parse(ReadFileText(dir / "save" / "settings.json"), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("chapter", 0), 7);
+}
