@@ -303,12 +303,18 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
         winTargetRatio_ = Chance(skill_) ? BEST_RATIO : 0;
         winAimDelay_ = (1.0f - skill_) * std::uniform_real_distribution<float>(0.0f, 0.3f)(random_);
         winWaited_ = 0.0f;
+        winDeclined_ = false;
         needleSeen_ = false;
         if (claim != nullptr) {
             tries_.erase(claim->GetInstanceID());
         }
     }
-    if (winWaited_ < ReactionSeconds() || sinceTap_ < ReactionSeconds()) {
+    // An advertisement that just closed is followed by a look, as any screen.
+    if (winWaited_ < ReactionSeconds() || sinceTap_ < ReactionSeconds() || sinceChange_ < ReactionSeconds()) {
+        return true;
+    }
+    if (winDeclined_) {
+        // "No thanks" is on its way out; nothing more to press.
         return true;
     }
     const bool claimTried = claim != nullptr && tries_.count(claim->GetInstanceID()) > 0;
@@ -330,6 +336,7 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
     }
     if (canDecline && !Tried(*noThanks)) {
         Tap(noThanks, noThanksPoint);
+        winDeclined_ = true;
         return true;
     }
     return false;

@@ -100,6 +100,7 @@ private:
     // The win panel shown now: what the bot chose for it.
     engine::Ref<WinPanel> winSeen_;
     bool winClaims_ = false;
+    bool winDeclined_ = false;
     int winTargetRatio_ = 0;
     float winWaited_ = 0.0f;
     float winAimDelay_ = 0.0f;
