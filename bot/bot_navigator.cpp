@@ -151,9 +151,11 @@ bool BotNavigator::WatchAdvertisement() {
         return false;
     }
     // The advertisement covers the game: nothing under it is touched. Once
-    // its cross works (a window shows it; headless it closes by itself) the
-    // bot taps it, in the top right corner where the window draws it.
-    if (sdk->Overlay().closeAvailable && sinceTap_ >= ReactionSeconds()) {
+    // it has run to its end (a skippable one is watched through, or its
+    // reward is lost) the bot taps its cross, in the top right corner where
+    // the window draws it; headless it closes by itself.
+    const Zelmar::Ads::AdOverlayState& overlay = sdk->Overlay();
+    if (overlay.closeAvailable && overlay.remainingSeconds <= 0.0f && sinceTap_ >= ReactionSeconds()) {
         const float w = static_cast<float>(engine::Screen::width());
         const float h = static_cast<float>(engine::Screen::height());
         const float cross = std::round(std::min(w, h) * AD_CROSS_SIZE);
