@@ -69,4 +69,8 @@ private:
     void HideCaption();
     void HideMask();
     void MaskOnWorldPoint(const engine::Transform* target, float raise, float width, float height);
+
+    // SaveProgress writes only once Start has read the stored progress, so
+    // a quit before then keeps what was stored.
+    bool progressRead = false;
 };
