@@ -1,19 +1,24 @@
 #include "engine/settings.hpp"
 
 #include "engine/log.hpp"
+#include "engine/main_thread.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -54,6 +59,122 @@ struct SettingsState {
 SettingsState& State() {
     static SettingsState state;
     return state;
+}
+
+// Log lines of the save writer thread: sinks run on the main thread only, so
+// the writer's lines wait here until the main thread passes them on.
+struct WriterReports {
+    std::mutex mutex;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+};
+
+WriterReports& Reports() {
+    static WriterReports reports;
+    return reports;
+}
+
+thread_local bool onWriterThread = false;
+
+void EmitReports() {
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    {
+        std::lock_guard lock(Reports().mutex);
+        lines.swap(Reports().lines);
+    }
+    for (const auto& [level, text] : lines) {
+        Log::Write(level, text);
+    }
+}
+
+void Report(LogLevel level, const std::string& text) {
+    if (!onWriterThread) {
+        Log::Write(level, text);
+        return;
+    }
+    {
+        std::lock_guard lock(Reports().mutex);
+        Reports().lines.emplace_back(level, text);
+    }
+    MainThread::Post(EmitReports);
+}
+
+bool WriteText(const std::string& text);
+
+// One thread that writes handed-over saves in order, so the fsyncs of a save
+// never hold up a frame. While it writes, it alone touches the file part of
+// the state (file name, trust, save count); every main-thread call that
+// reads or changes those first waits for it to be idle.
+class SaveWriter final {
+public:
+    ~SaveWriter() {
+        {
+            std::unique_lock lock(mutex_);
+            // A save handed over just before exit is still written.
+            idle_.wait(lock, [this] { return !pending_ && !busy_; });
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    // A newer text replaces one not yet started: only the latest matters.
+    void Hand(std::string text) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = std::move(text);
+            if (!thread_.joinable()) {
+                thread_ = std::thread([this] { Loop(); });
+            }
+        }
+        wake_.notify_all();
+    }
+
+    // Waits until nothing is being written; `dropPending` forgets a save not
+    // yet started (the caller is about to write newer values itself).
+    void WaitIdle(bool dropPending) {
+        std::unique_lock lock(mutex_);
+        if (dropPending) {
+            pending_.reset();
+        }
+        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+    }
+
+private:
+    void Loop() {
+        onWriterThread = true;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || pending_; });
+            if (!pending_) {
+                return;
+            }
+            std::string text = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            WriteText(text);
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<std::string> pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+SaveWriter& Writer() {
+    // Made after State(), so destroyed (and joined) before it.
+    State();
+    static SaveWriter writer;
+    return writer;
 }
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
@@ -286,8 +407,8 @@ bool ClearWay(const fs::path& path, std::string& what) {
     }
     std::string error;
     if (auto aside = MoveAside(path, error)) {
-        Log::Warning("Stored settings: " + Name(path) + " was " + KindOf(st.st_mode) + "; kept aside as " +
-                     Name(*aside));
+        Report(LogLevel::Warning, "Stored settings: " + Name(path) + " was " + KindOf(st.st_mode) +
+                                      "; kept aside as " + Name(*aside));
         return true;
     }
     what = Name(path) + " is " + KindOf(st.st_mode) + " and cannot be moved aside: " + error;
@@ -403,6 +524,7 @@ void ClearLeftoverTemporaries(const fs::path& file) {
 } // namespace
 
 void StoredSettings::Open(const fs::path& directory) {
+    WaitForWrites();
     SettingsState& s = State();
     s.values.clear();
     s.loadedText.clear();
@@ -495,6 +617,8 @@ void StoredSettings::Open(const fs::path& directory) {
 }
 
 void StoredSettings::Reset() {
+    Writer().WaitIdle(true);
+    EmitReports();
     SettingsState& s = State();
     s.values.clear();
     s.directory.clear();
@@ -509,6 +633,7 @@ const fs::path& StoredSettings::Directory() {
 }
 
 fs::path StoredSettings::FilePath() {
+    Writer().WaitIdle(false);
     const SettingsState& s = State();
     return s.directory.empty() ? fs::path() : s.directory / s.fileName;
 }
@@ -569,6 +694,8 @@ const StoredSettings::Value* StoredSettings::Find(std::string_view key) {
 }
 
 std::optional<fs::path> StoredSettings::KeepLoadedFileAside(std::string_view reason) {
+    // The writer may be moving things aside under the same names.
+    WaitForWrites();
     SettingsState& s = State();
     if (s.directory.empty() || s.loadedText.empty() || s.loadedTextKeptAside) {
         return std::nullopt;
@@ -593,39 +720,42 @@ std::optional<fs::path> StoredSettings::KeepLoadedFileAside(std::string_view rea
     return std::nullopt;
 }
 
-bool StoredSettings::Save() {
-    SettingsState& s = State();
-    if (s.directory.empty()) {
-        Log::Warning("Stored settings: not bound to a directory; nothing written");
-        return false;
-    }
-    ++s.savesStarted;
-    fs::path file = FilePath();
-    auto fail = [&](const std::string& what) {
-        Log::Error("Stored settings: could not save " + file.string() + ": " + what);
-        return false;
-    };
+namespace {
 
-    std::string text;
+// The values as the file holds them; nothing (with an error line) if they
+// cannot be encoded.
+std::optional<std::string> Encode(const Values& values) {
     try {
         nlohmann::json doc = nlohmann::json::object();
-        for (const auto& [key, value] : s.values) {
+        for (const auto& [key, value] : values) {
             std::visit([&](const auto& v) { doc[key] = v; }, value);
         }
         // Invalid UTF-8 in a string is replaced rather than aborting the save.
-        text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         text += '\n';
+        return text;
     } catch (const std::exception& e) {
         Log::Error("Stored settings: could not encode the values: " + std::string(e.what()));
-        return false;
+        return std::nullopt;
     }
+}
+
+// The atomic write of `text` to the bound file: temporary, fsync, backup
+// link, rename, fsync of the folder. Runs on the main thread or the writer.
+bool WriteText(const std::string& text) {
+    SettingsState& s = State();
+    ++s.savesStarted;
+    fs::path file = s.directory / s.fileName;
+    auto fail = [&](const std::string& what) {
+        Report(LogLevel::Error, "Stored settings: could not save " + file.string() + ": " + what);
+        return false;
+    };
 
     std::error_code ec;
     fs::create_directories(s.directory, ec);
     if (ec) {
         return fail("cannot create the directory: " + ec.message());
     }
-
     // A temporary name taken by something that cannot be moved away (a
     // folder someone left there) gives way to the next name.
     fs::path tmp;
@@ -654,10 +784,11 @@ bool StoredSettings::Save() {
         if (ClearWay(file, what)) {
             s.fileTrusted = false;
         } else if (s.fileName != FALLBACK_FILE_NAME) {
-            Log::Error("Stored settings: " + what + "; saving to " + std::string(FALLBACK_FILE_NAME) + " instead");
+            Report(LogLevel::Error,
+                   "Stored settings: " + what + "; saving to " + std::string(FALLBACK_FILE_NAME) + " instead");
             s.fileName = FALLBACK_FILE_NAME;
             s.fileTrusted = false;
-            file = FilePath();
+            file = s.directory / s.fileName;
         } else {
             ::unlink(tmp.c_str());
             return fail(what);
@@ -672,15 +803,15 @@ bool StoredSettings::Save() {
     if (s.fileTrusted && IsRegularFile(file)) {
         std::string what;
         if (!ClearWay(backup, what)) {
-            Log::Warning("Stored settings: no backup this time: " + what);
+            Report(LogLevel::Warning, "Stored settings: no backup this time: " + what);
         } else if (::link(file.c_str(), backup.c_str()) != 0) {
             const int err = errno;
             // A file system without hard links: the file itself becomes the
             // backup, and a crash before the rename below leaves only the
             // backup, which the next start restores.
             if ((err != EPERM && err != EOPNOTSUPP) || ::rename(file.c_str(), backup.c_str()) != 0) {
-                Log::Warning("Stored settings: no backup this time: cannot link " + Name(backup) + ": " +
-                             ErrnoText(err));
+                Report(LogLevel::Warning,
+                       "Stored settings: no backup this time: cannot link " + Name(backup) + ": " + ErrnoText(err));
             }
         }
         StopPointForTests("backup-kept");
@@ -695,11 +826,46 @@ bool StoredSettings::Save() {
     if (!FsyncDirectory(s.directory)) {
         // The data is written and renamed; only its durability across a power
         // cut is in doubt, so the save still counts.
-        Log::Warning("Stored settings: could not flush the directory " + s.directory.string() + ": " +
-                     ErrnoText(errno));
+        Report(LogLevel::Warning,
+               "Stored settings: could not flush the directory " + s.directory.string() + ": " + ErrnoText(errno));
     }
     StopPointForTests("folder-synced");
     return true;
+}
+
+
+} // namespace
+
+bool StoredSettings::Save() {
+    Writer().WaitIdle(true);
+    EmitReports();
+    SettingsState& s = State();
+    if (s.directory.empty()) {
+        Log::Warning("Stored settings: not bound to a directory; nothing written");
+        return false;
+    }
+    const std::optional<std::string> text = Encode(s.values);
+    return text && WriteText(*text);
+}
+
+bool StoredSettings::SaveInBackground() {
+    EmitReports();
+    SettingsState& s = State();
+    if (s.directory.empty()) {
+        Log::Warning("Stored settings: not bound to a directory; nothing written");
+        return false;
+    }
+    std::optional<std::string> text = Encode(s.values);
+    if (!text) {
+        return false;
+    }
+    Writer().Hand(std::move(*text));
+    return true;
+}
+
+void StoredSettings::WaitForWrites() {
+    Writer().WaitIdle(false);
+    EmitReports();
 }
 
 fs::path StoredSettings::DefaultDirectory() {

@@ -50,8 +50,17 @@ public:
     // could not be written (then with an error line naming `reason`).
     static std::optional<std::filesystem::path> KeepLoadedFileAside(std::string_view reason);
 
-    // Writes the file; false (with an error line) if it could not.
+    // Writes the file now, after any save still being written in the
+    // background; false (with an error line) if it could not.
     static bool Save();
+    // Hands the values as they are now to the save writer thread, which
+    // writes them as Save does, off the caller's frame; a newer hand-over
+    // replaces one not yet started. False only when nothing can be written
+    // (no directory, values that cannot be encoded); a failed write is
+    // logged on the main thread at the next frame or call.
+    static bool SaveInBackground();
+    // Blocks until every save handed to the writer is on disk.
+    static void WaitForWrites();
 
     // Default save directory: $XDG_DATA_HOME/starhop, else ~/.local/share/starhop.
     static std::filesystem::path DefaultDirectory();

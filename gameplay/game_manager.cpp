@@ -277,7 +277,8 @@ void GameManager::LateUpdate() {
         return;
     }
     SaveProgress();
-    engine::StoredSettings::Save();
+    // The fsyncs of a save take milliseconds: the writer thread does them.
+    engine::StoredSettings::SaveInBackground();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

@@ -435,6 +435,7 @@ TEST_F(GameManagerSaveTest, QuitSavesTheProfile) {
 
 // What the file on disk holds now, read straight from it.
 json SavedFile(const testsupport::TempDir& dir) {
+    engine::StoredSettings::WaitForWrites();
     return json::parse(testsupport::ReadFileText(dir / "settings.json"), nullptr, false);
 }
 
@@ -472,16 +473,19 @@ TEST_F(GameManagerSaveTest, SkinChangesAndLevelEndsAreWrittenToo) {
 
     // A lost level changes no profile value, yet its end is a save point
     // (the chapter map and the tutorials may have moved).
+    engine::StoredSettings::WaitForWrites();
     std::filesystem::remove(dir / "settings.json");
     Play(1, 0);
     Manager().EndTimePlay();
     Frames(1);
+    engine::StoredSettings::WaitForWrites();
     EXPECT_TRUE(std::filesystem::exists(dir / "settings.json"));
 }
 
 TEST_F(GameManagerSaveTest, FramesWithoutProgressWriteNothing) {
     Play(1, 0);
     Frames(60);
+    engine::StoredSettings::WaitForWrites();
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
     // Many changes in one frame make one write.
     Profile().AddCoin(1);
