@@ -393,6 +393,41 @@ TEST_F(StoredSettingsTest, ThingThatCannotBeMovedSendsTheSavesToTheFallbackName)
     EXPECT_EQ(StoredSettings::FilePath(), File());
 }
 
+TEST_F(StoredSettingsTest, ABackupThatCannotBeMadeNeverStopsTheSave) {
+    SaveTwoGenerations();
+    for (int n = 1; n <= 1000; ++n) {
+        WriteFileText(dir.path() / ("settings.json.bak.corrupt-" + std::to_string(n)), "");
+    }
+    Place(Thing::FullFolder, Backup());
+    StoredSettings::Open(dir.path());
+    StoredSettings::SetInt("coin", 7);
+
+    EXPECT_TRUE(StoredSettings::Save());
+
+    EXPECT_NE(ReadFileText(File()).find("\"coin\": 7"), std::string::npos);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "no backup this time"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0);
+}
+
+TEST_F(StoredSettingsTest, BackgroundSavesWriteTheLatestValuesAndReportOnTheMainThread) {
+    StoredSettings::Open(dir.path());
+    Place(Thing::Fifo, Tmp());
+    StoredSettings::SetInt("coin", 1);
+    ASSERT_TRUE(StoredSettings::SaveInBackground());
+    StoredSettings::SetInt("coin", 2);
+    ASSERT_TRUE(StoredSettings::SaveInBackground());
+    // Values changed after the hand-over are not part of it.
+    StoredSettings::SetInt("coin", 3);
+
+    StoredSettings::WaitForWrites();
+
+    EXPECT_NE(ReadFileText(File()).find("\"coin\": 2"), std::string::npos) << ReadFileText(File());
+    EXPECT_EQ(log->Count(LogLevel::Warning, "kept aside as settings.json.tmp.corrupt-1"), 1);
+    // A save on the spot comes after the background ones.
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_NE(ReadFileText(File()).find("\"coin\": 3"), std::string::npos);
+}
+
 TEST_F(StoredSettingsTest, LoadedTextIsKeptAsideOncePerOpen) {
     const std::string text = "{\"coin\": \"lots\", \"level\": 3}";
     WriteFileText(File(), text);
