@@ -727,8 +727,9 @@ namespace {
 std::optional<std::string> Encode(const Values& values) {
     try {
         nlohmann::json doc = nlohmann::json::object();
-        for (const auto& [key, value] : values) {
-            std::visit([&](const auto& v) { doc[key] = v; }, value);
+        for (const auto& entry : values) {
+            const std::string& key = entry.first;
+            std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
         }
         // Invalid UTF-8 in a string is replaced rather than aborting the save.
         std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
