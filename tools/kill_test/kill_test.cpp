@@ -22,6 +22,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -47,6 +48,7 @@ struct Options {
     fs::path binary;
     fs::path folder;
     int framesPerRun = 12000;
+    int chains = 1;
     double runTimeout = 120.0;
     bool keep = false;
     bool verbose = false;
@@ -227,17 +229,28 @@ std::vector<std::string> SettingsTrouble(const std::string& err) {
     return lines;
 }
 
-int Run(const Options& o) {
+// What one chain of runs on one save folder saw.
+struct ChainResult {
+    std::string failure; // empty when nothing was lost
+    std::map<std::string, int> stoppedAt;
+    int randomKills = 0;
+    int endedFirst = 0;
+    int gains = 0;
+    Progress first;
+    Progress last;
+};
+
+ChainResult& Failed(ChainResult& r, const std::ostringstream& failure) {
+    r.failure = failure.str();
+    return r;
+}
+
+// `kills` runs in turn on the save folder under `folder`.
+ChainResult RunChain(const Options& o, const fs::path& folder, int kills, unsigned seed, std::mutex& printMutex) {
+    ChainResult r;
+    std::ostringstream failure;
     std::error_code ec;
-    fs::path folder = o.folder;
-    if (folder.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "starhop-kill-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::cerr << "kill-test: cannot make a temporary folder\n";
-            return 2;
-        }
-        folder = pattern;
-    }
+    const std::string chainName = folder.filename().string() + " ";
     const fs::path save = folder / "save";
     fs::remove_all(save, ec);
     fs::create_directories(save, ec);
@@ -249,19 +262,15 @@ int Run(const Options& o) {
     const fs::path taps = folder / "taps.jsonl";
     WriteTaps(taps, o.framesPerRun);
 
-    std::mt19937 random(o.seed);
+    std::mt19937 random(seed);
     std::string error;
-    std::optional<Progress> previous = ReadSave(save / "settings.json", error);
-    const Progress first = *previous;
-    std::map<std::string, int> stoppedAt;
-    int randomKills = 0;
-    int endedFirst = 0;
-    int gains = 0;
+    r.first = *ReadSave(save / "settings.json", error);
+    r.last = r.first;
     double averageRun = 1.0;
     int timedRuns = 0;
     bool useStart = true;
 
-    for (int i = 0; i < o.kills; ++i) {
+    for (int i = 0; i < kills; ++i) {
         const bool atStep = i % 2 == 0;
         std::string stopAt;
         if (atStep) {
@@ -271,21 +280,21 @@ int Run(const Options& o) {
                      std::to_string(1 + (round / static_cast<int>(SAVE_STEPS.size())) % 2);
         }
         std::vector<std::string> args = {o.binary.string(), "--headless", "--bot", "--ads", "fake",
-                                         "--input", taps.string(), "--seed", std::to_string(o.seed + static_cast<unsigned>(i)),
+                                         "--input", taps.string(), "--seed", std::to_string(seed + static_cast<unsigned>(i)),
                                          "--save-dir", save.string(), "--frames", std::to_string(o.framesPerRun),
                                          "--log-level", "warning"};
         // Each run plays on from where the save stands, until the bot has
         // played past the last level; then runs go through the chapter map.
         if (useStart) {
             args.insert(args.end(),
-                        {"--start", std::to_string(previous->chapter) + "-" + std::to_string(previous->level)});
+                        {"--start", std::to_string(r.last.chapter) + "-" + std::to_string(r.last.level)});
         }
 
         const auto begin = Clock::now();
         const pid_t pid = Start(args, folder, stopAt);
         if (pid < 0) {
-            std::cerr << "kill-test: cannot start " << o.binary << '\n';
-            return 2;
+            failure << "kill-test: cannot start " << o.binary << '\n';
+            return Failed(r, failure);
         }
         std::optional<int> status;
         if (atStep) {
@@ -295,16 +304,16 @@ int Run(const Options& o) {
             status = WaitUntil(pid, After(begin, moment(random)));
             if (!status) {
                 ::kill(pid, SIGKILL);
-                ++randomKills;
+                ++r.randomKills;
             }
         }
         if (!status) {
             ::kill(pid, SIGKILL);
             status = WaitUntil(pid, Clock::now() + std::chrono::seconds(30));
             if (atStep) {
-                std::cerr << "kill-test: run " << i << " (" << stopAt << ") did not end within " << o.runTimeout
+                failure << "kill-test: run " << i << " (" << stopAt << ") did not end within " << o.runTimeout
                           << " s\n";
-                return 1;
+                return Failed(r, failure);
             }
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
@@ -317,62 +326,118 @@ int Run(const Options& o) {
         }
         if (atStep) {
             if (killed) {
-                ++stoppedAt[stopAt.substr(0, stopAt.find(':'))];
+                ++r.stoppedAt[stopAt.substr(0, stopAt.find(':'))];
             } else {
-                ++endedFirst;
+                ++r.endedFirst;
             }
             // Random kills aim within the length of a whole run.
             averageRun = (averageRun * timedRuns + seconds) / (timedRuns + 1);
             ++timedRuns;
         }
         if (status && !killed && (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)) {
-            std::cerr << "kill-test: run " << i << " ended with " << Describe(*status) << ":\n"
+            failure << "kill-test: run " << i << " ended with " << Describe(*status) << ":\n"
                       << ReadText(folder / "run.err");
-            return 1;
+            return Failed(r, failure);
         }
 
         const std::string err = ReadText(folder / "run.err");
         if (const auto trouble = SettingsTrouble(err); !trouble.empty()) {
-            std::cerr << "kill-test: run " << i << " found the stored settings damaged:\n";
+            failure << "kill-test: run " << i << " found the stored settings damaged:\n";
             for (const std::string& line : trouble) {
-                std::cerr << "  " << line << '\n';
+                failure << "  " << line << '\n';
             }
-            std::cerr << "save folder kept: " << save << '\n';
-            return 1;
+            failure << "save folder kept: " << save << '\n';
+            return Failed(r, failure);
         }
         const std::optional<Progress> now = ReadSave(save / "settings.json", error);
         if (!now) {
-            std::cerr << "kill-test: after run " << i << " (" << (atStep ? stopAt : "random kill") << "): " << error
+            failure << "kill-test: after run " << i << " (" << (atStep ? stopAt : "random kill") << "): " << error
                       << "\nsave folder kept: " << save << '\n';
-            return 1;
+            return Failed(r, failure);
         }
-        if (const std::string lost = Lost(*previous, *now); !lost.empty()) {
-            std::cerr << "kill-test: run " << i << " (" << (atStep ? stopAt : "random kill") << ") lost " << lost
-                      << "\n  before: " << previous->Describe() << "\n  after:  " << now->Describe()
+        if (const std::string lost = Lost(r.last, *now); !lost.empty()) {
+            failure << "kill-test: run " << i << " (" << (atStep ? stopAt : "random kill") << ") lost " << lost
+                      << "\n  before: " << r.last.Describe() << "\n  after:  " << now->Describe()
                       << "\nsave folder kept: " << save << '\n';
-            return 1;
+            return Failed(r, failure);
         }
-        gains += Lost(*now, *previous).empty() ? 0 : 1;
+        r.gains += Lost(*now, r.last).empty() ? 0 : 1;
         if (o.verbose) {
-            std::cout << "run " << i << " " << (atStep ? stopAt : "random") << " " << seconds << " s "
+            std::lock_guard lock(printMutex);
+            std::cout << chainName << "run " << i << " " << (atStep ? stopAt : "random") << " " << seconds << " s "
                       << (status ? Describe(*status) : "?") << ": " << now->Describe() << '\n';
         }
-        previous = now;
+        r.last = *now;
     }
 
-    int stepKills = 0;
-    for (const auto& [step, count] : stoppedAt) {
-        stepKills += count;
+    return r;
+}
+
+int Run(const Options& o) {
+    std::error_code ec;
+    fs::path folder = o.folder;
+    if (folder.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "starhop-kill-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::cerr << "kill-test: cannot make a temporary folder\n";
+            return 2;
+        }
+        folder = pattern;
     }
-    std::cout << "kill-test: " << o.kills << " runs, " << (stepKills + randomKills) << " SIGKILLs (" << stepKills
-              << " at a save step:";
+    // Chains share nothing but the machine, so they run side by side.
+    const int chains = std::min(o.chains, o.kills);
+    std::vector<ChainResult> results(static_cast<std::size_t>(chains));
+    std::vector<std::thread> threads;
+    std::mutex printMutex;
+    for (int c = 0; c < chains; ++c) {
+        const int kills = o.kills / chains + (c < o.kills % chains ? 1 : 0);
+        const fs::path chainFolder = folder / ("chain-" + std::to_string(c + 1));
+        fs::create_directories(chainFolder, ec);
+        const unsigned seed = o.seed + 100003u * static_cast<unsigned>(c);
+        threads.emplace_back([&o, &results, &printMutex, c, kills, chainFolder, seed] {
+            results[static_cast<std::size_t>(c)] = RunChain(o, chainFolder, kills, seed, printMutex);
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+
+    bool failed = false;
+    std::map<std::string, int> stoppedAt;
+    int randomKills = 0;
+    int endedFirst = 0;
+    int gains = 0;
+    for (const ChainResult& r : results) {
+        if (!r.failure.empty()) {
+            std::cerr << r.failure;
+            failed = true;
+        }
+        for (const auto& entry : r.stoppedAt) {
+            stoppedAt[entry.first] += entry.second;
+        }
+        randomKills += r.randomKills;
+        endedFirst += r.endedFirst;
+        gains += r.gains;
+    }
+    if (failed) {
+        return 1;
+    }
+    int stepKills = 0;
+    for (const auto& entry : stoppedAt) {
+        stepKills += entry.second;
+    }
+    std::cout << "kill-test: " << o.kills << " runs in " << chains << " chain(s), " << (stepKills + randomKills)
+              << " SIGKILLs (" << stepKills << " at a save step:";
     for (const char* step : SAVE_STEPS) {
         std::cout << " " << step << " " << stoppedAt[step];
     }
     std::cout << "; " << randomKills << " at random moments); " << endedFirst
-              << " step runs ended before reaching their step\n"
-              << "kill-test: progress from " << first.Describe() << "\n           to   " << previous->Describe()
-              << "\n           " << gains << " runs saved new progress; nothing was lost\n";
+              << " step runs ended before reaching their step\n";
+    for (std::size_t c = 0; c < results.size(); ++c) {
+        std::cout << "kill-test: chain " << c + 1 << " went from " << results[c].first.Describe() << "\n"
+                  << "           to " << results[c].last.Describe() << "\n";
+    }
+    std::cout << "kill-test: " << gains << " runs saved new progress; nothing was lost\n";
     if (!o.keep && o.folder.empty()) {
         fs::remove_all(folder, ec);
     }
@@ -392,6 +457,8 @@ int main(int argc, char** argv) {
     app.add_option("--folder", o.folder, "work folder (kept); a fresh temporary one by default");
     app.add_option("--frames-per-run", o.framesPerRun, "frame limit of a run")->check(CLI::PositiveNumber);
     app.add_option("--run-timeout", o.runTimeout, "seconds a run may take before the test fails");
+    app.add_option("--chains", o.chains, "save folders played side by side, the kills shared among them")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--keep", o.keep, "keep the temporary work folder");
     app.add_flag("-v,--verbose", o.verbose, "one line per run");
     CLI11_PARSE(app, argc, argv);
