@@ -596,7 +596,8 @@ void StoredSettings::Open(const fs::path& directory) {
         }
         problem = true;
         bool moved = false;
-        notes.push_back((path == fallback ? "" : "the backup ") + Name(path) + " " + KeepAside(path, r, moved));
+        notes.push_back((path == fallback ? "" : "the backup ") + Name(path) + " " +
+                        KeepAside(path, r, moved));
     }
     if (!loaded) {
         if (!problem) {
@@ -785,8 +786,8 @@ bool WriteText(const std::string& text) {
         if (ClearWay(file, what)) {
             s.fileTrusted = false;
         } else if (s.fileName != FALLBACK_FILE_NAME) {
-            Report(LogLevel::Error,
-                   "Stored settings: " + what + "; saving to " + std::string(FALLBACK_FILE_NAME) + " instead");
+            Report(LogLevel::Error, "Stored settings: " + what + "; saving to " +
+                                        std::string(FALLBACK_FILE_NAME) + " instead");
             s.fileName = FALLBACK_FILE_NAME;
             s.fileTrusted = false;
             file = s.directory / s.fileName;
@@ -811,8 +812,8 @@ bool WriteText(const std::string& text) {
             // backup, and a crash before the rename below leaves only the
             // backup, which the next start restores.
             if ((err != EPERM && err != EOPNOTSUPP) || ::rename(file.c_str(), backup.c_str()) != 0) {
-                Report(LogLevel::Warning,
-                       "Stored settings: no backup this time: cannot link " + Name(backup) + ": " + ErrnoText(err));
+                Report(LogLevel::Warning, "Stored settings: no backup this time: cannot link " +
+                                              Name(backup) + ": " + ErrnoText(err));
             }
         }
         StopPointForTests("backup-kept");
@@ -827,13 +828,12 @@ bool WriteText(const std::string& text) {
     if (!FsyncDirectory(s.directory)) {
         // The data is written and renamed; only its durability across a power
         // cut is in doubt, so the save still counts.
-        Report(LogLevel::Warning,
-               "Stored settings: could not flush the directory " + s.directory.string() + ": " + ErrnoText(errno));
+        Report(LogLevel::Warning, "Stored settings: could not flush the directory " + s.directory.string() +
+                                      ": " + ErrnoText(errno));
     }
     StopPointForTests("folder-synced");
     return true;
 }
-
 
 } // namespace
 

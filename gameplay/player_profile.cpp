@@ -92,7 +92,8 @@ void PlayerProfile::TakeSnapshot() {
 bool PlayerProfile::ChangedSinceSaved() const {
     if (saved.currentChapter != currentChapter || saved.currentLevel != currentLevel || saved.coin != coin ||
         saved.shieldBooter != shieldBooter || saved.bonusCoinBooter != bonusCoinBooter ||
-        saved.nowRewardUnlock != nowRewardUnlock || saved.unlockRewardProcessValue != unlockRewardProcessValue ||
+        saved.nowRewardUnlock != nowRewardUnlock ||
+        saved.unlockRewardProcessValue != unlockRewardProcessValue ||
         saved.rewardCount != alreadyReward.size() || saved.currentSkin != skinProfile.currentSkin ||
         saved.skins.size() != skinProfile.skinInfos.size()) {
         return true;

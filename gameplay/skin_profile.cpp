@@ -33,9 +33,11 @@ void SkinProfile::Load() {
             info.state = index == static_cast<std::size_t>(currentSkin) ? ItemState::Used : ItemState::Unlock;
         }
         info.progressValue = 0;
-        const std::optional<int> stored = states.has_value() && index < states->size() ? (*states)[index] : std::nullopt;
+        const std::optional<int> stored =
+            states.has_value() && index < states->size() ? (*states)[index] : std::nullopt;
         if (stored.has_value()) {
-            if (*stored >= static_cast<int>(ItemState::Lock) && *stored <= static_cast<int>(ItemState::Used)) {
+            if (*stored >= static_cast<int>(ItemState::Lock) &&
+                *stored <= static_cast<int>(ItemState::Used)) {
                 info.state = static_cast<ItemState>(*stored);
             } else {
                 engine::Log::Error("Stored skin state " + std::to_string(*stored) + " of skin " +
@@ -51,7 +53,8 @@ void SkinProfile::Load() {
         skinInfos.push_back(info);
     }
     if (outOfRange) {
-        StoredValueReader::KeepDamagedFile("stored list \"" + std::string(SKIN_STATE) + "\" has an unknown state");
+        StoredValueReader::KeepDamagedFile("stored list \"" + std::string(SKIN_STATE) +
+                                           "\" has an unknown state");
     }
 }
 

@@ -78,7 +78,8 @@ std::optional<std::vector<std::optional<int>>> StoredListExtension::GetListInt(s
         rest.remove_prefix(comma + 1);
     }
     if (damaged) {
-        StoredValueReader::KeepDamagedFile("stored list \"" + std::string(key) + "\" has an entry that is not an integer");
+        StoredValueReader::KeepDamagedFile("stored list \"" + std::string(key) +
+                                           "\" has an entry that is not an integer");
     }
     return values;
 }

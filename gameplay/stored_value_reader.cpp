@@ -11,8 +11,8 @@ namespace {
 // save; the file as it was loaded is kept first, so the player's own value
 // can still be recovered by hand.
 std::string KeptAsideNote(std::string_view key) {
-    const auto copy = engine::StoredSettings::KeepLoadedFileAside("stored value \"" + std::string(key) +
-                                                                  "\" is unusable");
+    const auto copy =
+        engine::StoredSettings::KeepLoadedFileAside("stored value \"" + std::string(key) + "\" is unusable");
     return copy ? "; the file as loaded is kept as " + copy->filename().string() : std::string();
 }
 

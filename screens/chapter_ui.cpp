@@ -97,7 +97,8 @@ void ChapterUI::Load() {
             if (flag < '0' || flag > '9') {
                 engine::Log::Warning("Chapter map " + StepInfoKey() + ": flag '" + std::string(1, flag) +
                                      "' of node " + std::to_string(i) + " is not a digit; read as not complete");
-                StoredValueReader::KeepDamagedFile("chapter map \"" + StepInfoKey() + "\" has a flag that is not a digit");
+                StoredValueReader::KeepDamagedFile("chapter map \"" + StepInfoKey() +
+                                                   "\" has a flag that is not a digit");
             }
             if (levels[i]) {
                 levels[i]->SetComplete(flag > '0' && flag <= '9');

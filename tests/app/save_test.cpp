@@ -23,9 +23,17 @@ namespace {
 
 // A player well into chapter 1 with every tutorial done.
 json ProgressedSave() {
-    return json{{"Chapter1", "1110000"}, {"Chapter1_Level", 3}, {"Chapter1_Key", 2},   {"chapter", 1},
-                {"level", 3},            {"coin", 500},         {"is_complete", 1},    {"step", 8},
-                {"room_tut", 1},         {"key_tut", 1},        {"is_complete_booster_step", 1}};
+    return json{{"Chapter1", "1110000"},
+                {"Chapter1_Level", 3},
+                {"Chapter1_Key", 2},
+                {"chapter", 1},
+                {"level", 3},
+                {"coin", 500},
+                {"is_complete", 1},
+                {"step", 8},
+                {"room_tut", 1},
+                {"key_tut", 1},
+                {"is_complete_booster_step", 1}};
 }
 
 json Saved(const std::filesystem::path& saveDir) {
@@ -37,8 +45,11 @@ json Saved(const std::filesystem::path& saveDir) {
 // empty state over the stored one.
 TEST(SaveTest, QuitBeforeTheMapAndTutorialsHaveReadKeepsTheirStoredProgress) {
     const std::vector<std::vector<std::string>> runs = {
-        {"--frames", "304"}, {"--frames", "305"}, {"--frames", "306"},
-        {"--start", "1-1", "--frames", "5"}, {"--start", "1-1", "--frames", "6"},
+        {"--frames", "304"},
+        {"--frames", "305"},
+        {"--frames", "306"},
+        {"--start", "1-1", "--frames", "5"},
+        {"--start", "1-1", "--frames", "6"},
     };
     const json before = ProgressedSave();
     for (const auto& extra : runs) {
@@ -57,8 +68,8 @@ TEST(SaveTest, QuitBeforeTheMapAndTutorialsHaveReadKeepsTheirStoredProgress) {
         ASSERT_EQ(e.code, 0) << e.err;
         const json after = Saved(save);
         ASSERT_TRUE(after.is_object());
-        for (const char* key : {"Chapter1", "Chapter1_Level", "Chapter1_Key", "is_complete", "step", "room_tut",
-                                "key_tut", "is_complete_booster_step", "coin"}) {
+        for (const char* key : {"Chapter1", "Chapter1_Level", "Chapter1_Key", "is_complete", "step",
+                                "room_tut", "key_tut", "is_complete_booster_step", "coin"}) {
             EXPECT_EQ(after[key], before[key]) << key;
         }
     }
@@ -71,9 +82,8 @@ TEST(SaveTest, StopSignalsQuitAndSave) {
         SCOPED_TRACE(signal);
         TempDir dir;
         const auto save = dir / "save";
-        const pid_t pid =
-            testsupport::StartStarhop({"--headless", "--seed", "1", "--save-dir", save.string(), "--trace", "t.jsonl"},
-                                      dir.path());
+        const pid_t pid = testsupport::StartStarhop(
+            {"--headless", "--seed", "1", "--save-dir", save.string(), "--trace", "t.jsonl"}, dir.path());
         ASSERT_GT(pid, 0);
         // Running frames once the trace has its first bus lines.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
-#include <sys/stat.h>
-#include <thread>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -255,11 +255,16 @@ enum class Thing { FullFolder, EmptyFolder, Fifo, LinkToDevice, DanglingLink };
 
 const char* ThingName(Thing thing) {
     switch (thing) {
-    case Thing::FullFolder: return "folder";
-    case Thing::EmptyFolder: return "empty folder";
-    case Thing::Fifo: return "FIFO";
-    case Thing::LinkToDevice: return "link to /dev/zero";
-    case Thing::DanglingLink: return "dangling link";
+    case Thing::FullFolder:
+        return "folder";
+    case Thing::EmptyFolder:
+        return "empty folder";
+    case Thing::Fifo:
+        return "FIFO";
+    case Thing::LinkToDevice:
+        return "link to /dev/zero";
+    case Thing::DanglingLink:
+        return "dangling link";
     }
     return "";
 }
@@ -290,8 +295,8 @@ void Place(Thing thing, const fs::path& at) {
 // lands in settings.json.
 TEST_F(StoredSettingsTest, SomethingOtherThanAFileInTheWayNeverBlocksNorCostsTheGoodCopy) {
     for (const char* where : {"settings.json", "settings.json.bak", "settings.json.tmp"}) {
-        for (Thing thing : {Thing::FullFolder, Thing::EmptyFolder, Thing::Fifo, Thing::LinkToDevice,
-                            Thing::DanglingLink}) {
+        for (Thing thing :
+             {Thing::FullFolder, Thing::EmptyFolder, Thing::Fifo, Thing::LinkToDevice, Thing::DanglingLink}) {
             SCOPED_TRACE(std::string(ThingName(thing)) + " at " + where);
             fs::remove_all(dir.path());
             fs::create_directories(dir.path());
@@ -317,7 +322,8 @@ TEST_F(StoredSettingsTest, SomethingOtherThanAFileInTheWayNeverBlocksNorCostsThe
                 // The good backup was what loaded; it stays as it was.
                 EXPECT_EQ(ReadFileText(Backup()), goodBackup);
             } else {
-                EXPECT_NE(ReadFileText(Backup()).find("\"coin\": 1"), std::string::npos) << ReadFileText(Backup());
+                EXPECT_NE(ReadFileText(Backup()).find("\"coin\": 1"), std::string::npos)
+                    << ReadFileText(Backup());
             }
             EXPECT_FALSE(fs::exists(fs::symlink_status(Tmp())));
             StoredSettings::Reset();

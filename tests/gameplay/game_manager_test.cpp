@@ -451,7 +451,8 @@ TEST_F(GameManagerSaveTest, ProgressReachesTheDiskAtTheEndOfTheFrameThatMadeIt) 
         {"purchase", [](PlayerProfile& p) { p.ConsumeCoin(5); }, "coin", 20},
         {"booster grant", [](PlayerProfile& p) { p.shieldBooter += 1; }, "shield_booter", 1},
         {"level won", [](PlayerProfile& p) { p.CompleteLevel(); }, "level", 1},
-        {"progress reward", [](PlayerProfile& p) { p.alreadyReward.push_back("1"); }, "already_reward", "[\"1\"]"},
+        {"progress reward", [](PlayerProfile& p) { p.alreadyReward.push_back("1"); }, "already_reward",
+         "[\"1\"]"},
     };
     ASSERT_FALSE(std::filesystem::exists(dir / "settings.json"));
     for (const Case& c : cases) {

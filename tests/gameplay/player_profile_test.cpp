@@ -410,7 +410,8 @@ TEST(StoredListExtension, EveryPieceThatIsNotAnIntegerIsEmptyAtItsOwnIndex) {
     StoredSettings::SetString("list", "1,,2.5,x7,3,99999999999");
     const auto list = StoredListExtension::GetListInt("list");
     engine::Log::RemoveSink(log);
-    EXPECT_EQ(list, (std::vector<std::optional<int>>{1, std::nullopt, std::nullopt, std::nullopt, 3, std::nullopt}));
+    EXPECT_EQ(list, (std::vector<std::optional<int>>{1, std::nullopt, std::nullopt, std::nullopt, 3,
+                                                     std::nullopt}));
     EXPECT_EQ(log->Count(engine::LogLevel::Error, "GetListInt error : parse to int failed : "), 4);
     EXPECT_TRUE(log->Contains("GetListInt error : parse to int failed : 2.5"));
     EXPECT_TRUE(log->Contains("GetListInt error : parse to int failed : x7"));

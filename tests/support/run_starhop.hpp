@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 

@@ -69,9 +69,9 @@ struct Progress {
     int chapter = 1;
     int level = 0;
     int coin = 0;
-    int mapNodes = 0;      // completed nodes over every chapter map
-    int ownedSkins = 0;    // skins unlocked or worn
-    int rewards = 0;       // progress rewards taken
+    int mapNodes = 0;   // completed nodes over every chapter map
+    int ownedSkins = 0; // skins unlocked or worn
+    int rewards = 0;    // progress rewards taken
     int boosters = 0;
 
     std::string Describe() const {
@@ -221,7 +221,8 @@ std::vector<std::string> SettingsTrouble(const std::string& err) {
     std::istringstream in(err);
     for (std::string line; std::getline(in, line);) {
         const bool settings = line.find("Stored settings") != std::string::npos;
-        const bool bad = line.find("[error]") != std::string::npos || line.find("corrupt") != std::string::npos;
+        const bool bad =
+            line.find("[error]") != std::string::npos || line.find("corrupt") != std::string::npos;
         if (settings && bad) {
             lines.push_back(line);
         }
@@ -246,7 +247,8 @@ ChainResult& Failed(ChainResult& r, const std::ostringstream& failure) {
 }
 
 // `kills` runs in turn on the save folder under `folder`.
-ChainResult RunChain(const Options& o, const fs::path& folder, int kills, unsigned seed, std::mutex& printMutex) {
+ChainResult RunChain(const Options& o, const fs::path& folder, int kills, unsigned seed,
+                     std::mutex& printMutex) {
     ChainResult r;
     std::ostringstream failure;
     std::error_code ec;
@@ -255,10 +257,13 @@ ChainResult RunChain(const Options& o, const fs::path& folder, int kills, unsign
     fs::remove_all(save, ec);
     fs::create_directories(save, ec);
     // A player past the tutorials, so every run goes straight to playing.
-    std::ofstream(save / "settings.json")
-        << json{{"is_complete", 1}, {"step", 9}, {"room_tut", 1}, {"key_tut", 1}, {"is_complete_booster_step", 1}}
-               .dump(2)
-        << '\n';
+    std::ofstream(save / "settings.json") << json{{"is_complete", 1},
+                                                  {"step", 9},
+                                                  {"room_tut", 1},
+                                                  {"key_tut", 1},
+                                                  {"is_complete_booster_step", 1}}
+                                                 .dump(2)
+                                          << '\n';
     const fs::path taps = folder / "taps.jsonl";
     WriteTaps(taps, o.framesPerRun);
 
@@ -279,10 +284,21 @@ ChainResult RunChain(const Options& o, const fs::path& folder, int kills, unsign
             stopAt = std::string(SAVE_STEPS[static_cast<std::size_t>(round) % SAVE_STEPS.size()]) + ":" +
                      std::to_string(1 + (round / static_cast<int>(SAVE_STEPS.size())) % 2);
         }
-        std::vector<std::string> args = {o.binary.string(), "--headless", "--bot", "--ads", "fake",
-                                         "--input", taps.string(), "--seed", std::to_string(seed + static_cast<unsigned>(i)),
-                                         "--save-dir", save.string(), "--frames", std::to_string(o.framesPerRun),
-                                         "--log-level", "warning"};
+        std::vector<std::string> args = {o.binary.string(),
+                                         "--headless",
+                                         "--bot",
+                                         "--ads",
+                                         "fake",
+                                         "--input",
+                                         taps.string(),
+                                         "--seed",
+                                         std::to_string(seed + static_cast<unsigned>(i)),
+                                         "--save-dir",
+                                         save.string(),
+                                         "--frames",
+                                         std::to_string(o.framesPerRun),
+                                         "--log-level",
+                                         "warning"};
         // Each run plays on from where the save stands, until the bot has
         // played past the last level; then runs go through the chapter map.
         if (useStart) {
@@ -312,7 +328,7 @@ ChainResult RunChain(const Options& o, const fs::path& folder, int kills, unsign
             status = WaitUntil(pid, Clock::now() + std::chrono::seconds(30));
             if (atStep) {
                 failure << "kill-test: run " << i << " (" << stopAt << ") did not end within " << o.runTimeout
-                          << " s\n";
+                        << " s\n";
                 return Failed(r, failure);
             }
         }
@@ -336,7 +352,7 @@ ChainResult RunChain(const Options& o, const fs::path& folder, int kills, unsign
         }
         if (status && !killed && (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)) {
             failure << "kill-test: run " << i << " ended with " << Describe(*status) << ":\n"
-                      << ReadText(folder / "run.err");
+                    << ReadText(folder / "run.err");
             return Failed(r, failure);
         }
 
@@ -351,21 +367,21 @@ ChainResult RunChain(const Options& o, const fs::path& folder, int kills, unsign
         }
         const std::optional<Progress> now = ReadSave(save / "settings.json", error);
         if (!now) {
-            failure << "kill-test: after run " << i << " (" << (atStep ? stopAt : "random kill") << "): " << error
-                      << "\nsave folder kept: " << save << '\n';
+            failure << "kill-test: after run " << i << " (" << (atStep ? stopAt : "random kill")
+                    << "): " << error << "\nsave folder kept: " << save << '\n';
             return Failed(r, failure);
         }
         if (const std::string lost = Lost(r.last, *now); !lost.empty()) {
-            failure << "kill-test: run " << i << " (" << (atStep ? stopAt : "random kill") << ") lost " << lost
-                      << "\n  before: " << r.last.Describe() << "\n  after:  " << now->Describe()
-                      << "\nsave folder kept: " << save << '\n';
+            failure << "kill-test: run " << i << " (" << (atStep ? stopAt : "random kill") << ") lost "
+                    << lost << "\n  before: " << r.last.Describe() << "\n  after:  " << now->Describe()
+                    << "\nsave folder kept: " << save << '\n';
             return Failed(r, failure);
         }
         r.gains += Lost(*now, r.last).empty() ? 0 : 1;
         if (o.verbose) {
             std::lock_guard lock(printMutex);
-            std::cout << chainName << "run " << i << " " << (atStep ? stopAt : "random") << " " << seconds << " s "
-                      << (status ? Describe(*status) : "?") << ": " << now->Describe() << '\n';
+            std::cout << chainName << "run " << i << " " << (atStep ? stopAt : "random") << " " << seconds
+                      << " s " << (status ? Describe(*status) : "?") << ": " << now->Describe() << '\n';
         }
         r.last = *now;
     }
@@ -426,8 +442,8 @@ int Run(const Options& o) {
     for (const auto& entry : stoppedAt) {
         stepKills += entry.second;
     }
-    std::cout << "kill-test: " << o.kills << " runs in " << chains << " chain(s), " << (stepKills + randomKills)
-              << " SIGKILLs (" << stepKills << " at a save step:";
+    std::cout << "kill-test: " << o.kills << " runs in " << chains << " chain(s), "
+              << (stepKills + randomKills) << " SIGKILLs (" << stepKills << " at a save step:";
     for (const char* step : SAVE_STEPS) {
         std::cout << " " << step << " " << stoppedAt[step];
     }
