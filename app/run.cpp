@@ -52,17 +52,20 @@ extern "C" void OnStopSignal(int signal) {
     stopSignal = signal;
 }
 
-// Ctrl-C or a TERM ends the run through the normal quit, which saves.
+// Ctrl-C, a TERM or a HUP (the terminal or session went away) ends the run
+// through the normal quit, which saves.
 class StopSignals final {
 public:
     StopSignals() {
         stopSignal = 0;
         previousInt_ = std::signal(SIGINT, OnStopSignal);
         previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+        previousHup_ = std::signal(SIGHUP, OnStopSignal);
     }
     ~StopSignals() {
         std::signal(SIGINT, previousInt_);
         std::signal(SIGTERM, previousTerm_);
+        std::signal(SIGHUP, previousHup_);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -71,6 +74,7 @@ public:
 private:
     void (*previousInt_)(int) = SIG_DFL;
     void (*previousTerm_)(int) = SIG_DFL;
+    void (*previousHup_)(int) = SIG_DFL;
 };
 
 // The log sinks and minimum level of this run, put back when it ends so a

@@ -50,6 +50,13 @@ void StartProfileLevel() {
     }
 }
 
+// A key won or a step walked is progress, written at the end of the frame.
+void RequestSave() {
+    if (GameManager::HasInstance()) {
+        GameManager::Instance().RequestSave();
+    }
+}
+
 void HidePanel() {
     if (ChapterPanel* panel = Panel()) {
         panel->Hide();
@@ -68,6 +75,7 @@ std::string ChapterUI::LevelKey() const { return gameObject().name + LEVEL_SUFFI
 std::string ChapterUI::KeyKey() const { return gameObject().name + KEY_SUFFIX; }
 
 void ChapterUI::Load() {
+    loaded = true;
     for (const auto& node : levels) {
         if (node) {
             node->chapter = this;
@@ -89,6 +97,8 @@ void ChapterUI::Load() {
             if (flag < '0' || flag > '9') {
                 engine::Log::Warning("Chapter map " + StepInfoKey() + ": flag '" + std::string(1, flag) +
                                      "' of node " + std::to_string(i) + " is not a digit; read as not complete");
+                StoredValueReader::KeepDamagedFile("chapter map \"" + StepInfoKey() +
+                                                   "\" has a flag that is not a digit");
             }
             if (levels[i]) {
                 levels[i]->SetComplete(flag > '0' && flag <= '9');
@@ -117,6 +127,9 @@ void ChapterUI::Load() {
 }
 
 void ChapterUI::Save() {
+    if (!loaded) {
+        return;
+    }
     stepInfo.clear();
     for (const auto& node : levels) {
         stepInfo += node && node->isComplete ? '1' : '0';
@@ -178,6 +191,7 @@ void ChapterUI::ReceiveKey() {
         return;
     }
     key += 1;
+    RequestSave();
     if (ChapterPanel* panel = Panel()) {
         panel->ReceiveKey(bossLevel->GetKeyPosition(key));
     }
@@ -220,6 +234,7 @@ void ChapterUI::ArriveAt(LevelUnitUI* level) {
     if (level) {
         currentLevel = level;
         currentStepId = IndexOf(level);
+        RequestSave();
     }
     UpdatePlayButtonState();
 }

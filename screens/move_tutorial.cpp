@@ -108,6 +108,7 @@ void MoveTutorial::RespawnHandle(const RespawnEvent& /*record*/) {
 engine::Routine MoveTutorial::StartRoutineBody() {
     isComplete = engine::StoredSettings::GetInt(IS_COMPLETE, 0) == 1;
     step = engine::StoredSettings::GetInt(STEP, 0);
+    progressRead = true;
     co_await engine::Wait::Seconds(START_DELAY);
     if (!isComplete) {
         StartMoveTutorial();
@@ -243,6 +244,9 @@ void MoveTutorial::StartStep() {
 }
 
 void MoveTutorial::SaveProgress() {
+    if (!progressRead) {
+        return;
+    }
     engine::StoredSettings::SetInt(IS_COMPLETE, isComplete ? 1 : 0);
     // Leaving before the trap step starts the tutorial over; leaving during
     // the trap or diamond steps resumes at the jump step, which the next

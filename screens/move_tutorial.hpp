@@ -82,4 +82,8 @@ private:
     // Play goes on (a restart or a revive): a step still waiting for its
     // move or jump shows its hint again.
     void RespawnHandle(const RespawnEvent& record);
+
+    // SaveProgress writes only once Start has read the stored progress, so
+    // a quit before then keeps what was stored.
+    bool progressRead = false;
 };
