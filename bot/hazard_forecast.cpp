@@ -1,6 +1,7 @@
 #include "bot/hazard_forecast.hpp"
 
 #include "gameplay/bird.hpp"
+#include "gameplay/bird_boss.hpp"
 #include "gameplay/bomb.hpp"
 #include "gameplay/boss.hpp"
 #include "gameplay/content_enums.hpp"
@@ -38,6 +39,10 @@ constexpr float DROP_HALF = 0.36f;
 // under a ground mark, a diving column under a bird's.
 constexpr float MARK_TO_SPOT = 1.0f;
 constexpr float BIRD_MARK_TO_SPOT = 4.0f;
+// Extra room kept around a boss's body, and how early the bird boss's
+// flight band counts before its rest ends.
+constexpr float BOSS_ROOM = 0.35f;
+constexpr float BAND_LEAD = 0.5f;
 
 engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 
@@ -100,6 +105,7 @@ void HazardForecast::Clear() {
     view_.clear();
     lastSeen_.clear();
     seenNow_.clear();
+    restingSince_.clear();
 }
 
 engine::Vector2 HazardForecast::Velocity(int32_t id, engine::Vector2 now, float deltaTime) {
@@ -186,8 +192,32 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
     for (Boss* boss : bosses) {
         Hazard h;
         BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half);
-        h.velocity = Velocity(boss->gameObject().GetInstanceID(), Flat(boss->transform().position()), deltaTime);
+        const int32_t id = boss->gameObject().GetInstanceID();
+        h.velocity = Velocity(id, Flat(boss->transform().position()), deltaTime);
+        // A boss hops and swerves without warning: keep well clear of it.
+        h.half = {h.half.x + BOSS_ROOM, h.half.y + BOSS_ROOM};
+        // Its hops and sweeps are short: the motion seen now does not last.
+        h.vanishes = 1e9f;
         out.push_back(h);
+        const auto* bird = dynamic_cast<const BirdBoss*>(boss);
+        if (bird == nullptr) {
+            continue;
+        }
+        // The bird rests for a while, then flies to one side and sweeps
+        // across the room at its flight height: that band is no place to
+        // be from shortly before it leaves until it is back.
+        const bool resting = std::fabs(h.velocity.x) < 0.05f && std::fabs(h.velocity.y) < 0.05f;
+        float& since = restingSince_[id];
+        if (!resting) {
+            since = 0.0f;
+        } else {
+            since += deltaTime;
+        }
+        Hazard band;
+        band.center = {0.0f, bird->yPos};
+        band.half = {WALL, h.half.y};
+        band.appears = resting ? std::max(0.0f, BirdBoss::PAUSE_SECONDS - since - BAND_LEAD) : 0.0f;
+        out.push_back(band);
     }
 
     std::vector<EffectDestroy*> effects;

@@ -54,6 +54,7 @@ private:
 
     std::map<int32_t, engine::Vector2> lastSeen_;
     std::map<int32_t, engine::Vector2> seenNow_;
+    std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;
     int delayFrames_ = 0;

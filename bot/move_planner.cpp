@@ -82,10 +82,13 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
         Step(s, firstPart ? first : second, jump, STEP, room);
         const float t = static_cast<float>(k + 1) * STEP;
         const engine::Vector2 feet{s.x, s.y};
-        if (!hit && forecast.Hits(feet, t, margin)) {
+        // Every moment inside a hazard counts, the sooner the worse, so
+        // that when every way is hit the one out soonest wins.
+        const float urgency = 1.0f + (static_cast<float>(STEPS) * STEP - t);
+        if (forecast.Hits(feet, t, margin)) {
+            cost += (hit ? HIT_COST * STEP * 4.0f : HIT_COST) * urgency;
             hit = true;
-            cost += HIT_COST * (1.0f + (static_cast<float>(STEPS) * STEP - t));
-        } else if (!hit && forecast.Hits(feet, t, margin + NEAR_MARGIN)) {
+        } else if (forecast.Hits(feet, t, margin + NEAR_MARGIN)) {
             cost += NEAR_COST * STEP;
         }
         if (target.present) {
