@@ -4,6 +4,7 @@
 #include "gameplay/bird_boss.hpp"
 #include "gameplay/bomb.hpp"
 #include "gameplay/boss.hpp"
+#include "gameplay/boss_gorlo.hpp"
 #include "gameplay/content_enums.hpp"
 #include "gameplay/effect_destroy.hpp"
 #include "gameplay/game_effect_type.hpp"
@@ -43,6 +44,8 @@ constexpr float BIRD_MARK_TO_SPOT = 4.0f;
 // flight band counts before its rest ends.
 constexpr float BOSS_ROOM = 0.35f;
 constexpr float BAND_LEAD = 0.5f;
+// A hopping boss's seen motion is trusted this long; then it has landed.
+constexpr float HOP_TRUST = 0.4f;
 
 engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 
@@ -196,9 +199,40 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         h.velocity = Velocity(id, Flat(boss->transform().position()), deltaTime);
         // A boss hops and swerves without warning: keep well clear of it.
         h.half = {h.half.x + BOSS_ROOM, h.half.y + BOSS_ROOM};
-        // Its hops and sweeps are short: the motion seen now does not last.
-        h.vanishes = 1e9f;
+        // Its hops are short: the motion seen now does not last.
+        const bool moving = std::fabs(h.velocity.x) > 0.05f || std::fabs(h.velocity.y) > 0.05f;
+        const auto* hopper = dynamic_cast<const BossGorlo*>(boss);
+        if (hopper != nullptr) {
+            h.movesFor = HOP_TRUST;
+        }
         out.push_back(h);
+        if (hopper != nullptr && moving && map != nullptr) {
+            // In the air it comes down on the boss platform it is heading for.
+            const engine::Vector2 feet = Flat(boss->transform().position());
+            float best = 1e9f;
+            engine::Vector2 landing = feet;
+            for (const auto& p : map->bossPlatforms) {
+                if (!p) {
+                    continue;
+                }
+                const engine::Vector2 at = Flat(p->position());
+                if ((at.x - feet.x) * h.velocity.x < 0.0f) {
+                    continue;
+                }
+                const float d = std::hypot(at.x - feet.x, at.y - feet.y);
+                if (d > 0.3f && d < best) {
+                    best = d;
+                    landing = at;
+                }
+            }
+            if (best < 1e8f) {
+                Hazard hop = h;
+                hop.center = {landing.x, landing.y + (h.center.y - feet.y)};
+                hop.velocity = {0.0f, 0.0f};
+                hop.vanishes = BossGorlo::JUMP_SECONDS + 0.5f;
+                out.push_back(hop);
+            }
+        }
         const auto* bird = dynamic_cast<const BirdBoss*>(boss);
         if (bird == nullptr) {
             continue;
@@ -277,7 +311,7 @@ bool HazardForecast::Predict(const Hazard& h, float t, engine::Vector2& center) 
     if (t < h.appears || t > h.vanishes) {
         return false;
     }
-    const float dt = t - h.appears;
+    const float dt = std::min(t - h.appears, h.movesFor);
     if (h.motion == Motion::Bouncing) {
         const float speed = std::sqrt(h.velocity.x * h.velocity.x + h.velocity.y * h.velocity.y);
         const float dx = speed > 0.0f ? std::fabs(h.velocity.x) / speed : 0.0f;
