@@ -46,6 +46,7 @@ constexpr float BOSS_ROOM = 0.35f;
 constexpr float BAND_LEAD = 0.5f;
 // A hopping boss's seen motion is trusted this long; then it has landed.
 constexpr float HOP_TRUST = 0.4f;
+constexpr float HOP_ARC = 1.5f;
 
 engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 
@@ -226,8 +227,13 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
                 }
             }
             if (best < 1e8f) {
+                // The whole way there, arc included: it passes over what
+                // lies between.
+                const engine::Vector2 end{landing.x, landing.y + (h.center.y - feet.y)};
                 Hazard hop = h;
-                hop.center = {landing.x, landing.y + (h.center.y - feet.y)};
+                hop.center = {0.5f * (h.center.x + end.x), 0.5f * (h.center.y + end.y) + 0.5f * HOP_ARC};
+                hop.half = {h.half.x + 0.5f * std::fabs(end.x - h.center.x),
+                            h.half.y + 0.5f * std::fabs(end.y - h.center.y) + 0.5f * HOP_ARC};
                 hop.velocity = {0.0f, 0.0f};
                 hop.vanishes = BossGorlo::JUMP_SECONDS + 0.5f;
                 out.push_back(hop);
