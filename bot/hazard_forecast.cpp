@@ -212,10 +212,10 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         h.velocity = Velocity(id, Flat(boss->transform().position()), deltaTime);
         // A boss hops and swerves without warning: keep well clear of it.
         h.half = {h.half.x + BOSS_ROOM, h.half.y + BOSS_ROOM};
-        // Its hops are short: the motion seen now does not last.
         const bool moving = std::fabs(h.velocity.x) > 0.05f || std::fabs(h.velocity.y) > 0.05f;
         const auto* hopper = dynamic_cast<const BossGorlo*>(boss);
         if (hopper != nullptr) {
+            // Its hops are short: the motion seen now does not last.
             h.movesFor = HOP_TRUST;
         }
         out.push_back(h);
@@ -257,9 +257,9 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         }
         // The bird rests for a while, then flies to one side and sweeps
         // across the room at its flight height: that band is no place to
-        // be from shortly before it leaves until it is back.
-        // It rests only at its idle point: a stop at the end of a flight is
-        // the start of the next one.
+        // be from shortly before it leaves until it is back. It rests only
+        // at its idle point; a stop at the end of a flight is the start of
+        // the next one.
         bool resting = std::fabs(h.velocity.x) < 0.05f && std::fabs(h.velocity.y) < 0.05f;
         if (map != nullptr && map->bossBirdPoint.size() > BIRD_IDLE_POINT && map->bossBirdPoint[BIRD_IDLE_POINT]) {
             const engine::Vector2 idle = Flat(map->bossBirdPoint[BIRD_IDLE_POINT]->position());
