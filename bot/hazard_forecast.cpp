@@ -373,6 +373,9 @@ bool HazardForecast::Predict(const Hazard& h, float t, engine::Vector2& center) 
 }
 
 bool HazardForecast::Hits(engine::Vector2 feet, float t, float margin) const {
+    if (t > foresight_) {
+        return false;
+    }
     const float bodyCenterY = feet.y + 0.5f * BODY_HEIGHT;
     for (const Hazard& h : view_) {
         engine::Vector2 c;
