@@ -88,11 +88,10 @@ int BootGame(const Options& options) {
     }
     if (options.bot) {
         engine::SceneObject* bot = engine::SceneObject::Create("BotPilot");
-        bot->AddComponent<BotPilot>();
-        // BotPilot::SetSkill(float) comes with the hazard-aware pilot; enable at merge:
-        // bot->GetComponent<BotPilot>()->SetSkill(options.botSkill.value_or(1.0f));
+        const float skill = options.botSkill.value_or(1.0f);
+        bot->AddComponent<BotPilot>().SetSkill(skill);
         auto& navigator = bot->AddComponent<BotNavigator>();
-        navigator.SetSkill(options.botSkill.value_or(1.0f));
+        navigator.SetSkill(skill);
         navigator.SetSeed(options.seed.value_or(0u) ^ BOT_SEED_SALT);
         engine::DontDestroyOnLoad(bot);
     }
