@@ -18,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen_fill.hpp"
 #include "engine/ui/text.hpp"
 
 #include <nlohmann/json.hpp>
@@ -148,7 +149,10 @@ ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::T
     chapter.playBt = panel.playBt;
     engine::Transform& t = object.transform();
 
+    // The art fills the window at its own aspect, past the screens' column.
     engine::Image& art = parts.Picture("ChapterArt", t);
+    art.SetCropToFill(true);
+    art.gameObject().AddComponent<engine::ScreenFill>();
     if (!layout.art.empty()) {
         art.SetSprite(layout.art);
     }

@@ -19,6 +19,7 @@
 #include "engine/ui/grid_view.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen_fill.hpp"
 #include "engine/ui/text.hpp"
 
 #include <memory>
@@ -88,6 +89,12 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
     auto& panel = object.AddComponent<SkinPanel>();
     panel.uiPanel = &uiPanel;
     engine::Transform& t = object.transform();
+
+    // An opaque backdrop that takes every touch the shop's controls do not,
+    // so nothing under the open shop reacts. The preview model is drawn
+    // after all the UI, so it still shows over the stage.
+    p.Picture("SkinBackdrop", t, {}, true).gameObject().AddComponent<engine::ScreenFill>();
+    p.Picture("PreviewStage", t);
 
     engine::Image& header = p.Picture("SkinHeader", t);
     p.Label("SkinTitle", header.transform(), std::string(TITLE));

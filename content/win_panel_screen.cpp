@@ -72,7 +72,7 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
     win.arrow = &parts.Picture("Needle", bar.transform()).transform();
 
     engine::Button& claim = parts.Button("ClaimButton", t);
-    parts.Label("ClaimText", claim.transform(), "Claim");
+    win.claimTxt = &ScreenParts::RectOf(parts.Label("ClaimText", claim.transform(), "Claim").gameObject());
     win.iconAds = &parts.Picture("ClaimAdsIcon", claim.transform()).gameObject();
     win.claimBt = &claim.gameObject();
     engine::Button& noThanks = parts.Button("NoThanksButton", t);

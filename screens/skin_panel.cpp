@@ -312,8 +312,17 @@ void SkinPanel::FlyText(std::string_view text) {
     if (fly == nullptr) {
         return;
     }
+    // The message starts on the select button, in the preview's space, and
+    // rises from there; its own canvas keeps it over the grid.
     const engine::RectTransform* button = selectButBg ? selectButBg->rectTransform() : nullptr;
-    const engine::Vector2 at = button != nullptr ? button->anchoredPosition() : engine::Vector2();
+    engine::Vector2 at;
+    if (button != nullptr && previewSkin) {
+        const engine::Rect r = button->rect();
+        const engine::Vector3 world = button->TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f});
+        const engine::Vector3 local = previewSkin->InverseTransformPoint(world);
+        const engine::Rect pr = previewSkin->rect();
+        at = {local.x - (pr.x + pr.width * 0.5f), local.y - (pr.y + pr.height * 0.5f)};
+    }
     fly->SetInfo(std::string(text), previewSkin.Get(), at);
 }
 

@@ -137,7 +137,16 @@ void WinPanel::SetInfo(int reward) {
         }
     }
 
-    SetActive(iconAds, !IsEarlyForSpin());
+    const bool adIcon = !IsEarlyForSpin();
+    SetActive(iconAds, adIcon);
+    if (claimTxt) {
+        if (!claimTextPlaced) {
+            claimTextOffset = claimTxt->anchoredPosition().x;
+            claimTextPlaced = true;
+        }
+        const engine::Vector2 at = claimTxt->anchoredPosition();
+        claimTxt->SetAnchoredPosition({adIcon ? claimTextOffset : 0.0f, at.y});
+    }
     rewardCount = reward;
     if (rewardTxt) {
         rewardTxt->SetText(std::to_string(reward));

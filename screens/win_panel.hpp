@@ -61,6 +61,9 @@ public:
     engine::Ref<engine::SceneObject> claimBt;
     engine::Ref<engine::SceneObject> noThankBt;
     engine::Ref<engine::SceneObject> iconAds;
+    // The Claim label: it moves over to make room for the advertisement
+    // icon and sits centred on the button while the icon is hidden.
+    engine::Ref<engine::RectTransform> claimTxt;
     float partDistance = 0.0f;
     std::vector<engine::Ref<engine::UIParticleEffect>> fireWorks;
     bool isFireWorkWaiting = false;
@@ -81,4 +84,6 @@ private:
     // The coins of this win are on their way: a second press must not pay
     // them again.
     bool isPaying = false;
+    float claimTextOffset = 0.0f;
+    bool claimTextPlaced = false;
 };

@@ -195,7 +195,21 @@ void UiDrawer::DrawImage(const engine::UIDrawItem& item, const engine::Image& im
         return;
     }
     float qx0 = x0, qx1 = x1, qy0 = y0, qy1 = y1;
-    if (image.preserveAspect() && region && region->height > 0) {
+    if (image.cropToFill() && region && region->height > 0 && x1 > x0 && y1 > y0) {
+        // Keep the picture's aspect and trim the texture coordinates of the
+        // side that runs over, centred.
+        float aspect = static_cast<float>(region->width) / static_cast<float>(region->height);
+        float rectAspect = (x1 - x0) / (y1 - y0);
+        if (rectAspect > aspect) {
+            float keep = aspect / rectAspect, mid = (v0 + v1) * 0.5f, half = (v1 - v0) * 0.5f * keep;
+            v0 = mid - half;
+            v1 = mid + half;
+        } else {
+            float keep = rectAspect / aspect, mid = (u0 + u1) * 0.5f, half = (u1 - u0) * 0.5f * keep;
+            u0 = mid - half;
+            u1 = mid + half;
+        }
+    } else if (image.preserveAspect() && region && region->height > 0) {
         float aspect = static_cast<float>(region->width) / static_cast<float>(region->height);
         float w = x1 - x0, h = y1 - y0;
         if (w / std::max(1e-5f, h) > aspect) {
