@@ -227,8 +227,12 @@ ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::T
 }
 
 void BuildKeyPopup(const ScreenParts& parts, ChapterPanel& panel, engine::Transform& parent) {
-    engine::Image& popup = parts.Picture("KeyPopup", parent, {}, true);
-    panel.keyPopup = &popup.gameObject();
+    // The popup dims the map and takes its touches, so the only way on is
+    // its button.
+    engine::Image& shade = parts.Picture("KeyPopupShade", parent, {}, true);
+    shade.gameObject().AddComponent<engine::ScreenFill>();
+    engine::Image& popup = parts.Picture("KeyPopup", shade.transform(), {}, true);
+    panel.keyPopup = &shade.gameObject();
     parts.Label("KeyPopupText", popup.transform(), KEY_POPUP_TEXT);
     engine::Button& collect = parts.Button("KeyPopupButton", popup.transform());
     parts.Label("KeyPopupButtonText", collect.transform(), "Collect");
@@ -237,7 +241,7 @@ void BuildKeyPopup(const ScreenParts& parts, ChapterPanel& panel, engine::Transf
             map->KeyEffect();
         }
     });
-    popup.gameObject().SetActive(false);
+    shade.gameObject().SetActive(false);
 
     // Drawn over everything on the panel while it flies to its slot.
     engine::Image& key = parts.Picture("KeyIcon", parent);

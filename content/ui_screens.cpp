@@ -34,6 +34,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/safe_area_column.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/sprites.hpp"
 #include "engine/ui/text.hpp"
 
 #include <string>
@@ -281,6 +282,8 @@ void BuildFlyText(engine::SceneObject& root) {
 
 void UiScreens::RegisterTemplates() {
     Zelmar::UI::AnimPresetLoader::LoadFolder();
+    // The pictures' sizes and borders, which the parts are framed by.
+    engine::Sprites::Load();
     engine::Resources::RegisterTemplate(
         {std::string(MANAGER_TEMPLATE), BuildManager, &engine::SceneObject::CreateWith<engine::RectTransform>});
     engine::Resources::RegisterTemplate(
