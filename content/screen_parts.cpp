@@ -96,5 +96,18 @@ Zelmar::UI::UIPanel& ScreenParts::Panel(engine::SceneObject& object, int sorting
     panel.inAnimations.fade.duration = PANEL_FADE_SECONDS;
     panel.outAnimations.fade.enabled = true;
     panel.outAnimations.fade.duration = PANEL_FADE_SECONDS;
+    // The authored motions replace the plain fade when their presets are
+    // loaded: a panel pops in and out.
+    UsePresets(panel, "Scale", "PopIn", "Scale", "PopOut");
     return panel;
+}
+
+void ScreenParts::UsePresets(Zelmar::UI::UIElement& element, std::string_view inCategory, std::string_view inName,
+                             std::string_view outCategory, std::string_view outName) {
+    element.inAnimationsPresetCategoryName = std::string(inCategory);
+    element.inAnimationsPresetName = std::string(inName);
+    element.loadInAnimationsPresetAtRuntime = true;
+    element.outAnimationsPresetCategoryName = std::string(outCategory);
+    element.outAnimationsPresetName = std::string(outName);
+    element.loadOutAnimationsPresetAtRuntime = true;
 }

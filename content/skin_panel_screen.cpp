@@ -86,6 +86,7 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
     uiPanel.inAnimations.fade.duration = 0.25f;
     uiPanel.outAnimations.fade.enabled = true;
     uiPanel.outAnimations.fade.duration = 0.2f;
+    ScreenParts::UsePresets(uiPanel, "Slide", "FromBottom", "Slide", "ToBottom");
     auto& panel = object.AddComponent<SkinPanel>();
     panel.uiPanel = &uiPanel;
     engine::Transform& t = object.transform();
