@@ -314,9 +314,8 @@ void LayoutCheck::CheckFrame(const std::vector<engine::UIDrawItem>& items, int w
         }
     }
 
-    const float scale = std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f) > 0.0f
-                            ? static_cast<float>(height) / 1920.0f
-                            : 1.0f;
+    // The canvases scale with the window's height.
+    const float scale = static_cast<float>(height) / 1920.0f;
     for (size_t i = 0; i < elements.size(); ++i) {
         for (size_t j = i + 1; j < elements.size(); ++j) {
             const Element& a = elements[i];
@@ -356,7 +355,6 @@ void LayoutCheck::CheckFrame(const std::vector<engine::UIDrawItem>& items, int w
             if (a.kind == Kind::Picture || b.kind == Kind::Picture) {
                 const Element& picture = a.kind == Kind::Picture ? a : b;
                 const Element& label = a.kind == Kind::Picture ? b : a;
-                const bool siblings = picture.graphic->transform().parent() == label.graphic->transform().parent();
                 if (!siblings && picture.order < label.order) {
                     continue;
                 }

@@ -1,9 +1,12 @@
 #include "screens/skin_panel.hpp"
 
+#include "screens/chapter_panel.hpp"
+#include "screens/chapter_ui.hpp"
 #include "screens/fly_ui_text.hpp"
 #include "screens/imposter_item_click_event.hpp"
 #include "screens/imposter_skin_item.hpp"
 #include "screens/skin_preview_scene.hpp"
+#include "screens/ui_main_manager.hpp"
 
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
@@ -305,6 +308,15 @@ void SkinPanel::WearSkin(ImposterSkinType skin) {
         profile->skinProfile.UseSkin(skin);
     }
     ChangeSelectedSkin(skin);
+    if (UIMainManager::HasInstance()) {
+        if (ChapterPanel* map = UIMainManager::Instance().chapterPanel.Get()) {
+            for (const auto& chapter : map->chapters) {
+                if (chapter) {
+                    chapter->WearChosenSkin();
+                }
+            }
+        }
+    }
 }
 
 void SkinPanel::FlyText(std::string_view text) {
