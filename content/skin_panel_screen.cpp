@@ -41,6 +41,13 @@ void BuildItem(engine::SceneObject& root, const UiLayout& layout) {
     item.skinImg = &p.Picture("SkinItemSkin", root.transform());
     engine::Image& lock = p.Picture("SkinItemLock", root.transform());
     item.lockGo = &lock.gameObject();
+    engine::SceneObject& price = p.Part("SkinItemPrice", root.transform());
+    item.priceGo = &price;
+    item.priceIcon = &p.Picture("SkinItemPriceIcon", price.transform());
+    // The star and the advertisement mark differ in shape.
+    item.priceIcon->SetPreserveAspect(true);
+    item.priceTxt = &p.Label("SkinItemPriceText", price.transform());
+    price.SetActive(false);
     item.selectButton->onClick.Add([cell = engine::Ref<ImposterSkinItem>(&item)] {
         if (cell) {
             cell->OnItemClick();
@@ -86,7 +93,9 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
     uiPanel.inAnimations.fade.duration = 0.25f;
     uiPanel.outAnimations.fade.enabled = true;
     uiPanel.outAnimations.fade.duration = 0.2f;
-    ScreenParts::UsePresets(uiPanel, "Slide", "FromBottom", "Slide", "ToBottom");
+    // The preview model stands where the stage is when the shop opens, so
+    // the shop fades in place rather than sliding.
+    ScreenParts::UsePresets(uiPanel, "Fade", "FadeIn", "Fade", "FadeOut");
     auto& panel = object.AddComponent<SkinPanel>();
     panel.uiPanel = &uiPanel;
     engine::Transform& t = object.transform();
