@@ -307,6 +307,22 @@ TEST_F(SkinPanelTest, CellsShowSelectionWornAndLockedStates) {
     EXPECT_EQ(panel->GetItemDataById(ImposterSkinType::BlueDog), nullptr);
 }
 
+TEST_F(SkinPanelTest, LockedCellsShowWhatTheirSkinCosts) {
+    Open();
+    ImposterSkinItem& owned = Cell(1);
+    ImposterSkinItem& forStars = Cell(2);
+    ImposterSkinItem& forAdvertisements = Cell(3);
+    ASSERT_TRUE(forStars.priceGo && forStars.priceTxt && forStars.priceIcon);
+
+    EXPECT_FALSE(owned.priceGo->activeSelf()) << "an owned skin has no price";
+    EXPECT_TRUE(forStars.priceGo->activeSelf());
+    EXPECT_EQ(forStars.priceTxt->text(), "500");
+    EXPECT_EQ(forStars.priceIcon->sprite(), forStars.pointIconSprite);
+    EXPECT_TRUE(forAdvertisements.priceGo->activeSelf());
+    EXPECT_EQ(forAdvertisements.priceTxt->text(), "0/3");
+    EXPECT_EQ(forAdvertisements.priceIcon->sprite(), forAdvertisements.adsIconSprite);
+}
+
 TEST_F(SkinPanelTest, TappingACellPreviewsItsSkin) {
     Open();
     std::vector<ImposterSkinType> previews;
