@@ -129,6 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
               "draws 'lock' at aspect 1.00 instead of 0.83"},
         Fault{"HomeOffTheWindow", "lose_layout.json", "HomeButton", R"({"position": [0, -700]})",
               "runs outside the window", "HomeButton'"}),
-    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Fault>& fault) { return std::string(fault.param.name); });
 
 } // namespace

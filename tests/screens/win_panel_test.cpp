@@ -236,3 +236,23 @@ TEST_F(WinPanelTest, AFirstLevelWinOpensNoGiftAndFiresAtTheNextFixedStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinPanelTest, ClaimSitsCentredWhenTheAdvertisementIconIsHidden) {
+    Build();
+    ASSERT_TRUE(win->claimTxt);
+    const float besideTheIcon = win->claimTxt->anchoredPosition().x;
+    ASSERT_NE(besideTheIcon, 0.0f) << "the authored label makes room for the icon";
+
+    OpenAfterWin(1, 1, 40); // an early level: no advertisement, no icon
+    EXPECT_FALSE(win->iconAds->activeSelf());
+    EXPECT_EQ(win->claimTxt->anchoredPosition().x, 0.0f);
+
+    win->Hide();
+    OpenAfterWin(1, 5, 40); // the claim now plays an advertisement
+    EXPECT_TRUE(win->iconAds->activeSelf());
+    EXPECT_EQ(win->claimTxt->anchoredPosition().x, besideTheIcon);
+}
+
+} // namespace
