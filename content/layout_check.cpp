@@ -584,6 +584,19 @@ void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems
     run.Panel("lose panel", [&ui] { ShowUi(ui.losePanel); }, [&ui] { HideUi(ui.losePanel); });
     run.Panel("revive panel", [&ui] { ShowUi(ui.revivePanel); }, [&ui] { HideUi(ui.revivePanel); });
     run.Panel("reward panel", [&ui] { ShowUi(ui.levelRewardPanel); }, [&ui] { HideUi(ui.levelRewardPanel); });
+    // A win that fills the progress bar and gives a booster opens both; the
+    // gift must not lie over the reward.
+    run.Panel("reward and gift panels after one win",
+              [&ui] {
+                  ShowUi(ui.levelRewardPanel);
+                  if (ui.gotBoosterPanel) {
+                      ui.gotBoosterPanel->SetInfos(2);
+                  }
+              },
+              [&ui] { HideUi(ui.levelRewardPanel); });
+    run.Seconds(1.2f);
+    HideUi(ui.gotBoosterPanel);
+    run.Seconds(1.2f);
     run.Panel("gift panel",
               [&ui] {
                   if (ui.gotBoosterPanel) {

@@ -1,5 +1,8 @@
 #include "end_panels_fixture.hpp"
 
+#include "content/level_reward_screen.hpp"
+#include "screens/level_reward_controller.hpp"
+
 #include "engine/random.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
@@ -253,6 +256,29 @@ TEST_F(WinPanelTest, ClaimSitsCentredWhenTheAdvertisementIconIsHidden) {
     OpenAfterWin(1, 5, 40); // the claim now plays an advertisement
     EXPECT_TRUE(win->iconAds->activeSelf());
     EXPECT_EQ(win->claimTxt->anchoredPosition().x, besideTheIcon);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinPanelTest, TheGiftWaitsForTheRewardPanelToClose) {
+    Build();
+    LevelRewardController& reward = LevelRewardScreen::Build(canvas->transform());
+    UIMainManager::Instance().levelRewardPanel = &reward;
+    Frames(1);
+    reward.Show();
+    Seconds(0.5f);
+    ASSERT_TRUE(reward.IsVisible());
+
+    gift->SetInfos(1);
+    Seconds(1.0f);
+    EXPECT_FALSE(gift->IsVisible()) << "one end panel at a time: its title would cover the reward's";
+
+    reward.Hide();
+    Seconds(1.0f);
+    EXPECT_TRUE(gift->IsVisible());
+    EXPECT_EQ(gift->idBoosterReward, 1);
 }
 
 } // namespace
