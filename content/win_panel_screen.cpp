@@ -54,7 +54,7 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& plate = parts.Picture("WinPlate", object.transform(), {}, true);
     engine::Transform& t = plate.transform();
-    parts.Label("WinTitle", t, "Level complete!");
+    win.titleTxt = &parts.Label("WinTitle", t, WinPanel::LEVEL_TITLE);
     engine::SceneObject& stars = parts.Part("WinStars", t);
     const UiLayout::Part& star = layout.Get("WinStar");
     for (int i = 0; i < STAR_COUNT; ++i) {
