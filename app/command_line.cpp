@@ -176,7 +176,7 @@ CLI::Validator WritableFile() {
 struct Raw {
     std::string frames, seed, start, saveDir, dataDir, input, record, trace, remoteConfig, ads, screenshot,
         screenshotFrame, window, logLevel, botSkill;
-    bool headless = false, bot = false, fullscreen = false, checkData = false;
+    bool headless = false, bot = false, fullscreen = false, checkData = false, checkLayout = false;
 };
 
 void Describe(CLI::App& app, Raw& raw) {
@@ -249,6 +249,9 @@ void Describe(CLI::App& app, Raw& raw) {
         ->check(OneOf({"info", "warning", "error", "exception"}));
     app.add_flag("--check-data", raw.checkData,
                  "Check the authored data files, report every problem and exit (0 when all are sound)");
+    app.add_flag("--check-layout", raw.checkLayout,
+                 "Lay out every screen at the supported window sizes, report overlaps, clipped texts and "
+                 "controls under the banner, and exit (0 when all are sound)");
 }
 
 void Convert(const Raw& raw, Options& o) {
@@ -257,6 +260,7 @@ void Convert(const Raw& raw, Options& o) {
     o.bot = raw.bot;
     o.fullscreen = raw.fullscreen;
     o.checkData = raw.checkData;
+    o.checkLayout = raw.checkLayout;
     o.saveDir = raw.saveDir;
     o.dataDir = raw.dataDir;
     o.inputFile = raw.input;

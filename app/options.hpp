@@ -44,6 +44,7 @@ struct Options {
     std::optional<WindowSize> window;
     std::optional<engine::LogLevel> logLevel;
     bool checkData = false;
+    bool checkLayout = false;
 };
 
 } // namespace app

@@ -16,6 +16,7 @@
 #include "content/authored_data_check.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/remote_config/remote_config_source.hpp"
+#include "content/layout_check.hpp"
 #include "services/service_templates.hpp"
 
 #ifdef STARHOP_WINDOW_BACKEND
@@ -148,6 +149,10 @@ int Run(const Options& options) {
         options.dataDir.empty() ? std::filesystem::path(STARHOP_DEFAULT_DATA_DIR) : options.dataDir);
     if (options.checkData) {
         return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
+    }
+    if (options.checkLayout) {
+        Zelmar::ServiceTemplates::Register();
+        return LayoutCheck::RunAndReport(std::cout);
     }
 
     const uint32_t seed = options.seed.value_or(SeedFromClock());

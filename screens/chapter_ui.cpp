@@ -9,6 +9,7 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/player_profile.hpp"
+#include "gameplay/sprite_collection.hpp"
 #include "gameplay/stored_value_reader.hpp"
 
 #include "engine/animation/animator.hpp"
@@ -19,6 +20,7 @@
 #include "engine/transform.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 
 namespace {
 
@@ -142,8 +144,24 @@ void ChapterUI::Save() {
 void ChapterUI::SetInfo() {
     UpdatePlayButtonState();
     PlaceAmong();
+    WearChosenSkin();
     if (AfterFirstWin()) {
         ChapterTutorialLink::StartStepNextRoom();
+    }
+}
+
+void ChapterUI::WearChosenSkin() {
+    // The avatar on the map is the hero the player dressed in the shop.
+    if (!among || !GameManager::HasInstance()) {
+        return;
+    }
+    const GameManager& manager = GameManager::Instance();
+    auto* picture = among->gameObject().GetComponent<engine::Image>();
+    if (picture && manager.playerProfile && manager.spriteCollection) {
+        const std::string sprite = manager.spriteCollection->GetSkinSprite(manager.playerProfile->skinProfile.currentSkin);
+        if (!sprite.empty()) {
+            picture->SetSprite(sprite);
+        }
     }
 }
 

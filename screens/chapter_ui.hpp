@@ -43,6 +43,8 @@ public:
 
     // Play button, avatar, and the next-level tutorial on the first win.
     void SetInfo();
+    // Dresses the map avatar in the skin the player wears.
+    void WearChosenSkin();
     // The avatar's node was won.
     void LevelComplete();
     void NotiNewLevel();
