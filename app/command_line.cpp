@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <ostream>
 
@@ -20,6 +21,27 @@ template <class T> bool ParseWhole(std::string_view text, T min, T max, T& out) 
     }
     out = value;
     return true;
+}
+
+// A decimal number from `min` to `max`, e.g. "0.75".
+bool ParseDecimal(std::string_view text, float min, float max, float& out) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value) || value < min || value > max) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+CLI::Validator Decimal(float min, float max, std::string expected) {
+    return CLI::Validator(
+        [=](std::string& text) {
+            float ignored = 0.0f;
+            return ParseDecimal(text, min, max, ignored) ? std::string() : expected + ", got \"" + text + "\"";
+        },
+        "");
 }
 
 // "A-B" with both parts whole numbers; the separator is `sep`.
@@ -79,7 +101,7 @@ CLI::Validator NonEmpty() {
 // been checked.
 struct Raw {
     std::string frames, seed, start, saveDir, dataDir, input, record, trace, remoteConfig, ads, screenshot,
-        screenshotFrame, window, logLevel;
+        screenshotFrame, window, logLevel, botSkill;
     bool headless = false, bot = false, fullscreen = false, checkData = false;
 };
 
@@ -121,6 +143,9 @@ void Describe(CLI::App& app, Raw& raw) {
         ->type_name("FILE")
         ->check(NonEmpty());
     app.add_flag("--bot", raw.bot, "Let the built-in bot play");
+    app.add_option("--bot-skill", raw.botSkill,
+                   "How well the bot plays, from 0 (slow to react, poor aim) to 1 (default)")
+        ->check(Decimal(0.0f, 1.0f, "expected a number from 0 to 1"));
     app.add_option("--trace", raw.trace,
                    "Write JSON lines of bus events, analytics calls, advertisement calls and log lines")
         ->type_name("FILE")
@@ -180,6 +205,9 @@ void Convert(const Raw& raw, Options& o) {
     }
     if (WindowSize w; ParsePair(raw.window, 'x', 1, 1, w.width, w.height)) {
         o.window = w;
+    }
+    if (float skill = 0.0f; ParseDecimal(raw.botSkill, 0.0f, 1.0f, skill)) {
+        o.botSkill = skill;
     }
     if (!raw.ads.empty()) {
         o.ads = raw.ads == "fake" ? AdsMode::Fake : AdsMode::Simulated;

@@ -116,6 +116,7 @@ std::vector<std::string> UnusedOptions(const Options& o) {
     add(!windowed && !o.screenshotFile.empty(), "--screenshot");
     add(!windowed && o.fullscreen, "--fullscreen");
     add(!windowed && o.window.has_value(), "--window");
+    add(!o.bot && o.botSkill.has_value(), "--bot-skill");
     return names;
 }
 
