@@ -81,9 +81,7 @@ int BootGame(const Options& options) {
     }
     if (options.bot) {
         engine::SceneObject* bot = engine::SceneObject::Create("BotPilot");
-        bot->AddComponent<BotPilot>();
-        // BotPilot::SetSkill(float) comes with the hazard-aware pilot; enable at merge:
-        // bot->GetComponent<BotPilot>()->SetSkill(options.botSkill.value_or(1.0f));
+        bot->AddComponent<BotPilot>().SetSkill(options.botSkill.value_or(1.0f));
         auto& navigator = bot->AddComponent<BotNavigator>();
         navigator.SetSkill(options.botSkill.value_or(1.0f));
         navigator.SetSeed(options.seed.value_or(0u) ^ BOT_SEED_SALT);

@@ -41,6 +41,16 @@ def ceil_to(value, step):
     return int(math.ceil(value / step) * step)
 
 
+# The first levels after the tutorial ease a new player in: fewer points and
+# more time, fading out over this many levels of the campaign.
+INTRO_LEVELS = 5
+
+
+def intro(position):
+    """1 just after the tutorial, falling to 0 at position INTRO_LEVELS."""
+    return max(0.0, 1.0 - position / INTRO_LEVELS)
+
+
 def difficulty(chapter, index, size):
     within = index / (size - 1)
     return (0.2 * (chapter - 1) + 0.3 * within) / 1.3
@@ -55,6 +65,8 @@ SETS = {
         "max_trap": lambda d: 1 + 3.5 * d,
         "time_factor": lambda d: 1.7 - 0.4 * d,
         "time_margin": 15,
+        "intro_points": 3.0,
+        "intro_seconds": 20,
         "boss_hp": lambda chapter: 8 + 3.6 * (chapter - 1),
         "weights": {"Gorlo": 10, "Gorlina": 8, "Krompa": 7, "SkreeBird": 6, "Zindle": 5},
         "ramp_levels": 6,
@@ -67,6 +79,8 @@ SETS = {
         "max_trap": lambda d: 1 + 2.5 * d,
         "time_factor": lambda d: 2.1 - 0.3 * d,
         "time_margin": 20,
+        "intro_points": 1.5,
+        "intro_seconds": 20,
         "boss_hp": lambda chapter: 6 + 2.4 * (chapter - 1),
         "weights": {"Gorlo": 10, "Gorlina": 7, "Krompa": 5, "SkreeBird": 4, "Zindle": 4},
         "ramp_levels": 10,
@@ -120,9 +134,11 @@ def make_level(curve, chapter, index, size, position):
         point_require = 1
         limit_time = 90
     else:
-        point_require = round_half_up(curve["point_require"](d))
-        exact_require = curve["point_require"](d)
-        limit_time = ceil_to(exact_require * exact_interval * curve["time_factor"](d) + curve["time_margin"], 5)
+        ease = intro(position)
+        exact_require = curve["point_require"](d) - curve["intro_points"] * ease
+        point_require = round_half_up(exact_require)
+        limit_time = ceil_to(exact_require * exact_interval * curve["time_factor"](d) + curve["time_margin"]
+                             + curve["intro_seconds"] * ease, 5)
     max_trap = min(max_trap, drawable_max)
 
     return {
