@@ -117,8 +117,8 @@ TEST_F(GameplayTraceTest, ALevelLostOnTimeOrOnHeartsSaysWhichAndTheSet) {
     levels->easyLevels = levels->levels;
     levels->easyLevels[2][0].LimitTime = 2;
     levels->easyLevels[2][0].PointRequire = 5;
-    levels->SetLevel(1);
     BuildScene();
+    levels->SetLevel(1); // after the manager's own choice at start
     OpenTrace();
     Play(2, 0);
     Seconds(4.0f);
