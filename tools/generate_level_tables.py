@@ -66,6 +66,7 @@ SETS = {
         "time_factor": lambda d: 1.7 - 0.4 * d,
         "time_margin": 15,
         "intro_points": 3.0,
+        "boss_time_extra": 0.7,
         "intro_seconds": 20,
         "boss_hp": lambda chapter: 8 + 3.6 * (chapter - 1),
         "weights": {"Gorlo": 10, "Gorlina": 8, "Krompa": 7, "SkreeBird": 6, "Zindle": 5},
@@ -80,6 +81,7 @@ SETS = {
         "time_factor": lambda d: 2.1 - 0.3 * d,
         "time_margin": 20,
         "intro_points": 1.5,
+        "boss_time_extra": 0.3,
         "intro_seconds": 20,
         "boss_hp": lambda chapter: 6 + 2.4 * (chapter - 1),
         "weights": {"Gorlo": 10, "Gorlina": 7, "Krompa": 5, "SkreeBird": 4, "Zindle": 4},
@@ -127,7 +129,10 @@ def make_level(curve, chapter, index, size, position):
         # The boss is the main threat: fewer, slower traps beside it.
         max_trap = max(1, max_trap - 2)
         trap_interval = round(trap_interval + 2.0, 1)
-        limit_time = ceil_to(boss_hp * exact_interval * (curve["time_factor"](d) + 0.3) + curve["time_margin"] + 10, 5)
+        # Dodging the boss costs diamonds: a boss level allows for more of
+        # them missed than a normal level does.
+        limit_time = ceil_to(boss_hp * exact_interval * (curve["time_factor"](d) + curve["boss_time_extra"])
+                             + curve["time_margin"] + 10, 5)
     elif is_tutorial:
         # The tutorial level places one diamond and one Gorlo itself and is
         # won by that single diamond; the tutorial pauses the clock a while.
