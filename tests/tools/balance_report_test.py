@@ -119,8 +119,8 @@ class ReportRunTest(unittest.TestCase):
                     for column in ("hearts_lost", "diamonds_collected", "diamonds_missed", "boss_hits"):
                         self.assertGreaterEqual(int(r[column]), 0)
                     self.assertEqual(r["won"] == "1", r["end_reason"] == "goal")
-            self.assertNotEqual(*(next(r["goal"] for r in runs if r["set"] == s and r["level"] == "1-1")
-                                  for s in ("normal", "easy")), "the two sets differ on 1-1")
+            self.assertNotEqual(*(next(r["goal"] for r in runs if r["set"] == s and r["level"] == "1-7")
+                                  for s in ("normal", "easy")), "the two sets differ on the boss 1-7")
 
             with open(out / "summary.csv", newline="", encoding="utf-8") as f:
                 reader = csv.DictReader(f)
