@@ -21,7 +21,7 @@ constexpr const char* LEFT = "<Keyboard>/a";
 constexpr const char* RIGHT = "<Keyboard>/d";
 constexpr const char* JUMP = "<Keyboard>/space";
 // Room kept from a hazard's box; a weaker player cuts it finer.
-constexpr float MARGIN = 0.12f;
+constexpr float MARGIN = 0.18f;
 // Another diamond must be this much sooner to be worth a change of mind.
 constexpr float SWITCH_SECONDS = 0.4f;
 // A diamond with danger on it costs this much more.

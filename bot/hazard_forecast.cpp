@@ -1,8 +1,10 @@
 #include "bot/hazard_forecast.hpp"
 
 #include "gameplay/bird.hpp"
+#include "gameplay/bird_boss.hpp"
 #include "gameplay/bomb.hpp"
 #include "gameplay/boss.hpp"
+#include "gameplay/boss_gorlo.hpp"
 #include "gameplay/content_enums.hpp"
 #include "gameplay/effect_destroy.hpp"
 #include "gameplay/game_effect_type.hpp"
@@ -38,6 +40,12 @@ constexpr float DROP_HALF = 0.36f;
 // under a ground mark, a diving column under a bird's.
 constexpr float MARK_TO_SPOT = 1.0f;
 constexpr float BIRD_MARK_TO_SPOT = 4.0f;
+// Extra room kept around a boss's body, and how early the bird boss's
+// flight band counts before its rest ends.
+constexpr float BOSS_ROOM = 0.35f;
+constexpr float BAND_LEAD = 0.5f;
+// A hopping boss's seen motion is trusted this long; then it has landed.
+constexpr float HOP_TRUST = 0.4f;
 
 engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 
@@ -100,6 +108,7 @@ void HazardForecast::Clear() {
     view_.clear();
     lastSeen_.clear();
     seenNow_.clear();
+    restingSince_.clear();
 }
 
 engine::Vector2 HazardForecast::Velocity(int32_t id, engine::Vector2 now, float deltaTime) {
@@ -186,8 +195,63 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
     for (Boss* boss : bosses) {
         Hazard h;
         BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half);
-        h.velocity = Velocity(boss->gameObject().GetInstanceID(), Flat(boss->transform().position()), deltaTime);
+        const int32_t id = boss->gameObject().GetInstanceID();
+        h.velocity = Velocity(id, Flat(boss->transform().position()), deltaTime);
+        // A boss hops and swerves without warning: keep well clear of it.
+        h.half = {h.half.x + BOSS_ROOM, h.half.y + BOSS_ROOM};
+        // Its hops are short: the motion seen now does not last.
+        const bool moving = std::fabs(h.velocity.x) > 0.05f || std::fabs(h.velocity.y) > 0.05f;
+        const auto* hopper = dynamic_cast<const BossGorlo*>(boss);
+        if (hopper != nullptr) {
+            h.movesFor = HOP_TRUST;
+        }
         out.push_back(h);
+        if (hopper != nullptr && moving && map != nullptr) {
+            // In the air it comes down on the boss platform it is heading for.
+            const engine::Vector2 feet = Flat(boss->transform().position());
+            float best = 1e9f;
+            engine::Vector2 landing = feet;
+            for (const auto& p : map->bossPlatforms) {
+                if (!p) {
+                    continue;
+                }
+                const engine::Vector2 at = Flat(p->position());
+                if ((at.x - feet.x) * h.velocity.x < 0.0f) {
+                    continue;
+                }
+                const float d = std::hypot(at.x - feet.x, at.y - feet.y);
+                if (d > 0.3f && d < best) {
+                    best = d;
+                    landing = at;
+                }
+            }
+            if (best < 1e8f) {
+                Hazard hop = h;
+                hop.center = {landing.x, landing.y + (h.center.y - feet.y)};
+                hop.velocity = {0.0f, 0.0f};
+                hop.vanishes = BossGorlo::JUMP_SECONDS + 0.5f;
+                out.push_back(hop);
+            }
+        }
+        const auto* bird = dynamic_cast<const BirdBoss*>(boss);
+        if (bird == nullptr) {
+            continue;
+        }
+        // The bird rests for a while, then flies to one side and sweeps
+        // across the room at its flight height: that band is no place to
+        // be from shortly before it leaves until it is back.
+        const bool resting = std::fabs(h.velocity.x) < 0.05f && std::fabs(h.velocity.y) < 0.05f;
+        float& since = restingSince_[id];
+        if (!resting) {
+            since = 0.0f;
+        } else {
+            since += deltaTime;
+        }
+        Hazard band;
+        band.center = {0.0f, bird->yPos};
+        band.half = {WALL, h.half.y};
+        band.appears = resting ? std::max(0.0f, BirdBoss::PAUSE_SECONDS - since - BAND_LEAD) : 0.0f;
+        out.push_back(band);
     }
 
     std::vector<EffectDestroy*> effects;
@@ -247,7 +311,7 @@ bool HazardForecast::Predict(const Hazard& h, float t, engine::Vector2& center) 
     if (t < h.appears || t > h.vanishes) {
         return false;
     }
-    const float dt = t - h.appears;
+    const float dt = std::min(t - h.appears, h.movesFor);
     if (h.motion == Motion::Bouncing) {
         const float speed = std::sqrt(h.velocity.x * h.velocity.x + h.velocity.y * h.velocity.y);
         const float dx = speed > 0.0f ? std::fabs(h.velocity.x) / speed : 0.0f;

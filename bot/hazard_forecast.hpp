@@ -28,6 +28,7 @@ public:
         float appears = 0.0f;  // seconds from now until it exists
         float vanishes = 1e9f; // seconds from now until it is gone
         float stopY = -1e9f;   // a falling hazard stops at this height
+        float movesFor = 1e9f; // seconds its seen motion is trusted; it stays put after
     };
 
     // Reads the scene; `room` gives the surfaces drops land on.
@@ -54,6 +55,7 @@ private:
 
     std::map<int32_t, engine::Vector2> lastSeen_;
     std::map<int32_t, engine::Vector2> seenNow_;
+    std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;
     int delayFrames_ = 0;

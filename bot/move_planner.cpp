@@ -54,7 +54,9 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
     float y = s.y + s.vy * dt;
     if (s.vy < 0.0f && s.solid >= 0) {
         const RoomSurfaces::Surface& p = surfaces[static_cast<size_t>(s.solid)];
-        if (s.x >= p.left - 0.35f && s.x <= p.right + 0.35f && s.y >= p.top - 0.01f && y < p.top) {
+        // The same reach as the ground test: a character coming back over
+        // an end it has just fallen past does not catch it again.
+        if (s.x >= p.left - SUPPORT && s.x <= p.right + SUPPORT && s.y >= p.top - 0.01f && y < p.top) {
             y = p.top;
         }
     }
@@ -82,10 +84,13 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
         Step(s, firstPart ? first : second, jump, STEP, room);
         const float t = static_cast<float>(k + 1) * STEP;
         const engine::Vector2 feet{s.x, s.y};
-        if (!hit && forecast.Hits(feet, t, margin)) {
+        // Every moment inside a hazard counts, the sooner the worse, so
+        // that when every way is hit the one out soonest wins.
+        const float urgency = 1.0f + (static_cast<float>(STEPS) * STEP - t);
+        if (forecast.Hits(feet, t, margin)) {
+            cost += (hit ? HIT_COST * STEP * 4.0f : HIT_COST) * urgency;
             hit = true;
-            cost += HIT_COST * (1.0f + (static_cast<float>(STEPS) * STEP - t));
-        } else if (!hit && forecast.Hits(feet, t, margin + NEAR_MARGIN)) {
+        } else if (forecast.Hits(feet, t, margin + NEAR_MARGIN)) {
             cost += NEAR_COST * STEP;
         }
         if (target.present) {
@@ -97,11 +102,16 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
             }
         }
     }
-    // Play out the landing, then ask how far the goal still is.
+    // Play out the landing, still watching for hazards (a fall can end on
+    // a trap), then ask how far the goal still is.
     float extra = 0.0f;
     for (int k = 0; k < LANDING_STEPS && !s.grounded; ++k) {
         Step(s, second, false, STEP, room);
         extra += STEP;
+        if (!hit && forecast.Hits({s.x, s.y}, static_cast<float>(STEPS) * STEP + extra, margin)) {
+            hit = true;
+            cost += HIT_COST;
+        }
     }
     safe = !hit;
     const int under = room.SurfaceUnder(s.x, s.y, 0.1f);

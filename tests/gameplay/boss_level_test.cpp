@@ -84,6 +84,7 @@ TEST_F(BossLevelTest, ARevivedLevelBringsBackTheSameBossWithTheHitPointsItHadLef
         Boss* boss = StartBossLevel(c.chapter);
         ASSERT_NE(boss, nullptr);
         const std::type_info& kind = typeid(*boss);
+        const int32_t firstId = boss->GetInstanceID();
         Shoot(6);
         ASSERT_EQ(boss->GetHp(), 4);
 
@@ -100,7 +101,7 @@ TEST_F(BossLevelTest, ARevivedLevelBringsBackTheSameBossWithTheHitPointsItHadLef
         Controller().PlayerRevive();
         ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(Spawner().currentBoss); }, 1.5f));
         Boss* back = Spawner().currentBoss.Get();
-        EXPECT_NE(back, boss);
+        EXPECT_NE(back->GetInstanceID(), firstId) << "a new copy";
         EXPECT_EQ(typeid(*back), kind);
         EXPECT_EQ(back->GetHp(), 4);
         if (c.kind != BossType::Boss_SkreeBird) {
