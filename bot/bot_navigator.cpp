@@ -52,6 +52,10 @@ constexpr float HOME_CHANCE = 0.15f;
 // The advertisement's cross: this part of the screen's shorter side, its
 // centre as far in from the top and right edges.
 constexpr float AD_CROSS_SIZE = 0.12f;
+// Frames between the bot's tap and the click it makes in the game.
+constexpr float TAP_LANDING_FRAMES = 2.0f;
+// How far inside a part of the win bar the needle must be to count as on it.
+constexpr float NEEDLE_MARGIN = 0.2f;
 
 UIMainManager* Screens() { return UIMainManager::HasInstance() ? &UIMainManager::Instance() : nullptr; }
 
@@ -81,6 +85,12 @@ int NumberIn(std::string_view text) {
 
 } // namespace
 
+void BotNavigator::SetSeed(uint32_t seed) {
+    // Spread over the whole state: neighbouring seeds must not start alike.
+    std::seed_seq spread{seed};
+    random_.seed(spread);
+}
+
 void BotNavigator::SetSkill(float skill) { skill_ = engine::Mathf::Clamp01(skill); }
 
 float BotNavigator::ReactionSeconds() const {
@@ -108,9 +118,6 @@ void BotNavigator::Update() {
     if (WatchAdvertisement()) {
         return;
     }
-    targets_ = BotScreen::TappableButtons();
-    ForgetTriesWhenTheScreenChanges();
-
     // The needle is timed frame by frame; everything else waits for the
     // bot's reaction time.
     if (UIMainManager* screens = Screens()) {
@@ -122,11 +129,20 @@ void BotNavigator::Update() {
             winSeen_ = nullptr;
         }
     }
-    // A new screen is looked at before it is touched, as a person would.
-    if (sinceTap_ < ReactionSeconds() || sinceChange_ < SettleSeconds()) {
+    // The rest of the screen is looked at a few times a second, which is
+    // all a person's eye needs and keeps long bot runs fast.
+    if (++framesSinceLook_ < LOOK_EVERY_FRAMES) {
         return;
     }
-    Act();
+    framesSinceLook_ = 0;
+    targets_ = BotScreen::TappableButtons();
+    ForgetTriesWhenTheScreenChanges();
+    // A new screen is looked at before it is touched, as a person would.
+    if (sinceTap_ >= ReactionSeconds() && sinceChange_ >= SettleSeconds()) {
+        Act();
+    }
+    // Objects seen may go before the next look.
+    targets_.clear();
 }
 
 bool BotNavigator::WatchAdvertisement() {
@@ -272,6 +288,10 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
         // Paying out, or a follow-up panel lies over it.
         return false;
     }
+    if (winSeen_ != &win && !(canClaim && canDecline)) {
+        // Partly covered: what lies over it goes first.
+        return false;
+    }
     if (winSeen_ != &win) {
         winSeen_ = &win;
         const bool free = !Shown(win.iconAds);
@@ -281,6 +301,7 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
         winTargetRatio_ = Chance(skill_) ? BEST_RATIO : 0;
         winAimDelay_ = (1.0f - skill_) * std::uniform_real_distribution<float>(0.0f, 0.3f)(random_);
         winWaited_ = 0.0f;
+        needleSeen_ = false;
         tries_.erase(claim);
     }
     if (winWaited_ < ReactionSeconds() || sinceTap_ < ReactionSeconds()) {
@@ -288,7 +309,7 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
     }
     const bool claimTried = claim != nullptr && tries_.count(claim) > 0;
     if (winClaims_ && canClaim && !claimTried) {
-        const bool onTarget = winTargetRatio_ == 0 || win.RatioAtNeedle() == winTargetRatio_;
+        const bool onTarget = winTargetRatio_ == 0 || NeedleWillStandOver(win, winTargetRatio_);
         if (onTarget || winWaited_ > NEEDLE_PATIENCE_SECONDS) {
             if (winAimDelay_ > 0.0f) {
                 winAimDelay_ -= engine::Time::unscaledDeltaTime;
@@ -308,6 +329,27 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
         return true;
     }
     return false;
+}
+
+bool BotNavigator::NeedleWillStandOver(const WinPanel& win, int ratio) {
+    if (!win.arrow || !win.start || !(win.partDistance > 0.0f)) {
+        return false;
+    }
+    // Where the needle stands, in bar parts, and where it will stand when
+    // the tap lands: the press and the release each reach the game one
+    // frame later. Aim for the middle of the part, not its edge.
+    const float parts = (win.arrow->localPosition().x - win.start->localPosition().x) / win.partDistance;
+    const float speed = needleSeen_ ? parts - lastNeedleParts_ : 0.0f;
+    lastNeedleParts_ = parts;
+    const bool known = needleSeen_;
+    needleSeen_ = true;
+    if (!known) {
+        return false;
+    }
+    const float landing = parts + speed * TAP_LANDING_FRAMES;
+    const float inPart = landing - std::floor(landing);
+    return landing >= 0.0f && WinPanel::RatioOfPart(static_cast<int>(landing)) == ratio && inPart > NEEDLE_MARGIN &&
+           inPart < 1.0f - NEEDLE_MARGIN;
 }
 
 bool BotNavigator::HandleSkinShop() {
@@ -400,9 +442,13 @@ bool BotNavigator::HandleMap() {
         shopLooks_ = 0;
     }
     onMap_ = onMap;
-    if (!onMap || map->IsEveryChapterComplete()) {
-        // Past the last chapter the map stays as it is: nothing to play.
+    if (!onMap) {
         return false;
+    }
+    if (map->IsEveryChapterComplete()) {
+        // Past the last chapter the map stays as it is: nothing is left to
+        // play, and nothing on it needs a tap.
+        return true;
     }
     if (shopDue_ && TapNamed("SkinButton", "ChapterPanel")) {
         shopDue_ = false;
@@ -416,13 +462,18 @@ bool BotNavigator::HandleMap() {
         return false;
     }
     // Play is off: the avatar stands on a finished node; walk to the next.
+    bool allDone = true;
     for (const engine::Ref<LevelUnitUI>& node : chapter->levels) {
-        if (node && !node->isComplete && node->isConnected(chapter->currentLevel.Get()) && node->stepButton &&
-            TapButton(*node->stepButton)) {
+        if (!node || node->isComplete) {
+            continue;
+        }
+        allDone = false;
+        if (node->isConnected(chapter->currentLevel.Get()) && node->stepButton && TapButton(*node->stepButton)) {
             return true;
         }
     }
-    if (chapter->bossLevel) {
+    // Every node done: the boss is next, once its keys are in.
+    if (allDone && chapter->bossLevel) {
         if (engine::Button* boss = chapter->bossLevel->gameObject().GetComponent<engine::Button>()) {
             return TapButton(*boss);
         }

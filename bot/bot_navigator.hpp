@@ -28,6 +28,8 @@ public:
     // Reaction time between two taps at skill 1, and the extra at skill 0.
     static constexpr float REACTION_SECONDS = 0.35f;
     static constexpr float SLOW_REACTION_SECONDS = 0.8f;
+    // Frames between two looks at the screen.
+    static constexpr int LOOK_EVERY_FRAMES = 4;
     // How long a screen that just changed is looked at before a tap.
     static constexpr float SETTLE_SECONDS = 0.75f;
     // Taps on one button, with the screen unchanged, before it tries others.
@@ -38,7 +40,7 @@ public:
     // The win panel's claim waits at most this long for its moment.
     static constexpr float NEEDLE_PATIENCE_SECONDS = 4.0f;
     // One map visit in this many opens the skin shop.
-    static constexpr int SHOP_VISIT_EVERY = 4;
+    static constexpr int SHOP_VISIT_EVERY = 3;
     // Cells the bot looks at in the shop before it leaves.
     static constexpr int SHOP_LOOKS = 4;
 
@@ -46,7 +48,7 @@ public:
     void SetSkill(float skill);
     float skill() const { return skill_; }
     // Seeds the bot's own choices (the shared generator stays the game's).
-    void SetSeed(uint32_t seed) { random_.seed(seed); }
+    void SetSeed(uint32_t seed);
 
 protected:
     void Update() override;
@@ -58,6 +60,9 @@ private:
     bool WatchAdvertisement();
     bool TapHint();
     bool HandleWinPanel(WinPanel& win);
+    // Reads the needle; true when a tap now would catch it over a part of
+    // that multiplier.
+    bool NeedleWillStandOver(const WinPanel& win, int ratio);
     bool HandleSkinShop();
     bool HandleMap();
     bool HandlePanels();
@@ -73,7 +78,7 @@ private:
 
     BotTapper tapper_;
     float skill_ = 1.0f;
-    std::minstd_rand random_{1u};
+    std::mt19937 random_;
     float sinceTap_ = 0.0f;
     float sinceChange_ = 0.0f;
     // Taps per button (or hint) since the screen last changed, and when the
@@ -85,7 +90,9 @@ private:
     std::unordered_map<const void*, Tries> tries_;
     float clock_ = 0.0f;
     std::string screenKey_;
+    // What the last look saw; read only in the frame of that look.
     std::vector<BotScreen::Target> targets_;
+    int framesSinceLook_ = 0;
 
     // The win panel shown now: what the bot chose for it.
     const WinPanel* winSeen_ = nullptr;
@@ -93,6 +100,8 @@ private:
     int winTargetRatio_ = 0;
     float winWaited_ = 0.0f;
     float winAimDelay_ = 0.0f;
+    bool needleSeen_ = false;
+    float lastNeedleParts_ = 0.0f;
 
     // The chapter map and the shop.
     bool onMap_ = false;
