@@ -83,7 +83,7 @@ SETS = {
         "intro_points": 1.5,
         "boss_time_extra": 0.3,
         "intro_seconds": 20,
-        "boss_hp": lambda chapter: 6 + 2.4 * (chapter - 1),
+        "boss_hp": lambda chapter: 6 + 1.8 * (chapter - 1),
         "weights": {"Gorlo": 10, "Gorlina": 7, "Krompa": 5, "SkreeBird": 4, "Zindle": 4},
         "ramp_levels": 10,
     },
