@@ -202,7 +202,8 @@ void GameManager::EndTimePlay() {
 void GameManager::EndGame(std::string_view cause) {
     GameController& controller = GameController::Instance();
     if (controller.isUsingShield) {
-        // Hits during the break's short grace find the shield already gone.
+        // Only the hit that breaks it is written; the shield also absorbs
+        // the hits of the half second after.
         if (!controller.removeShieldRoutine) {
             GameplayTrace::ShieldBroken(cause);
         }
