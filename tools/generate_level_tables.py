@@ -26,6 +26,11 @@ CHAPTER_SIZES = [8, 9, 10, 10, 11, 12]
 CHAPTER_BOSSES = ["Boss_Gorlo", "Boss_Gorlina", "Boss_SkreeBird", "Boss_Gorlo", "Boss_Gorlina", "Boss_SkreeBird"]
 BACKGROUND_COUNT = 6  # levelBg entries of the sprite collection
 
+# The hopping Gorlo boss lands on the player's platforms and fires along
+# them: it is the hardest to keep clear of for long, so it asks for fewer
+# hits than the chapter's curve.
+BOSS_HP_FACTOR = {"Boss_Gorlo": 0.85, "Boss_Gorlina": 1.0, "Boss_SkreeBird": 1.0}
+
 TRAP_KINDS = ["Gorlo", "Gorlina", "Krompa", "SkreeBird", "Zindle"]
 # Most traps of a kind alive at once; must match data/trap_data.json.
 TRAP_MAX = {"Gorlo": 3, "Gorlina": 2, "Krompa": 2, "SkreeBird": 2, "Zindle": 2}
@@ -124,7 +129,7 @@ def make_level(curve, chapter, index, size, position):
     boss_hp = 0
     if is_boss:
         boss = CHAPTER_BOSSES[chapter - 1]
-        boss_hp = round_half_up(curve["boss_hp"](chapter))
+        boss_hp = round_half_up(curve["boss_hp"](chapter) * BOSS_HP_FACTOR[boss])
         point_require = boss_hp
         # The boss is the main threat: fewer, slower traps beside it.
         max_trap = max(1, max_trap - 2)
