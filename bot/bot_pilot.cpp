@@ -26,12 +26,20 @@ constexpr float MARGIN = 0.18f;
 constexpr float SWITCH_SECONDS = 0.4f;
 // A diamond with danger on it costs this much more.
 constexpr float DANGER_SECONDS = 1.5f;
+// The moves and the landing after them, as far as the planner looks.
+constexpr float FULL_FORESIGHT = 3.0f;
+// An attention lapse lasts this many frames.
+constexpr int LAPSE_MIN_FRAMES = 15;
+constexpr int LAPSE_MAX_FRAMES = 40;
 } // namespace
 
 void BotPilot::SetSkill(float skill) {
     skill_ = std::clamp(skill, 0.0f, 1.0f);
     const float delay = (1.0f - skill_) * MAX_DELAY_SECONDS;
     forecast_.SetDelayFrames(static_cast<int>(std::lround(delay * 60.0f)));
+    // At full skill it looks as far as the planner plays its moves out.
+    forecast_.SetForesight(skill_ >= 1.0f ? 1e9f
+                                          : MIN_FORESIGHT_SECONDS + skill_ * (FULL_FORESIGHT - MIN_FORESIGHT_SECONDS));
 }
 
 void BotPilot::Steer(int direction) {
@@ -192,7 +200,21 @@ void BotPilot::Update() {
     }
 
     const MovePlanner::Target target = ChooseDiamond(surface, p.x);
-    const float margin = MARGIN * (0.5f + 0.5f * skill_);
+    // A weaker player now and then stops paying attention for a moment and
+    // keeps doing what it was doing.
+    if (lapseFrames_ > 0) {
+        --lapseFrames_;
+        return;
+    }
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    if (chance(random_) < (1.0f - skill_) * MAX_LAPSES_PER_SECOND * engine::Time::deltaTime) {
+        std::uniform_int_distribution<int> length(LAPSE_MIN_FRAMES, LAPSE_MAX_FRAMES);
+        lapseFrames_ = length(random_);
+        return;
+    }
+    // It also cuts its distance from hazards finer, down to misjudging
+    // their size.
+    const float margin = MARGIN * skill_ - MAX_MISJUDGED_SIZE * (1.0f - skill_);
     const MovePlanner::Choice choice = planner_.Plan(now, room_, forecast_, target, margin, heldDirection_);
     Steer(choice.direction);
     if (choice.jump && now.grounded) {

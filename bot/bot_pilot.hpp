@@ -25,9 +25,14 @@ public:
     void SetSkill(float skill);
     float skill() const { return skill_; }
 
-    // Longest reaction delay and aim error, at skill 0.
-    static constexpr float MAX_DELAY_SECONDS = 0.4f;
+    // At skill 0: the longest reaction delay, aim error, the shortest look
+    // ahead, how much smaller hazards seem than they are, and how often
+    // (per second) attention lapses for a moment.
+    static constexpr float MAX_DELAY_SECONDS = 0.5f;
     static constexpr float MAX_AIM_ERROR = 1.0f;
+    static constexpr float MIN_FORESIGHT_SECONDS = 0.45f;
+    static constexpr float MAX_MISJUDGED_SIZE = 0.2f;
+    static constexpr float MAX_LAPSES_PER_SECOND = 1.2f;
 
 protected:
     void Update() override;
@@ -49,6 +54,7 @@ private:
     int32_t targetId_ = 0;
     float aimOffset_ = 0.0f;
     float skill_ = 1.0f;
+    int lapseFrames_ = 0; // frames left in which the bot keeps its keys without looking
     std::mt19937 random_{20241225u};
     int heldDirection_ = 0;
     bool jumpHeld_ = false;

@@ -46,6 +46,15 @@ constexpr float BOSS_ROOM = 0.35f;
 constexpr float BAND_LEAD = 0.5f;
 // A hopping boss's seen motion is trusted this long; then it has landed.
 constexpr float HOP_TRUST = 0.4f;
+constexpr float HOP_ARC = 1.5f;
+// The room's bird points: left, right, top, idle, then the drop limits.
+constexpr size_t BIRD_IDLE_POINT = 3;
+// The bird boss lets its drops go this far under itself; their timing is
+// only known roughly.
+constexpr float DROP_BELOW_BIRD = 1.0f;
+constexpr float DROP_TIMING_ROOM = 1.0f;
+// The bird boss's sweep eases out: it starts at twice its mean speed.
+constexpr float SWEEP_TOP_SPEED = 5.0f;
 
 engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 
@@ -192,6 +201,10 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
 
     std::vector<Boss*> bosses;
     engine::FindObjectsOfType<Boss>(bosses);
+    // The bird boss, for the timing of its drops.
+    bool birdSeen = false;
+    engine::Vector2 birdAt;
+    engine::Vector2 birdVelocity;
     for (Boss* boss : bosses) {
         Hazard h;
         BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half);
@@ -199,10 +212,10 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         h.velocity = Velocity(id, Flat(boss->transform().position()), deltaTime);
         // A boss hops and swerves without warning: keep well clear of it.
         h.half = {h.half.x + BOSS_ROOM, h.half.y + BOSS_ROOM};
-        // Its hops are short: the motion seen now does not last.
         const bool moving = std::fabs(h.velocity.x) > 0.05f || std::fabs(h.velocity.y) > 0.05f;
         const auto* hopper = dynamic_cast<const BossGorlo*>(boss);
         if (hopper != nullptr) {
+            // Its hops are short: the motion seen now does not last.
             h.movesFor = HOP_TRUST;
         }
         out.push_back(h);
@@ -226,8 +239,13 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
                 }
             }
             if (best < 1e8f) {
+                // The whole way there, arc included: it passes over what
+                // lies between.
+                const engine::Vector2 end{landing.x, landing.y + (h.center.y - feet.y)};
                 Hazard hop = h;
-                hop.center = {landing.x, landing.y + (h.center.y - feet.y)};
+                hop.center = {0.5f * (h.center.x + end.x), 0.5f * (h.center.y + end.y) + 0.5f * HOP_ARC};
+                hop.half = {h.half.x + 0.5f * std::fabs(end.x - h.center.x),
+                            h.half.y + 0.5f * std::fabs(end.y - h.center.y) + 0.5f * HOP_ARC};
                 hop.velocity = {0.0f, 0.0f};
                 hop.vanishes = BossGorlo::JUMP_SECONDS + 0.5f;
                 out.push_back(hop);
@@ -239,8 +257,22 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         }
         // The bird rests for a while, then flies to one side and sweeps
         // across the room at its flight height: that band is no place to
-        // be from shortly before it leaves until it is back.
-        const bool resting = std::fabs(h.velocity.x) < 0.05f && std::fabs(h.velocity.y) < 0.05f;
+        // be from shortly before it leaves until it is back. It rests only
+        // at its idle point; a stop at the end of a flight is the start of
+        // the next one.
+        bool resting = std::fabs(h.velocity.x) < 0.05f && std::fabs(h.velocity.y) < 0.05f;
+        if (map != nullptr && map->bossBirdPoint.size() > BIRD_IDLE_POINT && map->bossBirdPoint[BIRD_IDLE_POINT]) {
+            const engine::Vector2 idle = Flat(map->bossBirdPoint[BIRD_IDLE_POINT]->position());
+            const engine::Vector2 at = Flat(bird->transform().position());
+            resting = resting && std::fabs(at.x - idle.x) < 0.1f && std::fabs(at.y - idle.y) < 0.1f;
+        }
+        birdSeen = true;
+        birdAt = Flat(bird->transform().position());
+        birdVelocity = h.velocity;
+        if (std::fabs(h.velocity.x) < 0.5f) {
+            // About to set off from one side for the other, at most this fast.
+            birdVelocity = {birdAt.x > 0.0f ? -SWEEP_TOP_SPEED : SWEEP_TOP_SPEED, 0.0f};
+        }
         float& since = restingSince_[id];
         if (!resting) {
             since = 0.0f;
@@ -264,10 +296,22 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
     for (const EffectDestroy* effect : effects) {
         const engine::Vector2 m = Flat(effect->transform().position());
         if (effect->gameEffectType == GameEffectType::DangerousBoss) {
-            // The bird boss drops on this column, down to the floor.
             Hazard h;
-            h.center = {m.x, 0.5f * (m.y + FLOOR)};
-            h.half = {DROP_HALF, 0.5f * (m.y - FLOOR)};
+            const float ahead = birdSeen ? (m.x - birdAt.x) / birdVelocity.x : -1.0f;
+            if (ahead >= 0.0f) {
+                // The bird drops here when it passes over the mark; the drop
+                // then falls to the floor. The bird slows as it goes, so the
+                // drop is taken longer than it is.
+                h.center = {m.x, birdAt.y - DROP_BELOW_BIRD};
+                h.half = {DROP_HALF, DROP_HALF + DROP_TIMING_ROOM};
+                h.velocity = {0.0f, -DROP_SPEED};
+                h.appears = ahead;
+                h.stopY = FLOOR - DROP_TIMING_ROOM;
+            } else {
+                // Not under way yet: the whole column, down to the floor.
+                h.center = {m.x, 0.5f * (m.y + FLOOR)};
+                h.half = {DROP_HALF, 0.5f * (m.y - FLOOR)};
+            }
             out.push_back(h);
             continue;
         }
@@ -329,6 +373,9 @@ bool HazardForecast::Predict(const Hazard& h, float t, engine::Vector2& center) 
 }
 
 bool HazardForecast::Hits(engine::Vector2 feet, float t, float margin) const {
+    if (t > foresight_) {
+        return false;
+    }
     const float bodyCenterY = feet.y + 0.5f * BODY_HEIGHT;
     for (const Hazard& h : view_) {
         engine::Vector2 c;

@@ -35,6 +35,8 @@ public:
     void Observe(const RoomSurfaces& room, const Map* map, float deltaTime);
     // How many frames late the forecast sees the scene.
     void SetDelayFrames(int frames) { delayFrames_ = frames < 0 ? 0 : frames; }
+    // How far ahead the forecast looks; danger later than that goes unseen.
+    void SetForesight(float seconds) { foresight_ = seconds; }
     void Clear();
 
     const std::vector<Hazard>& hazards() const { return view_; }
@@ -59,4 +61,5 @@ private:
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;
     int delayFrames_ = 0;
+    float foresight_ = 1e9f;
 };

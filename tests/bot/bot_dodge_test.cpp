@@ -60,7 +60,14 @@ const std::vector<HazardCase>& Cases() {
          5.0f},
         {"Gorlo boss", {-3.5f, -0.5f, 0.0f},
          [](BotWorld& w) { static_cast<BotDodgeTest&>(w).StartBossLevel(1, 2); }, 16.0f},
-        {"bird boss", {-3.5f, 11.5f, 0.0f},
+        // Below and left of it the boss stays put; the falling shot of its
+        // fan comes down here.
+        {"Gorlo boss's fan", {-2.3f, -3.5f, 0.0f},
+         [](BotWorld& w) { static_cast<BotDodgeTest&>(w).StartBossLevel(1, 2); }, 14.0f},
+        {"bird boss's sweep", {-3.5f, 11.5f, 0.0f},
+         [](BotWorld& w) { static_cast<BotDodgeTest&>(w).StartBossLevel(2, 1); }, 14.0f},
+        // Under the outer column of its drops, whether it lays out five or six.
+        {"bird boss's drop", {4.5f, -3.5f, 0.0f},
          [](BotWorld& w) { static_cast<BotDodgeTest&>(w).StartBossLevel(2, 1); }, 14.0f},
         {"Gorlina boss", {-3.5f, -0.5f, 0.0f},
          [](BotWorld& w) { static_cast<BotDodgeTest&>(w).StartBossLevel(3, 1); }, 16.0f},
