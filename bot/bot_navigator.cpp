@@ -126,7 +126,7 @@ void BotNavigator::Update() {
                 return;
             }
         } else {
-            winSeen_ = nullptr;
+            winSeen_ = {};
         }
     }
     // The rest of the screen is looked at a few times a second, which is
@@ -151,9 +151,11 @@ bool BotNavigator::WatchAdvertisement() {
         return false;
     }
     // The advertisement covers the game: nothing under it is touched. Once
-    // its cross works (a window shows it; headless it closes by itself) the
-    // bot taps it, in the top right corner where the window draws it.
-    if (sdk->Overlay().closeAvailable && sinceTap_ >= ReactionSeconds()) {
+    // it has run to its end (a skippable one is watched through, or its
+    // reward is lost) the bot taps its cross, in the top right corner where
+    // the window draws it; headless it closes by itself.
+    const Zelmar::Ads::AdOverlayState& overlay = sdk->Overlay();
+    if (overlay.closeAvailable && overlay.remainingSeconds <= 0.0f && sinceTap_ >= ReactionSeconds()) {
         const float w = static_cast<float>(engine::Screen::width());
         const float h = static_cast<float>(engine::Screen::height());
         const float cross = std::round(std::min(w, h) * AD_CROSS_SIZE);
@@ -187,8 +189,8 @@ void BotNavigator::ForgetTriesWhenTheScreenChanges() {
     }
 }
 
-bool BotNavigator::Tried(const void* thing) const {
-    const auto it = tries_.find(thing);
+bool BotNavigator::Tried(const engine::Object& thing) const {
+    const auto it = tries_.find(thing.GetInstanceID());
     return it != tries_.end() &&
            (it->second.count >= TRIES_PER_BUTTON || clock_ - it->second.at < RETRY_SECONDS);
 }
@@ -197,14 +199,18 @@ void BotNavigator::Tap(const engine::Button* button, engine::Vector2 point) {
     tapper_.Tap(point);
     sinceTap_ = 0.0f;
     if (button != nullptr) {
-        Tries& t = tries_[button];
-        ++t.count;
-        t.at = clock_;
+        NoteTap(*button);
     }
 }
 
+void BotNavigator::NoteTap(const engine::Object& thing) {
+    Tries& t = tries_[thing.GetInstanceID()];
+    ++t.count;
+    t.at = clock_;
+}
+
 bool BotNavigator::TapButton(const engine::Button& button) {
-    if (Tried(&button)) {
+    if (Tried(button)) {
         return false;
     }
     for (const BotScreen::Target& t : targets_) {
@@ -219,7 +225,7 @@ bool BotNavigator::TapButton(const engine::Button& button) {
 bool BotNavigator::TapNamed(std::string_view name, std::string_view under) {
     for (const BotScreen::Target& t : targets_) {
         const engine::SceneObject& o = t.button->gameObject();
-        if (o.name == name && (under.empty() || BotScreen::Under(o, under)) && !Tried(t.button)) {
+        if (o.name == name && (under.empty() || BotScreen::Under(o, under)) && !Tried(*t.button)) {
             Tap(t.button, t.point);
             return true;
         }
@@ -237,7 +243,7 @@ bool BotNavigator::Act() {
         return false;
     }
     for (const BotScreen::Target& t : targets_) {
-        if (!IsPlayControl(*t.button) && !Tried(t.button)) {
+        if (!IsPlayControl(*t.button) && !Tried(*t.button)) {
             Tap(t.button, t.point);
             return true;
         }
@@ -256,19 +262,17 @@ bool BotNavigator::TapHint() {
         // hole lets that tap through to what lies under it).
         engine::Vector2 point;
         if (mask->rt && BotScreen::Centre(*mask->rt, point)) {
-            if (!Tried(mask)) {
+            if (!Tried(*mask)) {
                 BotScreen::TouchableIn(*mask->rt, point);
                 Tap(nullptr, point);
-                Tries& t = tries_[mask];
-                ++t.count;
-                t.at = clock_;
+                NoteTap(*mask);
                 return true;
             }
             continue;
         }
         // A hint without a hole waits for a tap anywhere on it.
         for (const BotScreen::Target& t : targets_) {
-            if (BotScreen::Under(t.button->gameObject(), mask->gameObject().name) && !Tried(t.button)) {
+            if (BotScreen::Under(t.button->gameObject(), mask->gameObject().name) && !Tried(*t.button)) {
                 Tap(t.button, t.point);
                 return true;
             }
@@ -288,11 +292,11 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
         // Paying out, or a follow-up panel lies over it.
         return false;
     }
-    if (winSeen_ != &win && !(canClaim && canDecline)) {
+    if (winSeen_.Get() != &win && !(canClaim && canDecline)) {
         // Partly covered: what lies over it goes first.
         return false;
     }
-    if (winSeen_ != &win) {
+    if (winSeen_.Get() != &win) {
         winSeen_ = &win;
         const bool free = !Shown(win.iconAds);
         winClaims_ = canClaim && (free || FakeAds()) && !Chance(NO_THANKS_CHANCE);
@@ -301,13 +305,21 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
         winTargetRatio_ = Chance(skill_) ? BEST_RATIO : 0;
         winAimDelay_ = (1.0f - skill_) * std::uniform_real_distribution<float>(0.0f, 0.3f)(random_);
         winWaited_ = 0.0f;
+        winDeclined_ = false;
         needleSeen_ = false;
-        tries_.erase(claim);
+        if (claim != nullptr) {
+            tries_.erase(claim->GetInstanceID());
+        }
     }
-    if (winWaited_ < ReactionSeconds() || sinceTap_ < ReactionSeconds()) {
+    // An advertisement that just closed is followed by a look, as any screen.
+    if (winWaited_ < ReactionSeconds() || sinceTap_ < ReactionSeconds() || sinceChange_ < ReactionSeconds()) {
         return true;
     }
-    const bool claimTried = claim != nullptr && tries_.count(claim) > 0;
+    if (winDeclined_) {
+        // "No thanks" is on its way out; nothing more to press.
+        return true;
+    }
+    const bool claimTried = claim != nullptr && tries_.count(claim->GetInstanceID()) > 0;
     if (winClaims_ && canClaim && !claimTried) {
         const bool onTarget = winTargetRatio_ == 0 || NeedleWillStandOver(win, winTargetRatio_);
         if (onTarget || winWaited_ > NEEDLE_PATIENCE_SECONDS) {
@@ -324,8 +336,9 @@ bool BotNavigator::HandleWinPanel(WinPanel& win) {
     if (claimTried && winWaited_ < CLAIM_ANSWER_SECONDS) {
         return true;
     }
-    if (canDecline && !Tried(noThanks)) {
+    if (canDecline && !Tried(*noThanks)) {
         Tap(noThanks, noThanksPoint);
+        winDeclined_ = true;
         return true;
     }
     return false;
@@ -375,7 +388,7 @@ bool BotNavigator::HandleSkinShop() {
         // Look at another skin.
         std::vector<const BotScreen::Target*> cells;
         for (const BotScreen::Target& t : targets_) {
-            if (t.button->gameObject().GetComponent<ImposterSkinItem>() != nullptr && !Tried(t.button)) {
+            if (t.button->gameObject().GetComponent<ImposterSkinItem>() != nullptr && !Tried(*t.button)) {
                 cells.push_back(&t);
             }
         }

@@ -4,6 +4,7 @@
 #include "bot/bot_tapper.hpp"
 
 #include "engine/behaviour.hpp"
+#include "engine/object.hpp"
 
 #include <cstdint>
 #include <random>
@@ -69,7 +70,8 @@ private:
     bool TapNamed(std::string_view name, std::string_view under = {});
     bool TapButton(const engine::Button& button);
     // Tapped too often, or too lately, to be tapped now.
-    bool Tried(const void* thing) const;
+    bool Tried(const engine::Object& thing) const;
+    void NoteTap(const engine::Object& thing);
     void Tap(const engine::Button* button, engine::Vector2 point);
     void ForgetTriesWhenTheScreenChanges();
     bool Chance(float p);
@@ -87,7 +89,8 @@ private:
         int count = 0;
         float at = 0.0f;
     };
-    std::unordered_map<const void*, Tries> tries_;
+    // By instance id: an address may be reused by a later object.
+    std::unordered_map<int32_t, Tries> tries_;
     float clock_ = 0.0f;
     std::string screenKey_;
     // What the last look saw; read only in the frame of that look.
@@ -95,8 +98,9 @@ private:
     int framesSinceLook_ = 0;
 
     // The win panel shown now: what the bot chose for it.
-    const WinPanel* winSeen_ = nullptr;
+    engine::Ref<WinPanel> winSeen_;
     bool winClaims_ = false;
+    bool winDeclined_ = false;
     int winTargetRatio_ = 0;
     float winWaited_ = 0.0f;
     float winAimDelay_ = 0.0f;
