@@ -14,6 +14,18 @@ if(STARHOP_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library for coverage (the fuzzer's own
+# main is linked only into the fuzz targets) and catches memory and undefined
+# behaviour faults as findings.
+if(STARHOP_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  # clang 14 takes a coroutine that starts its next run of itself for
+  # infinite recursion; the call only makes a new coroutine frame.
+  add_compile_options(-Wno-infinite-recursion)
+endif()
+
 # starhop_layer(NAME DIR...) builds a static library from every .cpp under
 # the given folders, so a new source file needs no CMake edit.
 function(starhop_layer name)

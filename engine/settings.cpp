@@ -362,8 +362,11 @@ bool StoredSettings::Save() {
     std::string text;
     try {
         nlohmann::json doc = nlohmann::json::object();
-        for (const auto& [key, value] : s.values) {
-            std::visit([&](const auto& v) { doc[key] = v; }, value);
+        for (const auto& entry : s.values) {
+            // A named reference, not a structured binding: clang 14 cannot
+            // capture bindings in the lambda.
+            const std::string& key = entry.first;
+            std::visit([&](const auto& v) { doc[key] = v; }, entry.second);
         }
         // Invalid UTF-8 in a string is replaced rather than aborting the save.
         text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
