@@ -4,6 +4,11 @@ function(starhop_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 optimising reports "const char*" + std::string&& as an
+    # overlapping memcpy (GCC bug 105651); it is the library's own code.
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
   if(STARHOP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
