@@ -40,6 +40,9 @@ namespace {
 // Headless runs step a fixed 1/60 s so every run of the same options plays
 // the same frames.
 constexpr float HEADLESS_FRAME_SECONDS = 1.0f / 60.0f;
+// A "heartbeat" trace line every this many frames shows a watcher (the soak)
+// that frames still advance while nothing else is traced, e.g. on a panel.
+constexpr int64_t HEARTBEAT_FRAMES = 60;
 
 #ifdef STARHOP_WINDOW_BACKEND
 constexpr bool WINDOW_BACKEND_BUILT = true;
@@ -238,6 +241,9 @@ int Run(const Options& options) {
         }
         if (engine::Application::QuitRequested()) {
             break;
+        }
+        if (frame % HEARTBEAT_FRAMES == 0) {
+            engine::Trace::Write("heartbeat", nullptr);
         }
         if (headless) {
             // Outside work (a fetch) runs in real time while frames here are

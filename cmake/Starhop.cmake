@@ -4,6 +4,11 @@ function(starhop_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 optimising reports "const char*" + std::string&& as an
+    # overlapping memcpy (GCC bug 105651); it is the library's own code.
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
   if(STARHOP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -12,6 +17,18 @@ endfunction()
 if(STARHOP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The fuzz build instruments every library for coverage (the fuzzer's own
+# main is linked only into the fuzz targets) and catches memory and undefined
+# behaviour faults as findings.
+if(STARHOP_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  # clang 14 takes a coroutine that starts its next run of itself for
+  # infinite recursion; the call only makes a new coroutine frame.
+  add_compile_options(-Wno-infinite-recursion)
 endif()
 
 # starhop_layer(NAME DIR...) builds a static library from every .cpp under

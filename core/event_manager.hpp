@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,13 @@ public:
 
     // Registered handlers over all kinds.
     std::size_t DelegateLookupCount() const { return delegateLookup.size(); }
+    // Handlers a record of exactly kind T would reach now.
+    template <class T>
+        requires std::derived_from<T, GameEvent>
+    std::size_t ListenerCount() const {
+        const auto entry = delegates.find(std::type_index(typeid(T)));
+        return entry == delegates.end() ? 0 : entry->second->size();
+    }
 
 private:
     using Wrapper = std::function<void(const GameEvent&)>;

@@ -29,6 +29,8 @@ PACKAGES=(
   libgl1-mesa-dri
   libglx-mesa0
   libegl-mesa0
+  clang-14
+  libfuzzer-14-dev
 )
 
 installed() {

@@ -78,6 +78,23 @@ TEST(EventManagerTest, SameReceiverAndMethodRegisterOnceAndRemoveOnce) {
     EXPECT_EQ(p.ownLog.size(), 1u);
 }
 
+TEST(EventManagerTest, ListenerCountIsPerExactKind) {
+    EventManager bus;
+    Probe a("a");
+    Probe b("b");
+    bus.AddListener(&a, &Probe::AlphaHandle);
+    bus.AddListener(&a, &Probe::OtherAlphaHandle);
+    bus.AddListener(&b, &Probe::AlphaHandle);
+    bus.AddListener(&b, &Probe::BetaHandle);
+    EXPECT_EQ(bus.ListenerCount<AlphaEvent>(), 3u);
+    EXPECT_EQ(bus.ListenerCount<BetaEvent>(), 1u);
+    EXPECT_EQ(bus.ListenerCount<AlphaChildEvent>(), 0u) << "a derived kind is its own kind";
+    bus.RemoveListener(&a, &Probe::AlphaHandle);
+    bus.RemoveListener(&b, &Probe::BetaHandle);
+    EXPECT_EQ(bus.ListenerCount<AlphaEvent>(), 2u);
+    EXPECT_EQ(bus.ListenerCount<BetaEvent>(), 0u);
+}
+
 TEST(EventManagerTest, IdentityIsReceiverAndMethodTogether) {
     EventManager bus;
     std::vector<std::string> log;

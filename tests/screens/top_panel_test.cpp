@@ -76,11 +76,15 @@ TEST_F(TopPanelTest, ReactivationDoesNotDoubleTheHandler) {
 }
 
 TEST_F(TopPanelTest, DestroyedPanelHearsNoMoreCoins) {
+    Zelmar::Core::EventManager& bus = Zelmar::Core::EventManager::Instance();
     Frames(1);
+    bus.Raise(AddCointEvent(130, 10));
+    ASSERT_EQ(top->coinText->text(), "130") << "the panel listens while it lives";
+    const std::size_t listening = bus.ListenerCount<AddCointEvent>();
     engine::Destroy(&top->gameObject());
     Frames(1);
-    Zelmar::Core::EventManager::Instance().Raise(AddCointEvent(9, 9));
-    SUCCEED();
+    // One handler per receiver and method, so the panel's going takes exactly one.
+    EXPECT_EQ(bus.ListenerCount<AddCointEvent>(), listening - 1) << "the destroyed panel still listens";
 }
 
 } // namespace

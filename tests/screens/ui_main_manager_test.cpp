@@ -56,11 +56,19 @@ TEST_F(UIMainManagerTest, WinOpensNothing) {
 }
 
 TEST_F(UIMainManagerTest, DestroyedManagerHearsNoMoreEvents) {
+    Zelmar::Core::EventManager& bus = Zelmar::Core::EventManager::Instance();
+    const std::size_t endGame = bus.ListenerCount<EndGameEvent>();
+    const std::size_t revive = bus.ListenerCount<ReviveEvent>();
+    const std::size_t winGame = bus.ListenerCount<WinGameEvent>();
+    ASSERT_GE(endGame, 1u);
+    ASSERT_GE(revive, 1u);
+    ASSERT_GE(winGame, 1u);
     engine::Destroy(&manager->gameObject());
     Frames(1);
-    Zelmar::Core::EventManager::Instance().Raise(EndGameEvent{});
-    Frames(1);
-    SUCCEED();
+    // The manager holds one handler of each kind; its going takes exactly that.
+    EXPECT_EQ(bus.ListenerCount<EndGameEvent>(), endGame - 1);
+    EXPECT_EQ(bus.ListenerCount<ReviveEvent>(), revive - 1);
+    EXPECT_EQ(bus.ListenerCount<WinGameEvent>(), winGame - 1);
 }
 
 } // namespace
