@@ -33,6 +33,8 @@ void FreePending();
 //   OnDestroy once, when it or its object is destroyed, if it had woken.
 class Behaviour : public Component {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Behaviour;
+    using KindClass = Behaviour;
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
@@ -49,7 +51,7 @@ public:
     int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { MarkKind(KIND); }
     // Set in the constructor of a subclass; later changes are ignored.
     void SetExecutionOrder(int order) { executionOrder_ = order; }
 

@@ -45,7 +45,7 @@ private:
 // Behaviours of the subtree in pre-order (parents first).
 void CollectPreOrder(SceneObject& o, std::vector<Ref<Behaviour>>& out) {
     for (const auto& c : o.components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) {
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->IsAlive()) {
             out.emplace_back(b);
         }
     }
@@ -65,7 +65,7 @@ void CollectPostOrder(SceneObject& o, std::vector<Ref<Behaviour>>& out) {
         }
     }
     for (const auto& c : o.components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) {
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->IsAlive()) {
             out.emplace_back(b);
         }
     }

@@ -59,6 +59,10 @@ public:
 private:
     void LoadPictures();
     void UpdateSizes();
+    // Pixels per authored picture pixel the surface needs: the pictures are
+    // drawn for a 1080 x 1920 screen, so a smaller window rasterises them
+    // smaller (at most 1).
+    static float PictureScale(int drawableWidth, int drawableHeight);
 
     WindowConfig config_;
     GlWindow window_;
@@ -69,6 +73,7 @@ private:
     SceneDrawer scene_;
     std::unique_ptr<UiDrawer> ui_;
     DrawList list_;
+    float pictureScale_ = 1.0f; // the scale the pictures were rasterised at
     bool open_ = false;
     bool screenshotWritten_ = false;
 };
