@@ -81,6 +81,9 @@ void Lifecycle::ApplicationPause(Behaviour& b, bool paused) { b.OnApplicationPau
 void Lifecycle::ApplicationQuit(Behaviour& b) { b.OnApplicationQuit(); }
 
 void Lifecycle::CallPass(Behaviour& b, int pass) {
+    if (b.unusedPasses_ & (1u << pass)) {
+        return;
+    }
     switch (pass) {
     case 0: b.FixedUpdate(); break;
     case 1: b.Update(); break;

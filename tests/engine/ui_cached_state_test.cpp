@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
 
 #include "engine/ui_test_support.hpp"
 

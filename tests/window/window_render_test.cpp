@@ -77,8 +77,8 @@ TEST(TextureAtlasTest, PageIsSizedToItsContentAndItsPixelsCanGo) {
     atlas.Add("tall", 20, 100, std::vector<uint8_t>(20 * 100 * 4, 200));
     std::vector<std::string> failed;
     ASSERT_TRUE(atlas.Pack(failed));
-    EXPECT_LE(atlas.width(), 256);
-    EXPECT_LE(atlas.height(), 256);
+    const int content = 6 * 40 * 30 + 20 * 100;
+    EXPECT_LE(atlas.width() * atlas.height(), 3 * content) << atlas.width() << " x " << atlas.height();
     EXPECT_EQ(atlas.pixels().size(), static_cast<size_t>(atlas.width()) * static_cast<size_t>(atlas.height()) * 4);
     for (int i = 0; i < 6; ++i) {
         const auto* r = atlas.Find("p" + std::to_string(i));
