@@ -26,6 +26,9 @@ constexpr int64_t ON_DEMAND_PIXELS = 256 * 1024;
 // An on-demand picture no frame drew for this long gives its page back
 // (two seconds: a screen that comes back at once keeps its picture).
 constexpr int ON_DEMAND_KEEP_FRAMES = 120;
+// A still screen is drawn again this often anyway, so a window uncovered by
+// another one never stays damaged for long.
+constexpr int STILL_REDRAW_FRAMES = 30;
 const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* BOLD_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 } // namespace
@@ -214,9 +217,20 @@ void WindowBackend::Render() {
     // The UI lays itself out in its own phase; bring it up to date for this frame.
     engine::Canvas::ForceUpdateCanvases();
     scene_.Fill(list_, w, h);
+    const bool screenshotDue =
+        !config_.screenshotFile.empty() && !screenshotWritten_ && engine::Time::frameCount >= config_.screenshotFrame;
+    if (!screenshotDue && w == shownWidth_ && h == shownHeight_ && ++stillFrames_ < STILL_REDRAW_FRAMES &&
+        list_ == shown_) {
+        pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
+        return;
+    }
+    stillFrames_ = 0;
     renderer_.Draw(list_, w, h);
+    shown_ = list_; // keeps its capacity: no allocation once the lists have grown
+    shownWidth_ = w;
+    shownHeight_ = h;
     pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
-    if (!config_.screenshotFile.empty() && !screenshotWritten_ && engine::Time::frameCount >= config_.screenshotFrame) {
+    if (screenshotDue) {
         std::vector<uint8_t> pixels;
         ReadBackBuffer(w, h, pixels);
         std::string error;

@@ -73,6 +73,11 @@ private:
     SceneDrawer scene_;
     std::unique_ptr<UiDrawer> ui_;
     DrawList list_;
+    // What the screen shows: a still screen (the splash waiting, the map,
+    // an open panel) is not drawn again until something on it changes.
+    DrawList shown_;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    int stillFrames_ = 0;
     float pictureScale_ = 1.0f; // the scale the pictures were rasterised at
     bool open_ = false;
     bool screenshotWritten_ = false;
