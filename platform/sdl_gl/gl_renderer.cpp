@@ -130,6 +130,7 @@ void GlRenderer::Shutdown() {
         }
     }
     textures_.clear();
+    opaquePages_.clear();
     glDeleteProgram(meshProgram_);
     glDeleteProgram(quadProgram_);
     meshProgram_ = quadProgram_ = 0;
@@ -191,6 +192,7 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, qstride, reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
     textures_.assign(2, 0);
+    opaquePages_.assign(2, false);
     glGenTextures(2, textures_.data());
     return true;
 }
@@ -225,7 +227,13 @@ int GlRenderer::AddTexture(int width, int height, const std::vector<uint8_t>& rg
     }
     if (page == textures_.size()) {
         textures_.push_back(0);
+        opaquePages_.push_back(false);
     }
+    bool opaque = true;
+    for (size_t i = 3; i < rgba.size() && opaque; i += 4) {
+        opaque = rgba[i] == 255;
+    }
+    opaquePages_[page] = opaque;
     glGenTextures(1, &textures_[page]);
     Upload(textures_[page], width, height, rgba);
     return static_cast<int>(page);
@@ -237,6 +245,7 @@ void GlRenderer::RemoveTexture(int page) {
     }
     glDeleteTextures(1, &textures_[static_cast<size_t>(page)]);
     textures_[static_cast<size_t>(page)] = 0;
+    opaquePages_[static_cast<size_t>(page)] = false;
 }
 
 void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height, float depth) {
@@ -265,6 +274,14 @@ void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, 
             }
         }
         bool textured = page >= 0 && static_cast<size_t>(page) < textures_.size() && textures_[static_cast<size_t>(page)];
+        bool opaque = textured && static_cast<size_t>(page) < opaquePages_.size() && opaquePages_[static_cast<size_t>(page)];
+        for (size_t k = i; k < j && opaque; ++k) {
+            opaque = quads[k].color[3] >= 1.0f;
+        }
+        const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+        if (opaque && blending) {
+            glDisable(GL_BLEND);
+        }
         glUniform1i(glGetUniformLocation(quadProgram_, "uTextured"), textured ? 1 : 0);
         if (textured) {
             glActiveTexture(GL_TEXTURE0);
@@ -273,6 +290,9 @@ void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, 
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / 8));
+        if (opaque && blending) {
+            glEnable(GL_BLEND);
+        }
         ++drawCalls_;
         i = j;
     }

@@ -48,6 +48,9 @@ private:
     void Upload(unsigned texture, int width, int height, const std::vector<uint8_t>& rgba);
     // Page number to GL texture (0: a free slot); pages 0 and 1 always exist.
     std::vector<unsigned> textures_;
+    // Per page: every pixel fully opaque (a backdrop), so quads of it with an
+    // opaque tint are drawn without blending, the result being the same.
+    std::vector<bool> opaquePages_;
     std::vector<float> scratch_;
     int drawCalls_ = 0;
 };
