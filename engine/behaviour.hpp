@@ -33,6 +33,8 @@ void FreePending();
 //   OnDestroy once, when it or its object is destroyed, if it had woken.
 class Behaviour : public Component {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Behaviour;
+    using KindClass = Behaviour;
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
@@ -49,7 +51,7 @@ public:
     int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { MarkKind(KIND); }
     // Set in the constructor of a subclass; later changes are ignored.
     void SetExecutionOrder(int order) { executionOrder_ = order; }
 
@@ -60,12 +62,14 @@ protected:
     virtual void OnEnable() {}
     // Once, before the first Update.
     virtual void Start() {}
-    // Every frame, game time in Time::deltaTime.
-    virtual void Update() {}
+    // Every frame, game time in Time::deltaTime. (The empty bodies note that
+    // the class has nothing for the pass, so the frame loop stops calling it:
+    // most behaviours use one pass of the three, if any.)
+    virtual void Update() { unusedPasses_ = static_cast<uint8_t>(unusedPasses_ | (1u << 1)); }
     // Every fixed step of Time::fixedDeltaTime (none while the time scale is 0).
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { unusedPasses_ = static_cast<uint8_t>(unusedPasses_ | (1u << 0)); }
     // Every frame after animators and tweens have advanced.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { unusedPasses_ = static_cast<uint8_t>(unusedPasses_ | (1u << 2)); }
     virtual void OnDisable() {}
     // Once; the object's memory is still valid until the end of the frame.
     virtual void OnDestroy() {}
@@ -95,6 +99,7 @@ private:
     int executionOrder_ = 0;
     int64_t enableSerial_ = 0;
     int32_t activeIndex_ = -1; // index in the engine's update list
+    uint8_t unusedPasses_ = 0; // bit per pass (fixed, update, late) the class leaves empty
     std::vector<RoutineState*> routines_;
 };
 

@@ -2,13 +2,37 @@
 
 #include "engine/object.hpp"
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
 class SceneObject;
 class Transform;
+
+// Engine component types that per-frame walks (drawing, UI order, group
+// lookups) test for. Each is a bit a component carries from construction,
+// so the test is a mask instead of a dynamic_cast, which compares type
+// names along the hierarchy on every miss.
+enum class ComponentKind : uint32_t {
+    Behaviour = 1u << 0,
+    Transform = 1u << 1,
+    RectTransform = 1u << 2,
+    CanvasGroup = 1u << 3,
+    Canvas = 1u << 4,
+    Graphic = 1u << 5,
+    Image = 1u << 6,
+    Text = 1u << 7,
+    RectMask2D = 1u << 8,
+    GraphicRaycaster = 1u << 9,
+    Selectable = 1u << 10,
+    MeshRenderer = 1u << 11,
+    SpriteRenderer = 1u << 12,
+    ParticleSystem = 1u << 13,
+    Light = 1u << 14,
+};
 
 // Base of everything attached to a scene object. A component belongs to one
 // object for its whole life; the object owns it.
@@ -20,6 +44,16 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
+    // True when this component is of the kind (or derives from it).
+    bool IsKind(ComponentKind kind) const { return (kinds_ & static_cast<uint32_t>(kind)) != 0; }
+
+    // Bumped whenever a component is added, a component is destroyed on its
+    // own, an object changes parent or a canvas group's flags change: state
+    // derived from an object's ancestors (is a button pressable through its
+    // groups?) is cached against it instead of re-derived every frame.
+    static uint64_t hierarchyGeneration() { return hierarchyGeneration_; }
+    static void TouchHierarchy() { ++hierarchyGeneration_; }
+
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -29,6 +63,8 @@ public:
 
 protected:
     Component() = default;
+    // Called by the constructor of each class with a kind of its own.
+    void MarkKind(ComponentKind kind) { kinds_ |= static_cast<uint32_t>(kind); }
 
     // Called by the object's copy path (an object not built from a template):
     // return a fresh component with this one's authored values, or nullptr if
@@ -40,7 +76,28 @@ private:
     friend class Lifecycle;
     friend class Templates;
     SceneObject* owner_ = nullptr;
+    uint32_t kinds_ = 0;
+    static inline uint64_t hierarchyGeneration_ = 0;
 };
+
+// A class with a kind bit names itself as `KindClass` (a derived class
+// without a bit of its own inherits the name, so the test below tells it
+// apart and falls back to dynamic_cast for it).
+template <class T>
+concept KindTaggedComponent = requires {
+    typename T::KindClass;
+    T::KIND;
+} && std::is_same_v<typename T::KindClass, std::remove_const_t<T>>;
+
+// dynamic_cast<T*>(c), by the kind bit where T has one.
+template <class T, class C>
+T* ComponentCast(C* c) {
+    if constexpr (KindTaggedComponent<std::remove_const_t<T>>) {
+        return c && c->IsKind(std::remove_const_t<T>::KIND) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 } // namespace engine
 

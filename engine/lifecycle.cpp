@@ -45,7 +45,7 @@ private:
 // Behaviours of the subtree in pre-order (parents first).
 void CollectPreOrder(SceneObject& o, std::vector<Ref<Behaviour>>& out) {
     for (const auto& c : o.components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) {
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->IsAlive()) {
             out.emplace_back(b);
         }
     }
@@ -65,7 +65,7 @@ void CollectPostOrder(SceneObject& o, std::vector<Ref<Behaviour>>& out) {
         }
     }
     for (const auto& c : o.components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) {
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->IsAlive()) {
             out.emplace_back(b);
         }
     }
@@ -81,6 +81,9 @@ void Lifecycle::ApplicationPause(Behaviour& b, bool paused) { b.OnApplicationPau
 void Lifecycle::ApplicationQuit(Behaviour& b) { b.OnApplicationQuit(); }
 
 void Lifecycle::CallPass(Behaviour& b, int pass) {
+    if (b.unusedPasses_ & (1u << pass)) {
+        return;
+    }
     switch (pass) {
     case 0: b.FixedUpdate(); break;
     case 1: b.Update(); break;

@@ -95,7 +95,8 @@ void SceneObject::AddComponentInternal(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    auto* b = dynamic_cast<Behaviour*>(raw);
+    Component::TouchHierarchy();
+    auto* b = ComponentCast<Behaviour>(raw);
     if (!b || !activeInHierarchy_) {
         return;
     }
@@ -109,7 +110,7 @@ void SceneObject::AddComponentInternal(std::unique_ptr<Component> c) {
 void SceneObject::SendMessage(std::string_view message) {
     std::vector<Ref<Behaviour>> list;
     for (const auto& c : components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) {
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->IsAlive()) {
             list.emplace_back(b);
         }
     }

@@ -122,12 +122,13 @@ void Destroy(Component* component) {
         Log::Error("A Transform cannot be destroyed on its own; destroy '" + owner.name + "' instead");
         return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = ComponentCast<Behaviour>(component)) {
         Lifecycle::DestroyBehaviour(*b);
     } else {
         ObjectRegistry::Release(*component);
     }
     runtime::Get().pendingComponentFree.push_back({&owner, component});
+    Component::TouchHierarchy();
 }
 
 } // namespace engine

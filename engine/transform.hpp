@@ -14,6 +14,9 @@ namespace engine {
 // here are a few levels deep, so no cache is kept).
 class Transform : public Component {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Transform;
+    using KindClass = Transform;
+    Transform() { MarkKind(KIND); }
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; OnChanged(); }
     Quaternion localRotation() const { return localRotation_; }

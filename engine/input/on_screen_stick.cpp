@@ -8,14 +8,14 @@
 namespace engine {
 
 void OnScreenStick::Start() {
-    if (auto* rt = dynamic_cast<RectTransform*>(&transform())) {
+    if (auto* rt = ComponentCast<RectTransform>(&transform())) {
         startPosition_ = rt->anchoredPosition();
         restKnown_ = true;
     }
 }
 
 void OnScreenStick::MoveTo(const PointerEventData& eventData) {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = ComponentCast<RectTransform>(&transform());
     if (!rt) {
         return;
     }
@@ -24,7 +24,7 @@ void OnScreenStick::MoveTo(const PointerEventData& eventData) {
     }
     // The pointer in the parent's space, relative to the knob's rest.
     Vector2 pointer;
-    auto* parentRect = dynamic_cast<RectTransform*>(rt->parent());
+    auto* parentRect = ComponentCast<RectTransform>(rt->parent());
     if (parentRect) {
         if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*parentRect, eventData.position,
                                                                       nullptr, pointer)) {
@@ -53,7 +53,7 @@ void OnScreenStick::OnDrag(PointerEventData& eventData) {
 }
 
 void OnScreenStick::OnPointerUp(PointerEventData&) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&transform()); rt && restKnown_) {
+    if (auto* rt = ComponentCast<RectTransform>(&transform()); rt && restKnown_) {
         rt->SetAnchoredPosition(startPosition_);
     }
     SendValueToControl(Vector2::zero());

@@ -27,7 +27,7 @@ template <class F> void VisitDescendants(const Transform& t, F& action) {
         }
         for (const auto& c : child->gameObject().components()) {
             if (c->IsAlive()) {
-                if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+                if (auto* ps = ComponentCast<ParticleSystem>(c.get())) {
                     action(*ps);
                 }
             }
@@ -38,7 +38,7 @@ template <class F> void VisitDescendants(const Transform& t, F& action) {
 
 } // namespace
 
-ParticleSystem::ParticleSystem(ParticleSettings settings) : settings_(std::move(settings)) {}
+ParticleSystem::ParticleSystem(ParticleSettings settings) : settings_(std::move(settings)) { MarkKind(KIND); }
 
 template <class F> void ParticleSystem::ForEach(bool withChildren, F&& action) {
     action(*this);

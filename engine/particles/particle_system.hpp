@@ -23,7 +23,9 @@ namespace engine {
 // playOnAwake it plays again each time the object becomes active.
 class ParticleSystem final : public Behaviour {
 public:
-    ParticleSystem() = default;
+    static constexpr ComponentKind KIND = ComponentKind::ParticleSystem;
+    using KindClass = ParticleSystem;
+    ParticleSystem() { MarkKind(KIND); }
     explicit ParticleSystem(ParticleSettings settings);
 
     const ParticleSettings& settings() const { return settings_; }

@@ -398,7 +398,7 @@ void PhysicsWorld::DeliverTo(SceneObject& target, ContactEvent kind, Collider& o
     // Index walk: a handler may add components to its own object.
     size_t n = target.components().size();
     for (size_t k = 0; k < n && k < target.components().size(); ++k) {
-        auto* b = dynamic_cast<Behaviour*>(target.components()[k].get());
+        auto* b = ComponentCast<Behaviour>(target.components()[k].get());
         if (!b || !b->isActiveAndEnabled()) {
             continue;
         }

@@ -11,6 +11,9 @@ enum class LightType { Directional, Point, Spot };
 // forward (+z); point and spot lights sit at the object's position.
 class Light final : public Component {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Light;
+    using KindClass = Light;
+    Light() { MarkKind(KIND); }
     bool enabled = true;
     LightType type = LightType::Directional;
     Color color = Color::white();

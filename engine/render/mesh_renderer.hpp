@@ -19,6 +19,9 @@ enum class PrimitiveKind { Box, Sphere, Capsule, Cylinder, Cone, Quad, Mesh };
 // mesh maps its parts to slots by index.
 class MeshRenderer final : public Component {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::MeshRenderer;
+    using KindClass = MeshRenderer;
+    MeshRenderer() { MarkKind(KIND); }
     bool enabled = true;
     PrimitiveKind primitive = PrimitiveKind::Box;
     // For PrimitiveKind::Mesh.

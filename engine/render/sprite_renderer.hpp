@@ -14,6 +14,9 @@ namespace engine {
 // after opaque models, in increasing sortingOrder.
 class SpriteRenderer final : public Component {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::SpriteRenderer;
+    using KindClass = SpriteRenderer;
+    SpriteRenderer() { MarkKind(KIND); }
     bool enabled = true;
     std::string sprite;
     Color color = Color::white();

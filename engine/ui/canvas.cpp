@@ -65,7 +65,7 @@ Rect Canvas::pixelRect() const {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return ComponentCast<RectTransform>(&transform());
 }
 
 void Canvas::FitToScreen() {

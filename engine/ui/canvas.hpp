@@ -25,6 +25,9 @@ enum class RenderMode {
 // a canvas only when its object also carries an enabled GraphicRaycaster.
 class Canvas final : public Behaviour {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Canvas;
+    using KindClass = Canvas;
+    Canvas() { MarkKind(KIND); }
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }

@@ -36,7 +36,7 @@ void Visit(const SceneObject& o, Context ctx, std::vector<UIDrawItem>& out, bool
         if (!c->IsAlive()) {
             continue;
         }
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
+        if (auto* canvas = ComponentCast<Canvas>(c.get())) {
             if (!canvas->enabled()) {
                 return;
             }
@@ -49,7 +49,7 @@ void Visit(const SceneObject& o, Context ctx, std::vector<UIDrawItem>& out, bool
             ctx.canvas = canvas;
             auto* raycaster = o.GetComponent<GraphicRaycaster>();
             ctx.raycaster = raycaster && raycaster->enabled();
-        } else if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+        } else if (auto* group = ComponentCast<const CanvasGroup>(c.get())) {
             if (group->ignoreParentGroups()) {
                 ctx.alpha = group->alpha();
                 ctx.blocksRaycasts = group->blocksRaycasts();
@@ -57,13 +57,13 @@ void Visit(const SceneObject& o, Context ctx, std::vector<UIDrawItem>& out, bool
                 ctx.alpha *= group->alpha();
                 ctx.blocksRaycasts = ctx.blocksRaycasts && group->blocksRaycasts();
             }
-        } else if (auto* mask = dynamic_cast<const RectMask2D*>(c.get())) {
+        } else if (auto* mask = ComponentCast<const RectMask2D>(c.get())) {
             masks = masks || mask->enabled();
         }
     }
     if (ctx.canvas) {
         for (const auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ComponentCast<Graphic>(c.get());
             if (g && g->IsAlive() && g->enabled()) {
                 UIDrawItem item;
                 item.graphic = g;
@@ -90,7 +90,7 @@ void Visit(const SceneObject& o, Context ctx, std::vector<UIDrawItem>& out, bool
             }
         }
         if (masks) {
-            if (auto* rt = dynamic_cast<const RectTransform*>(&o.transform())) {
+            if (auto* rt = ComponentCast<const RectTransform>(&o.transform())) {
                 Rect r = rt->ScreenRect();
                 ctx.clip = ctx.clipped ? Rect::Intersect(ctx.clip, r) : r;
                 ctx.clipped = true;

@@ -15,7 +15,7 @@ template <class F> void WalkGroups(const SceneObject& object, F visit) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject().components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* g = ComponentCast<const CanvasGroup>(c.get());
             if (!g || !g->IsAlive()) {
                 continue;
             }
@@ -34,6 +34,27 @@ template <class F> void WalkGroups(const SceneObject& object, F visit) {
 
 void CanvasGroup::SetAlpha(float alpha) {
     alpha_ = std::isnan(alpha) ? 0.0f : Mathf::Clamp01(alpha);
+}
+
+void CanvasGroup::SetInteractable(bool value) {
+    if (interactable_ != value) {
+        interactable_ = value;
+        TouchHierarchy();
+    }
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool value) {
+    if (blocksRaycasts_ != value) {
+        blocksRaycasts_ = value;
+        TouchHierarchy();
+    }
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+    if (ignoreParentGroups_ != value) {
+        ignoreParentGroups_ = value;
+        TouchHierarchy();
+    }
 }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
@@ -66,9 +87,9 @@ bool CanvasGroup::EffectiveBlocksRaycasts(const SceneObject& object) {
 Component* CanvasGroup::CloneInto(SceneObject& target) const {
     auto& g = target.AddComponent<CanvasGroup>();
     g.alpha_ = alpha_;
-    g.interactable_ = interactable_;
-    g.blocksRaycasts_ = blocksRaycasts_;
-    g.ignoreParentGroups_ = ignoreParentGroups_;
+    g.SetInteractable(interactable_);
+    g.SetBlocksRaycasts(blocksRaycasts_);
+    g.SetIgnoreParentGroups(ignoreParentGroups_);
     return &g;
 }
 

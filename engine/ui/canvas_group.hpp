@@ -11,15 +11,19 @@ namespace engine {
 // parents' groups.
 class CanvasGroup final : public Component {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::CanvasGroup;
+    using KindClass = CanvasGroup;
+    CanvasGroup() { MarkKind(KIND); }
     float alpha() const { return alpha_; }
     // Clamped to 0..1.
     void SetAlpha(float alpha);
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool value) { interactable_ = value; }
+    // The flags' setters tell the hierarchy's caches (Component::hierarchyGeneration).
+    void SetInteractable(bool value);
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
+    void SetBlocksRaycasts(bool value);
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+    void SetIgnoreParentGroups(bool value);
 
     // The combined values of the groups on `object` and above.
     static float EffectiveAlpha(const SceneObject& object);

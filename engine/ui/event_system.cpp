@@ -22,7 +22,7 @@ bool ComponentEnabled(const Component& c) {
     if (!c.IsAlive()) {
         return false;
     }
-    if (const auto* b = dynamic_cast<const Behaviour*>(&c)) {
+    if (const auto* b = ComponentCast<const Behaviour>(&c)) {
         return b->isActiveAndEnabled();
     }
     return c.gameObject().activeInHierarchy();

@@ -14,6 +14,8 @@ class RectTransform;
 // touches (see EventSystem).
 class Graphic : public Behaviour {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Graphic;
+    using KindClass = Graphic;
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
@@ -36,7 +38,7 @@ public:
     virtual Vector2 PreferredSize() const { return Vector2::zero(); }
 
 protected:
-    Graphic() = default;
+    Graphic() { MarkKind(KIND); }
     void CopyGraphicTo(Graphic& target) const;
 
 private:

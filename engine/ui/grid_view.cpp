@@ -73,7 +73,7 @@ void GridView::Update() {
 }
 
 float GridView::ViewportHeight() const {
-    const auto* rt = dynamic_cast<const RectTransform*>(&transform());
+    const auto* rt = ComponentCast<const RectTransform>(&transform());
     return rt ? rt->rect().height : 0.0f;
 }
 
@@ -133,7 +133,7 @@ GridViewItem* GridView::NewListViewItem(std::string_view templateName) {
             return nullptr;
         }
         SceneObject* root = Instantiate(*t, content());
-        if (!dynamic_cast<RectTransform*>(&root->transform())) {
+        if (!ComponentCast<RectTransform>(&root->transform())) {
             Log::Warning("Cell template '" + t->name +
                          "' has no RectTransform root; its cells cannot be placed");
         }
@@ -152,7 +152,7 @@ GridViewItem* GridView::NewListViewItem(std::string_view templateName) {
 }
 
 void GridView::Place(GridViewItem& item) const {
-    auto* rt = dynamic_cast<RectTransform*>(&item.transform());
+    auto* rt = ComponentCast<RectTransform>(&item.transform());
     if (!rt) {
         return;
     }

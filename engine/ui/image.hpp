@@ -11,6 +11,9 @@ namespace engine {
 // sprite given by fillAmount (0 nothing … 1 all).
 class Image final : public Graphic {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Image;
+    using KindClass = Image;
+    Image() { MarkKind(KIND); }
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // fillOrigin values: Horizontal 0 left, 1 right; Vertical 0 bottom,

@@ -55,14 +55,14 @@ void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
 }
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return ComponentCast<RectTransform>(&transform());
 }
 
 void LayoutGroup::CollectChildren() {
     children_.clear();
     const Transform& t = transform();
     for (int i = 0; i < t.childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(t.GetChild(i));
+        auto* child = ComponentCast<RectTransform>(t.GetChild(i));
         if (!child || !child->IsAlive() || !child->gameObject().activeInHierarchy()) {
             continue;
         }
@@ -106,7 +106,7 @@ uint64_t LayoutGroup::Signature() const {
     }
     const Transform& t = transform();
     for (int i = 0; i < t.childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(t.GetChild(i));
+        auto* child = ComponentCast<RectTransform>(t.GetChild(i));
         if (!child || !child->IsAlive()) {
             continue;
         }
@@ -124,7 +124,7 @@ uint64_t LayoutGroup::Signature() const {
             }
         }
         for (const auto& c : o.components()) {
-            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsAlive()) {
+            if (auto* g = ComponentCast<const Graphic>(c.get()); g && g->IsAlive()) {
                 h.V(g->PreferredSize());
             }
         }

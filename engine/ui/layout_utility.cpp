@@ -23,7 +23,7 @@ void LayoutUtility::GetSizes(const RectTransform& rect, int axis, float& min, fl
         flexible = group->flexibleSize(axis);
     } else {
         for (const auto& c : o.components()) {
-            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsAlive() && g->enabled()) {
+            if (auto* g = ComponentCast<const Graphic>(c.get()); g && g->IsAlive() && g->enabled()) {
                 Vector2 p = g->PreferredSize();
                 preferred = std::max(preferred, axis == 0 ? p.x : p.y);
             }

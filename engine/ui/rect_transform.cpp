@@ -6,10 +6,10 @@
 
 namespace engine {
 
-RectTransform::RectTransform() : rect_(-50.0f, -50.0f, 100.0f, 100.0f) {}
+RectTransform::RectTransform() : rect_(-50.0f, -50.0f, 100.0f, 100.0f) { MarkKind(KIND); }
 
 Rect RectTransform::ParentRect() const {
-    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    if (const auto* p = ComponentCast<const RectTransform>(parent())) {
         return p->rect_;
     }
     return {};
@@ -42,7 +42,7 @@ void RectTransform::ApplyLayout() {
     }
     Transform::OnChanged(); // renderers look at the version for size changes too
     for (int i = 0; i < childCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i)); child && child->IsAlive()) {
+        if (auto* child = ComponentCast<RectTransform>(GetChild(i)); child && child->IsAlive()) {
             child->ApplyLayout();
         }
     }
@@ -213,7 +213,7 @@ SceneObject* RectTransform::NewObjectLikeThis(std::string name, Transform* paren
 }
 
 void RectTransform::CopyLocalValuesFrom(const Transform& source) {
-    const auto* src = dynamic_cast<const RectTransform*>(&source);
+    const auto* src = ComponentCast<const RectTransform>(&source);
     if (!src) {
         Transform::CopyLocalValuesFrom(source);
         return;

@@ -23,6 +23,8 @@ namespace engine {
 // Under an overlay canvas, world space is screen pixels (origin lower left).
 class RectTransform final : public Transform {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::RectTransform;
+    using KindClass = RectTransform;
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 

@@ -15,8 +15,17 @@ void Selectable::SetInteractable(bool value) {
     UpdateVisualState();
 }
 
+bool Selectable::GroupsAllow() const {
+    const uint64_t generation = hierarchyGeneration();
+    if (generation != groupsGeneration_) {
+        groupsAllow_ = CanvasGroup::EffectiveInteractable(gameObject());
+        groupsGeneration_ = generation;
+    }
+    return groupsAllow_;
+}
+
 bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::EffectiveInteractable(gameObject());
+    return interactable_ && GroupsAllow();
 }
 
 Selectable::State Selectable::currentState() const {
@@ -33,7 +42,7 @@ void Selectable::SetTransition(Transition t) {
     // Leave nothing of the old transition behind.
     if (Graphic* g = targetGraphic()) {
         g->SetTint(Color::white());
-        if (auto* image = dynamic_cast<Image*>(g)) {
+        if (auto* image = ComponentCast<Image>(g)) {
             image->SetOverrideSprite({});
         }
     }
@@ -72,10 +81,14 @@ void Selectable::UpdateVisualState() {
         float m = colors.colorMultiplier;
         g->SetTint({c.r * m, c.g * m, c.b * m, c.a * m});
     } else if (transition_ == Transition::SpriteSwap) {
-        if (auto* image = dynamic_cast<Image*>(g)) {
-            image->SetOverrideSprite(state == State::Pressed    ? pressedSprite
-                                     : state == State::Disabled ? disabledSprite
-                                                                : std::string());
+        if (auto* image = ComponentCast<Image>(g)) {
+            static const std::string none;
+            const std::string& wanted = state == State::Pressed    ? pressedSprite
+                                        : state == State::Disabled ? disabledSprite
+                                                                   : none;
+            if (image->overrideSprite() != wanted) {
+                image->SetOverrideSprite(wanted); // a copy only when the state really changed
+            }
         }
     }
 }

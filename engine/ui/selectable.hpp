@@ -18,12 +18,15 @@ class Graphic;
 // colour tint or by swapping the target image's sprite.
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Selectable;
+    using KindClass = Selectable;
     enum class Transition { None, ColorTint, SpriteSwap };
     enum class State { Normal, Pressed, Disabled };
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value);
-    // Own flag and the canvas groups above.
+    // Own flag and the canvas groups above (what the groups allow is cached
+    // until a group's flags or the hierarchy change).
     bool IsInteractable() const;
     State currentState() const;
     bool isPointerDown() const { return pointerDown_; }
@@ -41,17 +44,22 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
 
-    // Puts the current state on the target graphic (done every frame too).
+    // Puts the current state on the target graphic (checked every frame
+    // too, cheaply: the groups' verdict is cached).
     void UpdateVisualState();
 
 protected:
-    Selectable() = default;
+    Selectable() { MarkKind(KIND); }
     void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;
 
 private:
+    bool GroupsAllow() const;
+
     bool interactable_ = true;
+    mutable bool groupsAllow_ = true;
+    mutable uint64_t groupsGeneration_ = ~uint64_t{0};
     bool pointerDown_ = false;
     Transition transition_ = Transition::ColorTint;
     Ref<Graphic> targetGraphic_;

@@ -131,15 +131,15 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
     // The area the fill (or the handle) moves in, else the slider itself.
     RectTransform* area = nullptr;
     if (RectTransform* h = handleRect_.Get()) {
-        area = dynamic_cast<RectTransform*>(h->parent());
+        area = ComponentCast<RectTransform>(h->parent());
     }
     if (!area) {
         if (RectTransform* f = fillRect_.Get()) {
-            area = dynamic_cast<RectTransform*>(f->parent());
+            area = ComponentCast<RectTransform>(f->parent());
         }
     }
     if (!area) {
-        area = dynamic_cast<RectTransform*>(&transform());
+        area = ComponentCast<RectTransform>(&transform());
     }
     Vector2 local;
     if (!area || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position, nullptr,

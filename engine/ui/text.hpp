@@ -12,6 +12,9 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 // A label in the UI, drawn by the renderer in the element's rectangle.
 class Text final : public Graphic {
 public:
+    static constexpr ComponentKind KIND = ComponentKind::Text;
+    using KindClass = Text;
+    Text() { MarkKind(KIND); }
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     // A font family name; empty for the UI's default face.

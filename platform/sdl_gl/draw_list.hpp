@@ -16,6 +16,7 @@ struct DrawList {
         PrimitiveKind kind;
         std::array<float, 16> model; // column-major
         std::array<float, 4> color;
+        bool operator==(const Mesh&) const = default;
     };
     // A textured or flat quad in screen pixels (origin top-left), drawn in
     // order. Corners run top-left, top-right, bottom-right, bottom-left, so
@@ -24,11 +25,12 @@ struct DrawList {
         std::array<float, 8> xy;  // four corners
         std::array<float, 8> uv;  // atlas coordinates per corner
         std::array<float, 4> color;
-        int texture = -1; // -1 flat colour, 0 pictures, 1 text
+        int texture = -1; // -1 flat colour, 0 pictures, 1 text, 2 and up one large picture each
         static Quad Rect(float x0, float y0, float x1, float y1, std::array<float, 4> color, int texture = -1,
                          float u0 = 0, float v0 = 0, float u1 = 0, float v1 = 0) {
             return {{x0, y0, x1, y0, x1, y1, x0, y1}, {u0, v0, u1, v0, u1, v1, u0, v1}, color, texture};
         }
+        bool operator==(const Quad&) const = default;
     };
     std::array<float, 16> viewProjection{};
     std::array<float, 3> lightDirection{-0.5f, -0.8f, 0.3f};
@@ -42,6 +44,9 @@ struct DrawList {
     // Drawn last, over everything including the models shown over the UI:
     // full-screen advertisements.
     std::vector<Quad> topmost;
+
+    // Same pixels: a frame equal to the one on screen need not be drawn again.
+    bool operator==(const DrawList&) const = default;
 
     void Clear() {
         meshes.clear();

@@ -41,13 +41,14 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vec2 ndc = vec2(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0);
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    gl_Position = vec4(ndc, uDepth, 1.0);
 }
 )";
 
@@ -103,6 +104,10 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
+// Clip-space depth of the background quads: behind every model the camera
+// keeps (its far plane is at 1).
+constexpr float BACKGROUND_DEPTH = 0.9999f;
+
 } // namespace
 
 GlRenderer::~GlRenderer() { Shutdown(); }
@@ -119,7 +124,13 @@ void GlRenderer::Shutdown() {
     }
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
-    glDeleteTextures(2, textures_);
+    for (unsigned& t : textures_) {
+        if (t) {
+            glDeleteTextures(1, &t);
+        }
+    }
+    textures_.clear();
+    opaquePages_.clear();
     glDeleteProgram(meshProgram_);
     glDeleteProgram(quadProgram_);
     meshProgram_ = quadProgram_ = 0;
@@ -127,7 +138,6 @@ void GlRenderer::Shutdown() {
         m = {};
     }
     quadVao_ = quadVbo_ = 0;
-    textures_[0] = textures_[1] = 0;
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -181,15 +191,16 @@ bool GlRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, qstride, reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
-    glGenTextures(2, textures_);
+    textures_.assign(2, 0);
+    opaquePages_.assign(2, false);
+    glGenTextures(2, textures_.data());
     return true;
 }
 
-void GlRenderer::SetTexture(int page, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (page < 0 || page > 1 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        return;
-    }
-    glBindTexture(GL_TEXTURE_2D, textures_[page]);
+void GlRenderer::Upload(unsigned texture, int width, int height, const std::vector<uint8_t>& rgba) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Rows of any width (pages are sized to their content).
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -197,11 +208,52 @@ void GlRenderer::SetTexture(int page, int width, int height, const std::vector<u
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height) {
+void GlRenderer::SetTexture(int page, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (page < 0 || page > 1 || textures_.size() < 2 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return;
+    }
+    Upload(textures_[static_cast<size_t>(page)], width, height, rgba);
+}
+
+int GlRenderer::AddTexture(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (textures_.size() < 2 || width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return -1;
+    }
+    size_t page = 2;
+    while (page < textures_.size() && textures_[page]) {
+        ++page;
+    }
+    if (page == textures_.size()) {
+        textures_.push_back(0);
+        opaquePages_.push_back(false);
+    }
+    bool opaque = true;
+    for (size_t i = 3; i < rgba.size() && opaque; i += 4) {
+        opaque = rgba[i] == 255;
+    }
+    opaquePages_[page] = opaque;
+    glGenTextures(1, &textures_[page]);
+    Upload(textures_[page], width, height, rgba);
+    return static_cast<int>(page);
+}
+
+void GlRenderer::RemoveTexture(int page) {
+    if (page < 2 || static_cast<size_t>(page) >= textures_.size() || !textures_[static_cast<size_t>(page)]) {
+        return;
+    }
+    glDeleteTextures(1, &textures_[static_cast<size_t>(page)]);
+    textures_[static_cast<size_t>(page)] = 0;
+    opaquePages_[static_cast<size_t>(page)] = false;
+}
+
+void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height, float depth) {
     if (quads.empty()) {
         return;
     }
     glUseProgram(quadProgram_);
+    glUniform1f(glGetUniformLocation(quadProgram_, "uDepth"), depth);
     glUniform2f(glGetUniformLocation(quadProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
     glBindVertexArray(quadVao_);
@@ -221,21 +273,32 @@ void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, 
                                                  q.color[2], q.color[3]});
             }
         }
-        bool textured = page >= 0 && page < 2;
+        bool textured = page >= 0 && static_cast<size_t>(page) < textures_.size() && textures_[static_cast<size_t>(page)];
+        bool opaque = textured && static_cast<size_t>(page) < opaquePages_.size() && opaquePages_[static_cast<size_t>(page)];
+        for (size_t k = i; k < j && opaque; ++k) {
+            opaque = quads[k].color[3] >= 1.0f;
+        }
+        const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+        if (opaque && blending) {
+            glDisable(GL_BLEND);
+        }
         glUniform1i(glGetUniformLocation(quadProgram_, "uTextured"), textured ? 1 : 0);
         if (textured) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, textures_[page]);
+            glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(page)]);
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / 8));
+        if (opaque && blending) {
+            glEnable(GL_BLEND);
+        }
         ++drawCalls_;
         i = j;
     }
 }
 
-void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes) {
+void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, Opacity which) {
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, list.viewProjection.data());
     glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, list.lightDirection.data());
@@ -244,6 +307,10 @@ void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Me
         int count = 0;
         for (const auto& m : meshes) {
             if (static_cast<int>(m.kind) != k) {
+                continue;
+            }
+            const bool opaque = m.color[3] >= 1.0f;
+            if ((which == Opacity::Opaque && !opaque) || (which == Opacity::Translucent && opaque)) {
                 continue;
             }
             scratch_.insert(scratch_.end(), m.model.begin(), m.model.end());
@@ -268,20 +335,28 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(list.clearColor[0], list.clearColor[1], list.clearColor[2], list.clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    glDisable(GL_DEPTH_TEST);
-    DrawQuads(list.background, width, height);
-
+    // Opaque models first, without blending: nothing behind them is read.
+    glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
-    DrawMeshes(list, list.meshes);
+    glDepthMask(GL_TRUE);
+    DrawMeshes(list, list.meshes, Opacity::Opaque);
+    // The background then fills only what they left uncovered: drawn at the
+    // far end of the depth range without writing depth, its pixels behind a
+    // model fail the depth test instead of being shaded and then painted
+    // over (it covers the whole screen, the models much of it).
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawQuads(list.background, width, height, BACKGROUND_DEPTH);
+    glDepthMask(GL_TRUE);
+    DrawMeshes(list, list.meshes, Opacity::Translucent);
     glDisable(GL_DEPTH_TEST);
     DrawQuads(list.overlay, width, height);
     if (!list.overlayMeshes.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
-        DrawMeshes(list, list.overlayMeshes);
+        DrawMeshes(list, list.overlayMeshes, Opacity::All);
         glDisable(GL_DEPTH_TEST);
     }
     DrawQuads(list.topmost, width, height);

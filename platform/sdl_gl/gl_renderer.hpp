@@ -23,6 +23,10 @@ public:
     void Shutdown();
     // Uploads (or replaces) a texture page: 0 pictures, 1 text.
     void SetTexture(int page, int width, int height, const std::vector<uint8_t>& rgba);
+    // A further page for one large picture; returns its number (-1 on failure).
+    int AddTexture(int width, int height, const std::vector<uint8_t>& rgba);
+    // Frees a page made by AddTexture; its number may be handed out again.
+    void RemoveTexture(int page);
     void Draw(const DrawList& list, int width, int height);
     int lastDrawCalls() const { return drawCalls_; }
 
@@ -31,14 +35,22 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0, instances = 0;
         int indexCount = 0;
     };
-    void DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height);
-    void DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes);
+    // `depth` is the quads' depth in clip space (0 for the screen plane).
+    void DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height, float depth = 0.0f);
+    enum class Opacity { Opaque, Translucent, All };
+    // Draws the meshes of that opacity (colour alpha 1 or below 1).
+    void DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, Opacity which);
 
     unsigned meshProgram_ = 0;
     unsigned quadProgram_ = 0;
     GpuMesh meshes_[static_cast<int>(PrimitiveKind::Count)];
     unsigned quadVao_ = 0, quadVbo_ = 0;
-    unsigned textures_[2] = {0, 0};
+    void Upload(unsigned texture, int width, int height, const std::vector<uint8_t>& rgba);
+    // Page number to GL texture (0: a free slot); pages 0 and 1 always exist.
+    std::vector<unsigned> textures_;
+    // Per page: every pixel fully opaque (a backdrop), so quads of it with an
+    // opaque tint are drawn without blending, the result being the same.
+    std::vector<bool> opaquePages_;
     std::vector<float> scratch_;
     int drawCalls_ = 0;
 };

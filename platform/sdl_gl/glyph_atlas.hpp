@@ -32,8 +32,15 @@ public:
     // Width in base-size pixels of one line of text.
     int MeasureLine(std::string_view text, bool bold) const;
 
+    // The page: size() wide, height() tall (the rows the glyphs use).
     int size() const { return size_; }
+    int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Frees the CPU copy once the page is uploaded.
+    void ReleasePixels() {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    }
 
 private:
     static constexpr int COUNT = LAST - FIRST + 1;
@@ -42,6 +49,7 @@ private:
     int lineHeight_ = BASE_SIZE;
     int ascent_ = BASE_SIZE;
     int size_ = 1024;
+    int height_ = 1024;
     std::vector<uint8_t> pixels_;
 };
 

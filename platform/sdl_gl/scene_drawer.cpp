@@ -84,13 +84,13 @@ void SceneDrawer::Walk(engine::SceneObject& o, const engine::Camera& camera, int
     }
     const engine::Transform& t = o.transform();
     for (const auto& c : o.components()) {
-        if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c.get()); mr && mr->enabled) {
+        if (auto* mr = engine::ComponentCast<engine::MeshRenderer>(c.get()); mr && mr->enabled) {
             const engine::Material* m = mr->GetMaterial(0);
             auto& target = o.layer() == UI_LAYER ? list.overlayMeshes : list.meshes;
             target.push_back({ToKind(mr->primitive), Model(t.position(), t.rotation(), t.lossyScale()),
                               ToArray(m ? m->color : engine::Color::white())});
             ++meshCount_;
-        } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c.get()); sr && sr->enabled) {
+        } else if (auto* sr = engine::ComponentCast<engine::SpriteRenderer>(c.get()); sr && sr->enabled) {
             // Project the sprite's corners; sprites face the camera in this side view.
             engine::Vector3 sc = t.lossyScale();
             engine::Vector3 half{sr->size.x * sc.x * 0.5f, sr->size.y * sc.y * 0.5f, 0};
@@ -118,15 +118,15 @@ void SceneDrawer::Walk(engine::SceneObject& o, const engine::Camera& camera, int
             DrawList::Quad q = DrawList::Quad::Rect(a.x, top, b.x, bottom, ToArray(sr->color));
             if (atlas_) {
                 if (const auto* region = atlas_->Find(sr->sprite)) {
-                    q = DrawList::Quad::Rect(a.x, top, b.x, bottom, ToArray(sr->color), 0,
+                    q = DrawList::Quad::Rect(a.x, top, b.x, bottom, ToArray(sr->color), region->page,
                                              sr->flipX ? region->u1 : region->u0, sr->flipY ? region->v1 : region->v0,
                                              sr->flipX ? region->u0 : region->u1, sr->flipY ? region->v0 : region->v1);
                 }
             }
             (sr->sortingOrder < 0 ? list.background : list.overlay).push_back(q);
             ++spriteCount_;
-        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c.get());
-                   ps && !dynamic_cast<const engine::RectTransform*>(&t)) {
+        } else if (auto* ps = engine::ComponentCast<engine::ParticleSystem>(c.get());
+                   ps && !engine::ComponentCast<const engine::RectTransform>(&t)) {
             // Particles on a UI element are drawn by the UI pass, in canvas order.
             bool local = ps->settings().simulationSpace == engine::ParticleSimulationSpace::Local;
             for (const engine::Particle& p : ps->particles()) {
@@ -140,7 +140,7 @@ void SceneDrawer::Walk(engine::SceneObject& o, const engine::Camera& camera, int
                 float y = static_cast<float>(height) - s.y;
                 list.overlay.push_back(DrawList::Quad::Rect(s.x - r, y - r, s.x + r, y + r, ToArray(p.color)));
             }
-        } else if (auto* light = dynamic_cast<engine::Light*>(c.get());
+        } else if (auto* light = engine::ComponentCast<engine::Light>(c.get());
                    light && light->enabled && light->type == engine::LightType::Directional) {
             engine::Vector3 d = t.forward();
             list.lightDirection = {d.x, d.y, d.z};

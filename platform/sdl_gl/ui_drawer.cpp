@@ -60,9 +60,9 @@ void UiDrawer::Append(std::vector<Quad>& out, int width, int height) {
         size_t first = out.size();
         if (item.particles) {
             DrawParticles(item, *item.particles, out, height);
-        } else if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
+        } else if (auto* image = engine::ComponentCast<engine::Image>(item.graphic)) {
             DrawImage(item, *image, out, height);
-        } else if (auto* text = dynamic_cast<engine::Text*>(item.graphic)) {
+        } else if (auto* text = engine::ComponentCast<engine::Text>(item.graphic)) {
             DrawText(item, *text, out, height);
         }
         if (item.clipped) {
@@ -94,7 +94,7 @@ void UiDrawer::DrawImage(const engine::UIDrawItem& item, const engine::Image& im
     if (!region && !name.empty() && warned_.insert(name).second) {
         engine::Log::Warning("The picture '" + name + "' is not among the loaded pictures; it is drawn as a flat colour");
     }
-    int page = region ? 0 : -1;
+    int page = region ? region->page : -1;
     float u0 = region ? region->u0 : 0, v0 = region ? region->v0 : 0;
     float u1 = region ? region->u1 : 0, v1 = region ? region->v1 : 0;
     const float H = static_cast<float>(height);
@@ -130,7 +130,7 @@ void UiDrawer::DrawImage(const engine::UIDrawItem& item, const engine::Image& im
         for (int r = 0; r < 3; ++r) {
             for (int k = 0; k < 3; ++k) {
                 if (xs[k + 1] > xs[k] && ys[r + 1] > ys[r]) {
-                    out.push_back(Quad::Rect(xs[k], ys[r], xs[k + 1], ys[r + 1], color, 0, us[k], vs[r], us[k + 1],
+                    out.push_back(Quad::Rect(xs[k], ys[r], xs[k + 1], ys[r + 1], color, page, us[k], vs[r], us[k + 1],
                                              vs[r + 1]));
                 }
             }

@@ -20,6 +20,15 @@ namespace {
 // Pictures larger than this are rasterised smaller; level backgrounds are
 // soft shapes that scale up without showing it.
 constexpr int MAX_PICTURE_SIDE = 1024;
+// Pictures with more pixels than this (as rasterised) are made when first
+// drawn and get a page of their own instead of a place in the shared page.
+constexpr int64_t ON_DEMAND_PIXELS = 256 * 1024;
+// An on-demand picture no frame drew for this long gives its page back
+// (two seconds: a screen that comes back at once keeps its picture).
+constexpr int ON_DEMAND_KEEP_FRAMES = 120;
+// A still screen is drawn again this often anyway, so a window uncovered by
+// another one never stays damaged for long.
+constexpr int STILL_REDRAW_FRAMES = 30;
 const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* BOLD_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 } // namespace
@@ -39,10 +48,14 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
     }
     std::string fontError;
     if (glyphs_.Build(REGULAR_FONT, BOLD_FONT, fontError)) {
-        renderer_.SetTexture(1, glyphs_.size(), glyphs_.size(), glyphs_.pixels());
+        renderer_.SetTexture(1, glyphs_.size(), glyphs_.height(), glyphs_.pixels());
+        glyphs_.ReleasePixels();
     } else {
         engine::Log::Error("Texts will not be drawn: " + fontError);
     }
+    int dw = 0, dh = 0;
+    window_.DrawableSize(dw, dh);
+    pictureScale_ = PictureScale(dw, dh);
     LoadPictures();
     ui_ = std::make_unique<UiDrawer>(&pictures_, &glyphs_);
     scene_.SetAtlas(&pictures_);
@@ -80,6 +93,25 @@ void WindowBackend::UpdateSizes() {
     }
     engine::Screen::SetSize(dw, dh);
     input_.SetWindowSize(ww, wh, dw, dh);
+    // A surface grown past what the pictures were made for (full screen)
+    // gets them again at its size, so they stay sharp.
+    const float scale = PictureScale(dw, dh);
+    if (scale > pictureScale_ * 1.1f) {
+        pictureScale_ = scale;
+        pictures_.EndFrame(-1); // gives every on-demand page back
+        pictures_ = TextureAtlas(pictures_.maxSide());
+        LoadPictures();
+    }
+}
+
+float WindowBackend::PictureScale(int drawableWidth, int drawableHeight) {
+    constexpr float REFERENCE_WIDTH = 1080.0f, REFERENCE_HEIGHT = 1920.0f, MIN_SCALE = 0.25f;
+    if (drawableWidth <= 0 || drawableHeight <= 0) {
+        return 1.0f;
+    }
+    const float s = std::max(static_cast<float>(drawableWidth) / REFERENCE_WIDTH,
+                             static_cast<float>(drawableHeight) / REFERENCE_HEIGHT);
+    return std::clamp(s, MIN_SCALE, 1.0f);
 }
 
 void WindowBackend::LoadPictures() {
@@ -104,10 +136,29 @@ void WindowBackend::LoadPictures() {
         if (w <= 0 || h <= 0) {
             continue;
         }
-        float shrink = std::min(1.0f, static_cast<float>(MAX_PICTURE_SIDE) / static_cast<float>(std::max(w, h)));
+        float shrink = std::min(pictureScale_,
+                                static_cast<float>(MAX_PICTURE_SIDE) / static_cast<float>(std::max(w, h)));
         int rw = std::max(1, static_cast<int>(static_cast<float>(w) * shrink));
         int rh = std::max(1, static_cast<int>(static_cast<float>(h) * shrink));
         std::string file = e.value("file", "art/" + it.key() + ".svg");
+        if (static_cast<int64_t>(rw) * rh > ON_DEMAND_PIXELS) {
+            std::filesystem::path path = config_.dataDirectory / file;
+            std::string name = it.key();
+            pictures_.AddOnDemand(name, [path, name, rw, rh](int& width, int& height, std::vector<uint8_t>& rgba) {
+                RasterImage image;
+                std::string error;
+                if (!RasterizeSvg(path, rw, rh, image, error)) {
+                    engine::Log::Warning("Picture " + name + " is not drawn: " + error);
+                    return false;
+                }
+                width = image.width;
+                height = image.height;
+                rgba = std::move(image.rgba);
+                return true;
+            });
+            ++loaded;
+            continue;
+        }
         RasterImage image;
         std::string error;
         if (!RasterizeSvg(config_.dataDirectory / file, rw, rh, image, error)) {
@@ -121,8 +172,14 @@ void WindowBackend::LoadPictures() {
     if (!pictures_.Pack(failed)) {
         engine::Log::Warning(std::to_string(failed.size()) + " pictures did not fit the atlas");
     }
-    renderer_.SetTexture(0, pictures_.size(), pictures_.size(), pictures_.pixels());
-    engine::Log::Info("Loaded " + std::to_string(loaded) + " pictures");
+    renderer_.SetTexture(0, pictures_.width(), pictures_.height(), pictures_.pixels());
+    // The GL copy is the one drawn from; the CPU copy would double the page's cost.
+    pictures_.ReleasePixels();
+    pictures_.SetPageHandlers(
+        [this](int w, int h, const std::vector<uint8_t>& rgba) { return renderer_.AddTexture(w, h, rgba); },
+        [this](int page) { renderer_.RemoveTexture(page); });
+    engine::Log::Info("Loaded " + std::to_string(loaded) + " pictures (a shared page of " +
+                      std::to_string(pictures_.width()) + " x " + std::to_string(pictures_.height()) + ")");
 }
 
 void WindowBackend::AppendText(std::vector<DrawList::Quad>& out, std::string_view text, float x, float y,
@@ -160,8 +217,20 @@ void WindowBackend::Render() {
     // The UI lays itself out in its own phase; bring it up to date for this frame.
     engine::Canvas::ForceUpdateCanvases();
     scene_.Fill(list_, w, h);
+    const bool screenshotDue =
+        !config_.screenshotFile.empty() && !screenshotWritten_ && engine::Time::frameCount >= config_.screenshotFrame;
+    if (!screenshotDue && w == shownWidth_ && h == shownHeight_ && ++stillFrames_ < STILL_REDRAW_FRAMES &&
+        list_ == shown_) {
+        pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
+        return;
+    }
+    stillFrames_ = 0;
     renderer_.Draw(list_, w, h);
-    if (!config_.screenshotFile.empty() && !screenshotWritten_ && engine::Time::frameCount >= config_.screenshotFrame) {
+    shown_ = list_; // keeps its capacity: no allocation once the lists have grown
+    shownWidth_ = w;
+    shownHeight_ = h;
+    pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
+    if (screenshotDue) {
         std::vector<uint8_t> pixels;
         ReadBackBuffer(w, h, pixels);
         std::string error;

@@ -59,6 +59,10 @@ public:
 private:
     void LoadPictures();
     void UpdateSizes();
+    // Pixels per authored picture pixel the surface needs: the pictures are
+    // drawn for a 1080 x 1920 screen, so a smaller window rasterises them
+    // smaller (at most 1).
+    static float PictureScale(int drawableWidth, int drawableHeight);
 
     WindowConfig config_;
     GlWindow window_;
@@ -69,6 +73,12 @@ private:
     SceneDrawer scene_;
     std::unique_ptr<UiDrawer> ui_;
     DrawList list_;
+    // What the screen shows: a still screen (the splash waiting, the map,
+    // an open panel) is not drawn again until something on it changes.
+    DrawList shown_;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    int stillFrames_ = 0;
+    float pictureScale_ = 1.0f; // the scale the pictures were rasterised at
     bool open_ = false;
     bool screenshotWritten_ = false;
 };

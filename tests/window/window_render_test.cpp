@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,7 +66,82 @@ TEST(TextureAtlasTest, PacksPicturesWithoutOverlapAndReportsMisfits) {
     bool overlap = a->x < b->x + b->width && b->x < a->x + a->width && a->y < b->y + b->height &&
                    b->y < a->y + a->height;
     EXPECT_FALSE(overlap);
-    EXPECT_EQ(atlas.pixels()[(static_cast<size_t>(b->y) * 64 + static_cast<size_t>(b->x)) * 4], 128);
+    EXPECT_EQ(atlas.pixels()[(static_cast<size_t>(b->y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(b->x)) * 4], 128);
+}
+
+TEST(TextureAtlasTest, PageIsSizedToItsContentAndItsPixelsCanGo) {
+    platform::TextureAtlas atlas(4096);
+    for (int i = 0; i < 6; ++i) {
+        atlas.Add("p" + std::to_string(i), 40, 30, std::vector<uint8_t>(40 * 30 * 4, static_cast<uint8_t>(10 + i)));
+    }
+    atlas.Add("tall", 20, 100, std::vector<uint8_t>(20 * 100 * 4, 200));
+    std::vector<std::string> failed;
+    ASSERT_TRUE(atlas.Pack(failed));
+    const int content = 6 * 40 * 30 + 20 * 100;
+    EXPECT_LE(atlas.width() * atlas.height(), 3 * content) << atlas.width() << " x " << atlas.height();
+    EXPECT_EQ(atlas.pixels().size(), static_cast<size_t>(atlas.width()) * static_cast<size_t>(atlas.height()) * 4);
+    for (int i = 0; i < 6; ++i) {
+        const auto* r = atlas.Find("p" + std::to_string(i));
+        ASSERT_NE(r, nullptr);
+        EXPECT_LE(r->x + r->width, atlas.width());
+        EXPECT_LE(r->y + r->height, atlas.height());
+        EXPECT_FLOAT_EQ(r->u1, static_cast<float>(r->x + r->width) / static_cast<float>(atlas.width()));
+        EXPECT_FLOAT_EQ(r->v1, static_cast<float>(r->y + r->height) / static_cast<float>(atlas.height()));
+        EXPECT_EQ(atlas.pixels()[(static_cast<size_t>(r->y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(r->x)) * 4],
+                  10 + i);
+    }
+    atlas.ReleasePixels();
+    EXPECT_TRUE(atlas.pixels().empty());
+    EXPECT_NE(atlas.Find("tall"), nullptr) << "the places stay once the CPU copy is gone";
+}
+
+TEST(TextureAtlasTest, OnDemandPicturesAreMadeWhenAskedForAndGoWhenNoLongerDrawn) {
+    platform::TextureAtlas atlas(64);
+    int loads = 0;
+    atlas.AddOnDemand("sky", [&](int& w, int& h, std::vector<uint8_t>& rgba) {
+        ++loads;
+        w = 8;
+        h = 4;
+        rgba.assign(8 * 4 * 4, 7);
+        return true;
+    });
+    atlas.AddOnDemand("broken", [&](int&, int&, std::vector<uint8_t>&) {
+        ++loads;
+        return false;
+    });
+    EXPECT_EQ(atlas.Find("sky"), nullptr) << "no GPU to take it yet";
+    EXPECT_EQ(loads, 0);
+    std::vector<int> uploaded, released;
+    int nextPage = 2;
+    atlas.SetPageHandlers(
+        [&](int w, int h, const std::vector<uint8_t>& rgba) {
+            EXPECT_EQ(rgba.size(), static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            uploaded.push_back(nextPage);
+            return nextPage++;
+        },
+        [&](int page) { released.push_back(page); });
+    const int KEEP = 3;
+    for (int frame = 0; frame < 10; ++frame) {
+        const auto* sky = atlas.Find("sky");
+        ASSERT_NE(sky, nullptr);
+        EXPECT_EQ(sky->page, 2);
+        EXPECT_FLOAT_EQ(sky->u1, 1.0f);
+        atlas.EndFrame(KEEP);
+    }
+    EXPECT_EQ(loads, 1) << "made once while it is drawn";
+    for (int frame = 1; frame < KEEP; ++frame) { // the frame it was last drawn in counts too
+        atlas.EndFrame(KEEP);
+    }
+    EXPECT_TRUE(released.empty()) << "kept for a short absence";
+    atlas.EndFrame(KEEP);
+    EXPECT_EQ(released, std::vector<int>{2});
+    EXPECT_EQ(atlas.residentOnDemand(), 0);
+    ASSERT_NE(atlas.Find("sky"), nullptr);
+    EXPECT_EQ(loads, 2) << "made again when it shows again";
+    EXPECT_EQ(atlas.Find("broken"), nullptr);
+    EXPECT_EQ(atlas.Find("broken"), nullptr);
+    EXPECT_EQ(loads, 3) << "a picture that cannot be made is tried once";
+    EXPECT_EQ(atlas.Find("unknown"), nullptr);
 }
 
 TEST(WindowRenderTest, DrawsALitBoxInFrontOfTheCamera) {
