@@ -114,4 +114,5 @@ private:
     void Die();
 
     bool grounded = false;
+    bool wasGrounded = false;
 };

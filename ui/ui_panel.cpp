@@ -3,6 +3,7 @@
 #include "ui/i_ui_manager.hpp"
 #include "ui/ui_background.hpp"
 
+#include "engine/audio/sound_cue.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
@@ -28,6 +29,7 @@ engine::Routine UIPanel::ShowAfterStartDelay() {
 
 void UIPanel::Show(bool instantAction) {
     if (!isVisible) {
+        engine::SoundCue::Raise("panel_open");
         TakeBackground(instantAction);
     }
     UIElement::Show(instantAction);

@@ -1,5 +1,7 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/audio/sound_cue.hpp"
+
 namespace engine {
 
 void Button::OnPointerClick(PointerEventData&) {
@@ -10,6 +12,7 @@ void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) {
         return;
     }
+    SoundCue::Raise("button");
     onClick.Invoke();
 }
 
