@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* SETTINGS_FILE = "sound/effects.json";
+constexpr double SCENE_SETTLE_SECONDS = 0.25;
 
 float Number(const nlohmann::json& object, const char* key, float fallback) {
     auto it = object.find(key);
@@ -140,9 +141,14 @@ SoundDirector::MusicScene SoundDirector::CurrentScene() const {
 
 void SoundDirector::Update() {
     const MusicScene scene = CurrentScene();
-    if (scene != scene_) {
-        scene_ = scene;
-        engine::AudioSystem::Instance().PlayMusic(MusicFor(scene), fadeSeconds_);
+    const double now = engine::Time::unscaledTime;
+    if (scene != pendingScene_) {
+        pendingScene_ = scene;
+        pendingSince_ = now;
+    }
+    if (pendingScene_ != scene_ && now - pendingSince_ >= SCENE_SETTLE_SECONDS) {
+        scene_ = pendingScene_;
+        engine::AudioSystem::Instance().PlayMusic(MusicFor(scene_), fadeSeconds_);
     }
 }
 

@@ -62,6 +62,10 @@ private:
     float fadeSeconds_ = 1.2f;
     float duckDepth_ = 0.35f;
     MusicScene scene_ = MusicScene::None;
+    // A scene must hold this long before its music starts, so a panel that
+    // shows for a frame while another takes over does not start a track.
+    MusicScene pendingScene_ = MusicScene::None;
+    double pendingSince_ = 0.0;
     // The chain of one rising cue: when it last played and how far it rose.
     std::string chainCue_;
     double chainTime_ = -1.0e9;

@@ -244,10 +244,6 @@ engine::Routine MapController::TrapCycle() {
                 trap->SetInfo(kind, row != nullptr ? row->Duration : 0.0f, position.x < 0.0f);
                 traps[kind].push_back(position);
                 numOfTraps += 1;
-                // The spiky one attacks by springing up where it stands.
-                if (kind == TrapType::Zindle) {
-                    engine::SoundCue::Raise("attack_zindle");
-                }
             }
         }
     }

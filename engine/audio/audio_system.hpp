@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_play_record.hpp"
 #include "engine/subsystem.hpp"
 
@@ -14,7 +15,6 @@
 namespace engine {
 
 class AudioClip;
-class AudioDevice;
 
 // The engine's sound: effect voices, one music channel that cross-fades
 // between tracks, ducking, and the music / effects / master volumes, all
