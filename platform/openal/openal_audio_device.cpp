@@ -5,6 +5,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -14,11 +17,31 @@ namespace {
 constexpr int MAX_SOURCES = 32;
 
 ALCdevice* AsDevice(void* p) { return static_cast<ALCdevice*>(p); }
+
+// Probing the outputs of a machine without sound makes OpenAL Soft and the
+// ALSA library print their failures on stderr; the game says once, in its
+// own log, whether it has sound. stderr is put back right after the probe.
+ALCdevice* OpenDefaultDeviceQuietly() {
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) {
+        ::dup2(null, STDERR_FILENO);
+    }
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    if (null >= 0) {
+        ::close(null);
+    }
+    return device;
+}
 ALCcontext* AsContext(void* p) { return static_cast<ALCcontext*>(p); }
 } // namespace
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = OpenDefaultDeviceQuietly();
     if (device == nullptr) {
         error = "no audio output device could be opened";
         return nullptr;
