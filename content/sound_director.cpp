@@ -61,13 +61,23 @@ void SoundDirector::LoadSettings() {
             cues_[it.key()] = cue;
         }
     }
+    engine::AudioSystem& audio = engine::AudioSystem::Instance();
+    // Read every clip now, so the first jump of a level does not wait on the
+    // disk and a missing file is reported at the start.
+    for (const auto& entry : cues_) {
+        audio.Clip(entry.first);
+    }
+    if (auto music = doc.find("music"); music != doc.end() && music->is_object()) {
+        for (auto it = music->begin(); it != music->end(); ++it) {
+            audio.Clip(it.key());
+        }
+    }
     const nlohmann::json director = doc.value("director", nlohmann::json::object());
     if (!director.is_object()) {
         return;
     }
     fadeSeconds_ = std::max(0.0f, Number(director, "musicFadeSeconds", fadeSeconds_));
     duckDepth_ = std::clamp(Number(director, "duckDepth", duckDepth_), 0.0f, 1.0f);
-    engine::AudioSystem& audio = engine::AudioSystem::Instance();
     audio.SetMusicVolume(Number(director, "musicVolume", audio.musicVolume()));
     audio.SetEffectsVolume(Number(director, "effectsVolume", audio.effectsVolume()));
     const nlohmann::json scenes = director.value("sceneMusic", nlohmann::json::object());
