@@ -4,6 +4,7 @@
 #include "content/direct_level_start.hpp"
 #include "content/scenes.hpp"
 #include "screens/control_loading_splat_scene.hpp"
+#include "bot/bot_navigator.hpp"
 #include "bot/bot_pilot.hpp"
 #include "gameplay/content_tables.hpp"
 #include "gameplay/game_manager.hpp"
@@ -26,6 +27,8 @@ namespace {
 
 // How long the splash stays after the remote configuration has arrived.
 constexpr float SPLASH_MINIMUM_WAIT_SECONDS = 5.0f;
+// Keeps the bot's own choices apart from the game's draws of the same seed.
+constexpr uint32_t BOT_SEED_SALT = 0x5eed0b07u;
 
 // Why `start` names no level of the set the game will play, or "" when it
 // names one. The tables are read here, before anything is loaded, so a bad
@@ -85,7 +88,11 @@ int BootGame(const Options& options) {
     }
     if (options.bot) {
         engine::SceneObject* bot = engine::SceneObject::Create("BotPilot");
-        bot->AddComponent<BotPilot>();
+        const float skill = options.botSkill.value_or(1.0f);
+        bot->AddComponent<BotPilot>().SetSkill(skill);
+        auto& navigator = bot->AddComponent<BotNavigator>();
+        navigator.SetSkill(skill);
+        navigator.SetSeed(options.seed.value_or(0u) ^ BOT_SEED_SALT);
         engine::DontDestroyOnLoad(bot);
     }
     if (engine::SceneManager::LoadScene(Scenes::SPLASH_SCENE_INDEX) == nullptr) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -26,6 +27,27 @@ template <class T> bool ParseWhole(std::string_view text, T min, T max, T& out) 
     }
     out = value;
     return true;
+}
+
+// A decimal number from `min` to `max`, e.g. "0.75".
+bool ParseDecimal(std::string_view text, float min, float max, float& out) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value) || value < min || value > max) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+CLI::Validator Decimal(float min, float max, std::string expected) {
+    return CLI::Validator(
+        [=](std::string& text) {
+            float ignored = 0.0f;
+            return ParseDecimal(text, min, max, ignored) ? std::string() : expected + ", got \"" + text + "\"";
+        },
+        "");
 }
 
 // "A-B" with both parts whole numbers; the separator is `sep`.
@@ -153,8 +175,8 @@ CLI::Validator WritableFile() {
 // been checked.
 struct Raw {
     std::string frames, seed, start, saveDir, dataDir, input, record, trace, remoteConfig, ads, screenshot,
-        screenshotFrame, window, logLevel;
-    bool headless = false, bot = false, fullscreen = false, checkData = false;
+        screenshotFrame, window, logLevel, botSkill;
+    bool headless = false, bot = false, fullscreen = false, checkData = false, checkLayout = false;
 };
 
 void Describe(CLI::App& app, Raw& raw) {
@@ -195,6 +217,9 @@ void Describe(CLI::App& app, Raw& raw) {
         ->type_name("FILE")
         ->check(NonEmpty());
     app.add_flag("--bot", raw.bot, "Let the built-in bot play");
+    app.add_option("--bot-skill", raw.botSkill,
+                   "How well the bot plays, from 0 (slow to react, poor aim) to 1 (default)")
+        ->check(Decimal(0.0f, 1.0f, "expected a number from 0 to 1"));
     app.add_option("--trace", raw.trace,
                    "Write JSON lines of bus events, analytics calls, advertisement calls and log lines")
         ->type_name("FILE")
@@ -224,6 +249,9 @@ void Describe(CLI::App& app, Raw& raw) {
         ->check(OneOf({"info", "warning", "error", "exception"}));
     app.add_flag("--check-data", raw.checkData,
                  "Check the authored data files, report every problem and exit (0 when all are sound)");
+    app.add_flag("--check-layout", raw.checkLayout,
+                 "Lay out every screen at the supported window sizes, report overlaps, clipped texts and "
+                 "controls under the banner, and exit (0 when all are sound)");
 }
 
 void Convert(const Raw& raw, Options& o) {
@@ -232,6 +260,7 @@ void Convert(const Raw& raw, Options& o) {
     o.bot = raw.bot;
     o.fullscreen = raw.fullscreen;
     o.checkData = raw.checkData;
+    o.checkLayout = raw.checkLayout;
     o.saveDir = raw.saveDir;
     o.dataDir = raw.dataDir;
     o.inputFile = raw.input;
@@ -254,6 +283,9 @@ void Convert(const Raw& raw, Options& o) {
     }
     if (WindowSize w; ParsePair(raw.window, 'x', 1, 1, w.width, w.height)) {
         o.window = w;
+    }
+    if (float skill = 0.0f; ParseDecimal(raw.botSkill, 0.0f, 1.0f, skill)) {
+        o.botSkill = skill;
     }
     if (!raw.ads.empty()) {
         o.ads = raw.ads == "fake" ? AdsMode::Fake : AdsMode::Simulated;

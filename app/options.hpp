@@ -34,6 +34,7 @@ struct Options {
     std::filesystem::path inputFile;
     std::filesystem::path recordFile;
     bool bot = false;
+    std::optional<float> botSkill; // 0..1; the bot's default (1) when unset
     std::filesystem::path traceFile;
     std::string remoteConfig; // a URL (http:// or https://) or a file path
     std::optional<AdsMode> ads;
@@ -43,6 +44,7 @@ struct Options {
     std::optional<WindowSize> window;
     std::optional<engine::LogLevel> logLevel;
     bool checkData = false;
+    bool checkLayout = false;
 };
 
 } // namespace app

@@ -16,6 +16,7 @@
 #include "content/authored_data_check.hpp"
 #include "services/ads/ad_manager.hpp"
 #include "services/remote_config/remote_config_source.hpp"
+#include "content/layout_check.hpp"
 #include "services/service_templates.hpp"
 
 #ifdef STARHOP_WINDOW_BACKEND
@@ -54,17 +55,20 @@ extern "C" void OnStopSignal(int signal) {
     stopSignal = signal;
 }
 
-// Ctrl-C or a TERM ends the run through the normal quit, which saves.
+// Ctrl-C, a TERM or a HUP (the terminal or session went away) ends the run
+// through the normal quit, which saves.
 class StopSignals final {
 public:
     StopSignals() {
         stopSignal = 0;
         previousInt_ = std::signal(SIGINT, OnStopSignal);
         previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+        previousHup_ = std::signal(SIGHUP, OnStopSignal);
     }
     ~StopSignals() {
         std::signal(SIGINT, previousInt_);
         std::signal(SIGTERM, previousTerm_);
+        std::signal(SIGHUP, previousHup_);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -73,6 +77,7 @@ public:
 private:
     void (*previousInt_)(int) = SIG_DFL;
     void (*previousTerm_)(int) = SIG_DFL;
+    void (*previousHup_)(int) = SIG_DFL;
 };
 
 // The log sinks and minimum level of this run, put back when it ends so a
@@ -119,6 +124,7 @@ std::vector<std::string> UnusedOptions(const Options& o) {
     add(!windowed && !o.screenshotFile.empty(), "--screenshot");
     add(!windowed && o.fullscreen, "--fullscreen");
     add(!windowed && o.window.has_value(), "--window");
+    add(!o.bot && o.botSkill.has_value(), "--bot-skill");
     return names;
 }
 
@@ -145,6 +151,10 @@ int Run(const Options& options) {
         options.dataDir.empty() ? std::filesystem::path(STARHOP_DEFAULT_DATA_DIR) : options.dataDir);
     if (options.checkData) {
         return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
+    }
+    if (options.checkLayout) {
+        Zelmar::ServiceTemplates::Register();
+        return LayoutCheck::RunAndReport(std::cout);
     }
 
     const uint32_t seed = options.seed.value_or(SeedFromClock());

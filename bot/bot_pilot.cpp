@@ -2,13 +2,17 @@
 
 #include "gameplay/diamond.hpp"
 #include "gameplay/game_controller.hpp"
+#include "gameplay/map.hpp"
+#include "gameplay/map_controller.hpp"
 #include "gameplay/player_controller.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/input/input_devices.hpp"
-#include "engine/physics/character_mover.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/time.hpp"
 #include "engine/transform.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,13 +20,27 @@ namespace {
 constexpr const char* LEFT = "<Keyboard>/a";
 constexpr const char* RIGHT = "<Keyboard>/d";
 constexpr const char* JUMP = "<Keyboard>/space";
-// Close enough horizontally to stop, and to jump up under a diamond.
-constexpr float ARRIVE_X = 0.3f;
-constexpr float JUMP_REACH_X = 1.2f;
-// Height differences that count as "above" or "below" the character.
-constexpr float LEVEL_Y = 0.7f;
-constexpr int JUMP_COOLDOWN_FRAMES = 20;
+// Room kept from a hazard's box; a weaker player cuts it finer.
+constexpr float MARGIN = 0.18f;
+// Another diamond must be this much sooner to be worth a change of mind.
+constexpr float SWITCH_SECONDS = 0.4f;
+// A diamond with danger on it costs this much more.
+constexpr float DANGER_SECONDS = 1.5f;
+// The moves and the landing after them, as far as the planner looks.
+constexpr float FULL_FORESIGHT = 3.0f;
+// An attention lapse lasts this many frames.
+constexpr int LAPSE_MIN_FRAMES = 15;
+constexpr int LAPSE_MAX_FRAMES = 40;
 } // namespace
+
+void BotPilot::SetSkill(float skill) {
+    skill_ = std::clamp(skill, 0.0f, 1.0f);
+    const float delay = (1.0f - skill_) * MAX_DELAY_SECONDS;
+    forecast_.SetDelayFrames(static_cast<int>(std::lround(delay * 60.0f)));
+    // At full skill it looks as far as the planner plays its moves out.
+    forecast_.SetForesight(skill_ >= 1.0f ? 1e9f
+                                          : MIN_FORESIGHT_SECONDS + skill_ * (FULL_FORESIGHT - MIN_FORESIGHT_SECONDS));
+}
 
 void BotPilot::Steer(int direction) {
     if (direction == heldDirection_) {
@@ -51,63 +69,156 @@ void BotPilot::ReleaseAll() {
 
 void BotPilot::OnDisable() { ReleaseAll(); }
 
-void BotPilot::Update() {
-    ++framesSinceJump_;
-    if (jumpHeld_) {
-        // A jump is a press; let go on the next frame so the next one counts.
-        engine::InputDevices::Release(JUMP);
-        jumpHeld_ = false;
+bool BotPilot::ReadRoom() {
+    const Map* map = nullptr;
+    if (MapController::HasInstance()) {
+        map = MapController::Instance().map.Get();
     }
-    if (!GameController::HasInstance() || GameController::Instance().isEndGame) {
-        Steer(0);
-        return;
+    if (map == nullptr) {
+        map = engine::FindObjectOfType<Map>();
     }
-    engine::Transform* player = GameController::Instance().GetPlayerTransform();
-    if (!player) {
-        Steer(0);
-        return;
+    if (map == nullptr) {
+        roomRead_ = nullptr;
+        return false;
     }
-    const engine::Vector3 p = player->position();
+    // A new game scene brings a new room.
+    if (map != roomRead_ || map->GetInstanceID() != roomId_ || room_.empty()) {
+        if (!room_.Read(*map)) {
+            return false;
+        }
+        roomRead_ = map;
+        roomId_ = map->GetInstanceID();
+        forecast_.Clear();
+        targetId_ = 0;
+    }
+    return true;
+}
+
+MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
+    MovePlanner::Target target;
     std::vector<Diamond*> diamonds;
     engine::FindObjectsOfType<Diamond>(diamonds);
     const Diamond* best = nullptr;
-    float bestCost = 1e9f;
+    float bestCost = 1e30f;
+    float keptCost = 1e30f;
+    const auto& surfaces = room_.surfaces();
     for (const Diamond* d : diamonds) {
-        engine::Vector3 t = d->transform().position();
-        // Climbing costs more than walking.
-        float cost = std::fabs(t.x - p.x) + 2.0f * std::fabs(t.y - p.y);
+        const engine::Vector3 p = d->transform().position();
+        int on = d->platformId;
+        if (on < 0 || on >= static_cast<int>(surfaces.size()) || surfaces[static_cast<size_t>(on)].floor) {
+            on = room_.SurfaceUnder(p.x, p.y);
+        }
+        room_.SetGoal(on, p.x);
+        float cost = room_.SecondsToGoal(surface, x);
+        const float standY = surfaces[static_cast<size_t>(on)].top;
+        if (forecast_.Hits({p.x, standY}, 0.3f, 0.2f) || forecast_.Hits({p.x, standY}, 1.0f, 0.2f)) {
+            cost += DANGER_SECONDS;
+        }
+        if (d->GetInstanceID() == targetId_) {
+            keptCost = cost;
+        }
         if (cost < bestCost) {
             bestCost = cost;
             best = d;
         }
     }
-    if (!best) {
+    if (best == nullptr) {
+        room_.ClearGoal();
+        targetId_ = 0;
+        return target;
+    }
+    // Stay with the diamond being fetched unless another is clearly sooner.
+    if (keptCost < 1e29f && keptCost <= bestCost + SWITCH_SECONDS) {
+        for (const Diamond* d : diamonds) {
+            if (d->GetInstanceID() == targetId_) {
+                best = d;
+            }
+        }
+    } else {
+        targetId_ = best->GetInstanceID();
+        // A weaker player misjudges where to stand for each new target.
+        std::uniform_real_distribution<float> error(-1.0f, 1.0f);
+        aimOffset_ = error(random_) * (1.0f - skill_) * MAX_AIM_ERROR;
+    }
+    const engine::Vector3 p = best->transform().position();
+    int on = best->platformId;
+    if (on < 0 || on >= static_cast<int>(surfaces.size()) || surfaces[static_cast<size_t>(on)].floor) {
+        on = room_.SurfaceUnder(p.x, p.y);
+    }
+    const RoomSurfaces::Surface& s = surfaces[static_cast<size_t>(on)];
+    const float aimX = std::clamp(p.x + aimOffset_, std::max(s.left, -RoomSurfaces::WALL_X),
+                                  std::min(s.right, RoomSurfaces::WALL_X));
+    room_.SetGoal(on, aimX);
+    target.present = true;
+    target.position = {p.x + aimOffset_, p.y};
+    return target;
+}
+
+void BotPilot::Update() {
+    if (jumpHeld_) {
+        // A jump is a press; let go on the next frame so the next one counts.
+        engine::InputDevices::Release(JUMP);
+        jumpHeld_ = false;
+    }
+    if (!GameController::HasInstance() || GameController::Instance().isEndGame || engine::Time::timeScale <= 0.0f) {
         Steer(0);
         return;
     }
-    const engine::Vector3 t = best->transform().position();
-    const float dx = t.x - p.x;
-    const float dy = t.y - p.y;
-    bool grounded = false;
-    if (auto* pc = player->GetComponent<PlayerController>()) {
-        if (engine::CharacterMover* mover = pc->characterController.Get()) {
-            grounded = mover->isGrounded();
+    engine::Transform* player = GameController::Instance().GetPlayerTransform();
+    PlayerController* character = player != nullptr ? player->GetComponent<PlayerController>() : nullptr;
+    if (character == nullptr || !ReadRoom()) {
+        Steer(0);
+        return;
+    }
+    forecast_.Observe(room_, roomRead_, engine::Time::deltaTime);
+
+    MovePlanner::Body body;
+    body.speed = character->speed;
+    body.jumpSpeed = character->jumpHeigh;
+    body.gravity = character->gravity;
+    planner_.SetBody(body);
+
+    const engine::Vector3 p = player->position();
+    MovePlanner::State now;
+    now.x = p.x;
+    now.y = p.y;
+    now.vy = character->velocity.y;
+    now.grounded = character->IsGrounded();
+    const std::vector<RoomSurfaces::Surface>& surfaces = room_.surfaces();
+    for (size_t i = 0; i + 1 < roomRead_->platforms.size() && i < surfaces.size(); ++i) {
+        const engine::Transform* platform = roomRead_->platforms[i].Get();
+        if (platform != nullptr && platform->gameObject().layer() == MapController::PLATFORM_LAYER) {
+            now.solid = static_cast<int>(i);
+        }
+    }
+    int surface = room_.SurfaceUnder(p.x, p.y, now.grounded ? 0.1f : 100.0f);
+    if (now.grounded && surface != now.solid) {
+        surface = room_.floorIndex();
+        if (now.solid >= 0 && std::fabs(surfaces[static_cast<size_t>(now.solid)].top - p.y) < 0.1f) {
+            surface = now.solid;
         }
     }
 
-    if (dy < -LEVEL_Y && std::fabs(dx) < ARRIVE_X * 4.0f) {
-        // Right above it: walk off the platform, outwards, until falling.
-        if (dropDirection_ == 0) {
-            dropDirection_ = p.x >= 0.0f ? 1 : -1;
-        }
-        Steer(grounded ? dropDirection_ : 0);
+    const MovePlanner::Target target = ChooseDiamond(surface, p.x);
+    // A weaker player now and then stops paying attention for a moment and
+    // keeps doing what it was doing.
+    if (lapseFrames_ > 0) {
+        --lapseFrames_;
         return;
     }
-    dropDirection_ = 0;
-    Steer(std::fabs(dx) > ARRIVE_X ? (dx > 0 ? 1 : -1) : 0);
-    if (dy > LEVEL_Y * 0.5f && std::fabs(dx) < JUMP_REACH_X && grounded && framesSinceJump_ > JUMP_COOLDOWN_FRAMES) {
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    if (chance(random_) < (1.0f - skill_) * MAX_LAPSES_PER_SECOND * engine::Time::deltaTime) {
+        std::uniform_int_distribution<int> length(LAPSE_MIN_FRAMES, LAPSE_MAX_FRAMES);
+        lapseFrames_ = length(random_);
+        return;
+    }
+    // It also cuts its distance from hazards finer, down to misjudging
+    // their size.
+    const float margin = MARGIN * skill_ - MAX_MISJUDGED_SIZE * (1.0f - skill_);
+    const MovePlanner::Choice choice = planner_.Plan(now, room_, forecast_, target, margin, heldDirection_);
+    Steer(choice.direction);
+    if (choice.jump && now.grounded) {
         engine::InputDevices::Press(JUMP);
         jumpHeld_ = true;
-        framesSinceJump_ = 0;
     }
 }

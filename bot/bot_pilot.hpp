@@ -1,22 +1,61 @@
 #pragma once
 
+#include "bot/hazard_forecast.hpp"
+#include "bot/move_planner.hpp"
+#include "bot/room_surfaces.hpp"
+
 #include "engine/behaviour.hpp"
 
-// A simple built-in player (`--bot`): it steers the character through the
-// same input devices a person uses, towards the nearest diamond — walking
-// under a higher one and jumping, walking off the platform for a lower one.
-// It knows nothing of hazards, so it also gets hit now and then. Its input
-// can be recorded with --record and replayed with --input.
+#include <cstdint>
+#include <random>
+
+class Map;
+
+// The built-in player in the level (`--bot`): it looks at the room, the
+// diamonds and every hazard and warning mark, forecasts where the danger
+// will be a moment ahead, and steers the character clear of it toward the
+// diamond it can reach soonest (on a boss level each diamond is a shot at
+// the boss). It acts only through the input devices a person uses: the
+// keys a, d and space. Its input can be recorded with --record and
+// replayed with --input.
 class BotPilot final : public engine::Behaviour {
+public:
+    // 1 plays as well as the bot can; lower values see the scene later and
+    // misjudge where to stand and jump, as a weaker player does.
+    void SetSkill(float skill);
+    float skill() const { return skill_; }
+
+    // At skill 0: the longest reaction delay, aim error, the shortest look
+    // ahead, how much smaller hazards seem than they are, and how often
+    // (per second) attention lapses for a moment.
+    static constexpr float MAX_DELAY_SECONDS = 0.5f;
+    static constexpr float MAX_AIM_ERROR = 1.0f;
+    static constexpr float MIN_FORESIGHT_SECONDS = 0.45f;
+    static constexpr float MAX_MISJUDGED_SIZE = 0.2f;
+    static constexpr float MAX_LAPSES_PER_SECOND = 1.2f;
+
 protected:
     void Update() override;
     void OnDisable() override;
 
 private:
-    void Steer(int direction); // −1 left, 0 none, +1 right
+    void Steer(int direction); // -1 left, 0 none, +1 right
     void ReleaseAll();
+    bool ReadRoom();
+    // Picks the diamond to go for and sets it as the goal; the target
+    // the planner may pass through.
+    MovePlanner::Target ChooseDiamond(int surface, float x);
+
+    RoomSurfaces room_;
+    HazardForecast forecast_;
+    MovePlanner planner_;
+    const Map* roomRead_ = nullptr;
+    int32_t roomId_ = 0;
+    int32_t targetId_ = 0;
+    float aimOffset_ = 0.0f;
+    float skill_ = 1.0f;
+    int lapseFrames_ = 0; // frames left in which the bot keeps its keys without looking
+    std::mt19937 random_{20241225u};
     int heldDirection_ = 0;
     bool jumpHeld_ = false;
-    int dropDirection_ = 0;
-    int framesSinceJump_ = 0;
 };

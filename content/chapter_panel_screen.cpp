@@ -18,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen_fill.hpp"
 #include "engine/ui/text.hpp"
 
 #include <nlohmann/json.hpp>
@@ -148,7 +149,10 @@ ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::T
     chapter.playBt = panel.playBt;
     engine::Transform& t = object.transform();
 
+    // The art fills the window at its own aspect, past the screens' column.
     engine::Image& art = parts.Picture("ChapterArt", t);
+    art.SetCropToFill(true);
+    art.gameObject().AddComponent<engine::ScreenFill>();
     if (!layout.art.empty()) {
         art.SetSprite(layout.art);
     }
@@ -223,8 +227,12 @@ ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::T
 }
 
 void BuildKeyPopup(const ScreenParts& parts, ChapterPanel& panel, engine::Transform& parent) {
-    engine::Image& popup = parts.Picture("KeyPopup", parent, {}, true);
-    panel.keyPopup = &popup.gameObject();
+    // The popup dims the map and takes its touches, so the only way on is
+    // its button.
+    engine::Image& shade = parts.Picture("KeyPopupShade", parent, {}, true);
+    shade.gameObject().AddComponent<engine::ScreenFill>();
+    engine::Image& popup = parts.Picture("KeyPopup", shade.transform(), {}, true);
+    panel.keyPopup = &shade.gameObject();
     parts.Label("KeyPopupText", popup.transform(), KEY_POPUP_TEXT);
     engine::Button& collect = parts.Button("KeyPopupButton", popup.transform());
     parts.Label("KeyPopupButtonText", collect.transform(), "Collect");
@@ -233,7 +241,7 @@ void BuildKeyPopup(const ScreenParts& parts, ChapterPanel& panel, engine::Transf
             map->KeyEffect();
         }
     });
-    popup.gameObject().SetActive(false);
+    shade.gameObject().SetActive(false);
 
     // Drawn over everything on the panel while it flies to its slot.
     engine::Image& key = parts.Picture("KeyIcon", parent);

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/sprites.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
@@ -40,6 +41,12 @@ engine::Image& ScreenParts::Paint(std::string_view name, engine::SceneObject& ob
     const UiLayout::Part& part = layout_.Get(name);
     auto& image = object.AddComponent<engine::Image>();
     image.SetSprite(part.sprite);
+    // Framed pictures (panels, buttons, bars) stretch between their borders,
+    // so their rounded corners and rims keep their size on any plate.
+    if (const engine::Sprite* sprite = engine::Sprites::Find(part.sprite);
+        sprite && sprite->borderLeft + sprite->borderRight + sprite->borderTop + sprite->borderBottom > 0.0f) {
+        image.SetType(engine::Image::Type::Sliced);
+    }
     if (part.color) {
         image.SetColor(*part.color);
     }
@@ -89,5 +96,18 @@ Zelmar::UI::UIPanel& ScreenParts::Panel(engine::SceneObject& object, int sorting
     panel.inAnimations.fade.duration = PANEL_FADE_SECONDS;
     panel.outAnimations.fade.enabled = true;
     panel.outAnimations.fade.duration = PANEL_FADE_SECONDS;
+    // The authored motions replace the plain fade when their presets are
+    // loaded: a panel pops in and out.
+    UsePresets(panel, "Scale", "PopIn", "Scale", "PopOut");
     return panel;
+}
+
+void ScreenParts::UsePresets(Zelmar::UI::UIElement& element, std::string_view inCategory, std::string_view inName,
+                             std::string_view outCategory, std::string_view outName) {
+    element.inAnimationsPresetCategoryName = std::string(inCategory);
+    element.inAnimationsPresetName = std::string(inName);
+    element.loadInAnimationsPresetAtRuntime = true;
+    element.outAnimationsPresetCategoryName = std::string(outCategory);
+    element.outAnimationsPresetName = std::string(outName);
+    element.loadOutAnimationsPresetAtRuntime = true;
 }

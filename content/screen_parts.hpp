@@ -15,6 +15,7 @@ class Text;
 class Transform;
 } // namespace engine
 namespace Zelmar::UI {
+class UIElement;
 class UIPanel;
 }
 
@@ -42,6 +43,10 @@ public:
     // A sorting canvas, hit-tester and group on `object`, then a panel that
     // fades in and out without a dimming background.
     Zelmar::UI::UIPanel& Panel(engine::SceneObject& object, int sortingOrder, bool useBackground) const;
+    // Has `element` take its show and hide motions from the named presets
+    // when it wakes; the motions it has stay when a preset is missing.
+    static void UsePresets(Zelmar::UI::UIElement& element, std::string_view inCategory, std::string_view inName,
+                           std::string_view outCategory, std::string_view outName);
 
     const UiLayout& layout() const { return layout_; }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/grid_view.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen_fill.hpp"
 #include "engine/ui/text.hpp"
 
 #include <memory>
@@ -40,6 +41,13 @@ void BuildItem(engine::SceneObject& root, const UiLayout& layout) {
     item.skinImg = &p.Picture("SkinItemSkin", root.transform());
     engine::Image& lock = p.Picture("SkinItemLock", root.transform());
     item.lockGo = &lock.gameObject();
+    engine::SceneObject& price = p.Part("SkinItemPrice", root.transform());
+    item.priceGo = &price;
+    item.priceIcon = &p.Picture("SkinItemPriceIcon", price.transform());
+    // The star and the advertisement mark differ in shape.
+    item.priceIcon->SetPreserveAspect(true);
+    item.priceTxt = &p.Label("SkinItemPriceText", price.transform());
+    price.SetActive(false);
     item.selectButton->onClick.Add([cell = engine::Ref<ImposterSkinItem>(&item)] {
         if (cell) {
             cell->OnItemClick();
@@ -85,9 +93,18 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
     uiPanel.inAnimations.fade.duration = 0.25f;
     uiPanel.outAnimations.fade.enabled = true;
     uiPanel.outAnimations.fade.duration = 0.2f;
+    // The preview model stands where the stage is when the shop opens, so
+    // the shop fades in place rather than sliding.
+    ScreenParts::UsePresets(uiPanel, "Fade", "FadeIn", "Fade", "FadeOut");
     auto& panel = object.AddComponent<SkinPanel>();
     panel.uiPanel = &uiPanel;
     engine::Transform& t = object.transform();
+
+    // An opaque backdrop that takes every touch the shop's controls do not,
+    // so nothing under the open shop reacts. The preview model is drawn
+    // after all the UI, so it still shows over the stage.
+    p.Picture("SkinBackdrop", t, {}, true).gameObject().AddComponent<engine::ScreenFill>();
+    p.Picture("PreviewStage", t);
 
     engine::Image& header = p.Picture("SkinHeader", t);
     p.Label("SkinTitle", header.transform(), std::string(TITLE));

@@ -38,6 +38,7 @@ void SplashScreen::Build(engine::Scene& /*scene*/) {
     engine::SceneObject* backdrop = Part("Backdrop", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto& sky = backdrop->AddComponent<engine::Image>();
     sky.SetSprite("bg_space");
+    sky.SetCropToFill(true);
     sky.SetColor({0.75f, 0.78f, 0.9f, 1.0f});
 
     engine::SceneObject* logo = Part("Logo", root->transform(), {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {820, 360});

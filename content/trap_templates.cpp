@@ -138,6 +138,7 @@ void BuildKrompa(engine::SceneObject& root, const Authored& data) {
     krompa.sawView = &Limb(arm, "SawView", t.Section("sawView"), data.outline);
     krompa.sawPos = &HazardKit::Point(root.transform(), "SawPos", t.Section("sawPos"));
     krompa.sawRot = &HazardKit::Point(root.transform(), "SawRot", t.Section("sawRot"));
+    krompa.sawTrackHeight = t.Float("sawTrackHeight", 0.5f);
     Bind(anim, HazardAnimation::SPAWN_SAW, krompa, &Krompa::SpawnSaw);
 }
 

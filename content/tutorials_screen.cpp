@@ -15,6 +15,7 @@
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen_fill.hpp"
 #include "engine/ui/text.hpp"
 
 #include <functional>
@@ -53,6 +54,8 @@ public:
     // while its picture is hit-testable, which the tutorial switches.
     engine::Button& TapCatcher(engine::Transform& parent, std::string objectName, std::function<void()> onTap) const {
         engine::Image& image = Picture("TapCatcher", parent, std::move(objectName));
+        // Past the screens' column too: no tap may slip by at the sides.
+        image.gameObject().AddComponent<engine::ScreenFill>();
         auto& button = image.gameObject().AddComponent<engine::Button>();
         button.SetTransition(engine::Selectable::Transition::None);
         button.onClick.Add(std::move(onTap));
@@ -69,6 +72,7 @@ TutorialMask& BuildMask(const Parts& p, engine::Transform& parent) {
     engine::SceneObject& object = p.Part("Mask", parent);
     auto& mask = object.AddComponent<TutorialMask>();
     engine::SceneObject& backdrop = p.Picture("MaskBackdrop", object.transform()).gameObject();
+    backdrop.AddComponent<engine::ScreenFill>();
     backdrop.SetActive(false);
     mask.bg = &backdrop;
     engine::SceneObject& hole = p.Part("Hole", object.transform());
@@ -81,13 +85,17 @@ TutorialMask& BuildMask(const Parts& p, engine::Transform& parent) {
     return mask;
 }
 
-TutorialText& BuildCaption(const Parts& p, engine::Transform& parent) {
+// Each tutorial's caption has its own place, clear of what that tutorial
+// points at and of the titles on its screen.
+TutorialText& BuildCaption(const Parts& p, engine::Transform& parent, std::string_view plateName) {
     engine::SceneObject& object = p.Part("Caption", parent);
     auto& caption = object.AddComponent<TutorialText>();
     engine::SceneObject& backdrop = p.Picture("CaptionBackdrop", object.transform()).gameObject();
+    backdrop.AddComponent<engine::ScreenFill>();
     backdrop.SetActive(false);
     caption.bg = &backdrop;
-    engine::Image& plate = p.Picture("CaptionPlate", object.transform());
+    engine::Image& plate =
+        p.Picture(p.layout().Has(plateName) ? plateName : std::string_view("CaptionPlate"), object.transform(), "CaptionPlate");
     engine::SceneObject& label = p.Part("CaptionText", plate.transform());
     auto& text = label.AddComponent<engine::Text>();
     const UiLayout::Part& part = p.layout().Get("CaptionText");
@@ -129,7 +137,7 @@ TutorialsScreen::Built TutorialsScreen::Build(engine::Transform& parent) {
             tutorial->OnClickNextStep();
         }
     });
-    move.tutDes = &BuildCaption(p, moveObject.transform());
+    move.tutDes = &BuildCaption(p, moveObject.transform(), "MoveCaptionPlate");
     built.move = &move;
 
     engine::SceneObject& chapterObject = p.Part("Tutorial", t, "ChapterTutorial");
@@ -142,7 +150,7 @@ TutorialsScreen::Built TutorialsScreen::Build(engine::Transform& parent) {
                                        }
                                    });
     chapter.button->SetInteractable(false);
-    chapter.tutDes = &BuildCaption(p, chapterObject.transform());
+    chapter.tutDes = &BuildCaption(p, chapterObject.transform(), "ChapterCaptionPlate");
     built.chapter = &chapter;
 
     engine::SceneObject& boosterObject = p.Part("Tutorial", t, "BoosterTutorial");
@@ -155,7 +163,7 @@ TutorialsScreen::Built TutorialsScreen::Build(engine::Transform& parent) {
                                        }
                                    });
     booster.button->SetInteractable(false);
-    booster.tutDes = &BuildCaption(p, boosterObject.transform());
+    booster.tutDes = &BuildCaption(p, boosterObject.transform(), "BoosterCaptionPlate");
     built.booster = &booster;
     return built;
 }

@@ -32,7 +32,9 @@
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/safe_area_column.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/sprites.hpp"
 #include "engine/ui/text.hpp"
 
 #include <string>
@@ -233,19 +235,30 @@ void BuildManager(engine::SceneObject& root) {
     auto& manager = root.AddComponent<UIMainManager>();
 
     manager.background = &BuildBackground(b, root.transform());
-    manager.mainPanel = &BuildMainPanel(b, root.transform());
-    manager.topPanel = &BuildTopPanel(b, root.transform());
-    manager.chapterPanel = &ChapterPanelScreen::Build(root.transform());
-    manager.levelRewardPanel = &LevelRewardScreen::Build(root.transform());
-    manager.skinPanel = SkinPanelScreen::Build(root.transform());
-    TutorialsScreen::Build(root.transform());
-    EndPanelsScreen::Build(root.transform(), manager);
+    // The screens are laid out for an upright phone: in a wider window they
+    // keep a centred phone-shaped column at full height (the room and the
+    // backdrops fill the sides), so nothing stretches apart or spills.
+    engine::SceneObject& column = b.Part("SafeColumn", root.transform());
+    column.AddComponent<engine::SafeAreaColumn>();
+    engine::Transform& c = column.transform();
+    manager.mainPanel = &BuildMainPanel(b, c);
+    manager.topPanel = &BuildTopPanel(b, c);
+    manager.chapterPanel = &ChapterPanelScreen::Build(c);
+    manager.levelRewardPanel = &LevelRewardScreen::Build(c);
+    manager.skinPanel = SkinPanelScreen::Build(c);
+    TutorialsScreen::Build(c);
+    EndPanelsScreen::Build(c, manager);
 }
 
 void BuildFlyText(engine::SceneObject& root) {
     const UiLayout layout = UiLayout::Load();
     Builder b(layout);
     layout.Apply("FlyUIText", RectOf(root));
+    // Its own sorting keeps a message over the panel it rises from, whatever
+    // sibling of that panel it is parented to.
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingOrder(UiScreens::FLY_TEXT_ORDER);
     auto& group = root.AddComponent<engine::CanvasGroup>();
     group.SetBlocksRaycasts(false);
     const UiLayout::Part& part = layout.Get("FlyUIText");
@@ -269,6 +282,8 @@ void BuildFlyText(engine::SceneObject& root) {
 
 void UiScreens::RegisterTemplates() {
     Zelmar::UI::AnimPresetLoader::LoadFolder();
+    // The pictures' sizes and borders, which the parts are framed by.
+    engine::Sprites::Load();
     engine::Resources::RegisterTemplate(
         {std::string(MANAGER_TEMPLATE), BuildManager, &engine::SceneObject::CreateWith<engine::RectTransform>});
     engine::Resources::RegisterTemplate(

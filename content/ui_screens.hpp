@@ -19,6 +19,8 @@ public:
     static constexpr int MAIN_PANEL_ORDER = 0;
     static constexpr int TOP_PANEL_ORDER = 30;
     static constexpr int BACKGROUND_ORDER = -1;
+    // Above the shop and the end panels, under the coin bar and tutorials.
+    static constexpr int FLY_TEXT_ORDER = 28;
     // Control paths the on-screen movement and jump buttons drive; the
     // character's input actions are bound to them.
     static constexpr std::string_view LEFT_CONTROL = "<Keyboard>/a";

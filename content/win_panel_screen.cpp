@@ -54,7 +54,7 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& plate = parts.Picture("WinPlate", object.transform(), {}, true);
     engine::Transform& t = plate.transform();
-    parts.Label("WinTitle", t, "Level complete!");
+    win.titleTxt = &parts.Label("WinTitle", t, WinPanel::LEVEL_TITLE);
     engine::SceneObject& stars = parts.Part("WinStars", t);
     const UiLayout::Part& star = layout.Get("WinStar");
     for (int i = 0; i < STAR_COUNT; ++i) {
@@ -72,7 +72,7 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
     win.arrow = &parts.Picture("Needle", bar.transform()).transform();
 
     engine::Button& claim = parts.Button("ClaimButton", t);
-    parts.Label("ClaimText", claim.transform(), "Claim");
+    win.claimTxt = &ScreenParts::RectOf(parts.Label("ClaimText", claim.transform(), "Claim").gameObject());
     win.iconAds = &parts.Picture("ClaimAdsIcon", claim.transform()).gameObject();
     win.claimBt = &claim.gameObject();
     engine::Button& noThanks = parts.Button("NoThanksButton", t);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,9 +14,12 @@ namespace engine {
 // Values live in memory; Save() writes them to one file in the save
 // directory atomically (temporary file in the same folder, fsync, rename,
 // fsync of the folder) and keeps the previous file as "<file>.bak". Open()
-// reads the file; a missing or corrupt file falls back to the backup, else to
-// empty settings, with one error line; a corrupt file is moved aside to
-// "<file>.corrupt-<n>" so nothing is silently lost. Never throws.
+// reads the file; a missing, unreadable or corrupt file falls back to the
+// backup, else to empty settings, with one error line. An unusable file
+// (corrupt, unreadable, or a folder, FIFO or device in its place) is moved
+// aside to "<file>.corrupt-<n>" so nothing is silently lost and nothing
+// blocks the game; what cannot be moved makes the saves go to
+// "settings-fallback.json" instead. Never throws.
 class StoredSettings final {
 public:
     using Value = std::variant<int32_t, std::string>;
@@ -39,8 +43,24 @@ public:
     // a reader can tell a wrong-kind value from a missing one.
     static const Value* Find(std::string_view key);
 
-    // Writes the file; false (with an error line) if it could not.
+    // Keeps a copy of the text the values were loaded from as the next free
+    // "settings.json.corrupt-<n>", once per Open, before a value the game
+    // cannot use is replaced by its default and saved. The copy's path, or
+    // nothing when no copy was needed (already kept, nothing loaded) or it
+    // could not be written (then with an error line naming `reason`).
+    static std::optional<std::filesystem::path> KeepLoadedFileAside(std::string_view reason);
+
+    // Writes the file now, after any save still being written in the
+    // background; false (with an error line) if it could not.
     static bool Save();
+    // Hands the values as they are now to the save writer thread, which
+    // writes them as Save does, off the caller's frame; a newer hand-over
+    // replaces one not yet started. False only when nothing can be written
+    // (no directory, values that cannot be encoded); a failed write is
+    // logged on the main thread at the next frame or call.
+    static bool SaveInBackground();
+    // Blocks until every save handed to the writer is on disk.
+    static void WaitForWrites();
 
     // Default save directory: $XDG_DATA_HOME/starhop, else ~/.local/share/starhop.
     static std::filesystem::path DefaultDirectory();

@@ -49,17 +49,21 @@ void BirdBoss::Pause() {
 }
 
 void BirdBoss::Rise() {
-    if (!topPoint) {
+    if (!topPoint || !leftPoint || !rightPoint) {
         return;
     }
-    engine::Tweens::MoveY(transform(), topPoint->position().y, RISE_SECONDS).OnComplete([this] { Sweep(); });
+    // The side is chosen now, so the bird flies to where its sweep begins
+    // instead of appearing there.
+    sweepFromLeft_ = engine::Random::Range(0, 2) == 0;
+    const engine::Vector3 side = (sweepFromLeft_ ? *leftPoint : *rightPoint).position();
+    engine::Tweens::Move(transform(), side, RISE_SECONDS).OnComplete([this] { Sweep(); });
 }
 
 void BirdBoss::Sweep() {
     if (!leftPoint || !rightPoint) {
         return;
     }
-    const bool fromLeft = engine::Random::Range(0, 2) == 0;
+    const bool fromLeft = sweepFromLeft_;
     const engine::Transform& from = fromLeft ? *leftPoint : *rightPoint;
     const engine::Transform& to = fromLeft ? *rightPoint : *leftPoint;
     transform().SetPosition(from.position());
@@ -132,8 +136,8 @@ void BirdBoss::Idle() {
     if (!topPoint || !idlePoint) {
         return;
     }
-    transform().SetPosition(topPoint->position());
-    engine::Tweens::MoveY(transform(), idlePoint->position().y, DESCENT_SECONDS).OnComplete([this] { Pause(); });
+    // Back to its resting point in flight, from the end of the sweep.
+    engine::Tweens::Move(transform(), idlePoint->position(), DESCENT_SECONDS).OnComplete([this] { Pause(); });
 }
 
 void BirdBoss::OnRemove() {

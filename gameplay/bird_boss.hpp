@@ -63,4 +63,6 @@ private:
     void Idle();
     // Every mark still on show goes back to its pool.
     void ReturnMarks();
+
+    bool sweepFromLeft_ = true; // drawn when the bird rises
 };

@@ -312,6 +312,10 @@ void GameController::RemoveShield() {
             character->HideShield();
         }
     }
+    // The hit that breaks the shield starts the same grace as a lost
+    // heart: a hazard still touching the character after the break's half
+    // second would otherwise take a heart for the hit the shield blocked.
+    oldTimePlayerHasAttack = engine::WallClock::Now();
     removeShieldRoutine = StartRoutine(EndShieldBreak());
     engine::SoundCue::Raise("shield_broken");
     if (MainPanel* hud = Hud()) {

@@ -217,6 +217,7 @@ void GameManager::EndGame() {
 
 void GameManager::LoseLevel() {
     EventManager::Instance().Raise(endGameEvent);
+    RequestSave();
     TrackingManager::TrackEvent(TrackingEvent::Lose, TrackingParameter::Level, LevelTag());
     AfterLevelEnd();
 }
@@ -224,6 +225,7 @@ void GameManager::LoseLevel() {
 void GameManager::WinGame(engine::Vector3 position) {
     winGameEvent.playerPosition = position;
     EventManager::Instance().Raise(winGameEvent);
+    RequestSave();
     // The controller recorded the win first, so this names the next level.
     TrackingManager::TrackEvent(TrackingEvent::Win, TrackingParameter::Level, LevelTag());
     AfterLevelEnd();
@@ -261,6 +263,22 @@ void GameManager::TrapDestroy(TrapType trapType, engine::Vector3 position) {
 void GameManager::Revive(int hp) {
     reviveEvent.bossHp = hp;
     EventManager::Instance().Raise(reviveEvent);
+}
+
+void GameManager::LateUpdate() {
+    if (!playerProfile || !(saveRequested || playerProfile->ChangedSinceSaved())) {
+        return;
+    }
+    saveRequested = false;
+    // A process that dies without a word (its display gone, a kill) keeps
+    // every win up to this frame. Without a save folder (a test scene) the
+    // progress stays in memory for the quit.
+    if (engine::StoredSettings::Directory().empty()) {
+        return;
+    }
+    SaveProgress();
+    // The fsyncs of a save take milliseconds: the writer thread does them.
+    engine::StoredSettings::SaveInBackground();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

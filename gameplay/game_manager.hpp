@@ -40,8 +40,9 @@ class TutorialDescriptionData;
 // Owner of a game run in the game scene: the frame rate, the process
 // scheduler, the reusable bus records, the player profile and the authored
 // tables. Turns the level controller's verdicts (time up, player hit, level
-// won) into bus events, and saves the progress when the application is
-// paused or quits.
+// won) into bus events, and saves the progress as it is made (at the end of
+// a frame that changed the profile or ended a level), and when the
+// application is paused or quits.
 class GameManager final : public Zelmar::Core::Singleton<GameManager> {
 public:
     static constexpr int TARGET_FRAME_RATE = 60;
@@ -80,6 +81,10 @@ public:
     // win and loss analytics carry it; read at the moment of the call.
     std::string LevelTag() const;
 
+    // Writes the progress at the end of this frame. Requests of one frame
+    // come to one write; a changed profile asks by itself.
+    void RequestSave() { saveRequested = true; }
+
     EndGameEvent endGameEvent;
     TrapDestroyEvent trapDestroyEvent;
     RespawnEvent respawnEvent;
@@ -102,6 +107,7 @@ public:
 
 protected:
     void Start() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
@@ -117,4 +123,6 @@ private:
     engine::Routine ShowTopPanelLater();
     void ShowTopPanel();
     void SaveProgress();
+
+    bool saveRequested = false;
 };

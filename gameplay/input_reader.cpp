@@ -8,8 +8,10 @@
 
 namespace {
 
-// The tutorial step that waits for the first move.
+// The tutorial steps that wait for the first move and the first jump. Each
+// ends on its action from any device, not only on the on-screen control.
 constexpr int MOVE_TUTORIAL_STEP = 3;
+constexpr int JUMP_TUTORIAL_STEP = 4;
 
 } // namespace
 
@@ -34,6 +36,9 @@ void InputReader::Start() {
     move.Jump().started.Add([this](const engine::InputAction::CallbackContext& /*context*/) {
         if (!jump) {
             jump = true;
+        }
+        if (MoveTutorialLink::Step() == JUMP_TUTORIAL_STEP) {
+            MoveTutorialLink::EndStep();
         }
     });
 }

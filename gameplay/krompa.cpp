@@ -14,6 +14,10 @@
 void Krompa::SetInfo(TrapType trapType, float /*duration*/, bool rotate) {
     type = trapType;
     Mirror(rotate);
+    // A pooled copy comes back empty-handed from its last throw.
+    if (engine::SceneObject* view = sawView.Get()) {
+        view->SetActive(true);
+    }
     // A pooled timer in game time, stopped with the Krompa when it goes back
     // to its pool.
     engine::Tweens::DelayedCall(ATTACK_DELAY, [this] { Attack(); }, false).SetTarget(this);
@@ -35,6 +39,14 @@ void Krompa::SpawnSaw() {
             pool.DestroyProjectile(TrapType::Krompa, projectile);
         } else {
             saw->SetInfo(this, TrapType::Krompa);
+            // The template gives the track's ends across the room; its
+            // height is the row of this Krompa.
+            const float trackY = transform().position().y + sawTrackHeight;
+            saw->point1.y = trackY;
+            saw->point2.y = trackY;
+            if (engine::SceneObject* view = sawView.Get()) {
+                view->SetActive(false);
+            }
             const engine::Transform* release = sawPos.Get();
             const engine::Transform* turn = sawRot.Get();
             const engine::Vector3 from = release != nullptr ? release->position() : transform().position();

@@ -24,9 +24,12 @@ public:
     void SpawnSaw();
 
     engine::Ref<engine::Animator> anim;
-    engine::Ref<engine::SceneObject> sawView; // not used
+    engine::Ref<engine::SceneObject> sawView; // the saw in hand, until it is thrown
     engine::Ref<engine::Transform> sawPos;    // release point
     engine::Ref<engine::Transform> sawRot;    // throw rotation
+    // Height of the saw's track over the Krompa's feet: the saw runs along
+    // the row the Krompa stands on, so each spot threatens its own row.
+    float sawTrackHeight = 0.5f;
 
 private:
     void Attack();

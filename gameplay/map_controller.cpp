@@ -469,7 +469,13 @@ void MapController::SetTriggerPlatform(engine::SceneObject* platform) {
     }
     const bool listed = std::any_of(platforms.begin(), platforms.end(),
                                     [platform](const engine::Ref<engine::SceneObject>& p) { return p == platform; });
-    if (!listed) {
+    // The floor is the last entry of the room's list. Standing on it is
+    // standing on no platform: the one left last must not stay solid over
+    // the character's head, or a jump from the floor bumps into it.
+    const Map* room = map.Get();
+    const bool floor = room != nullptr && !room->platforms.empty() && room->platforms.back() &&
+                       &room->platforms.back()->gameObject() == platform;
+    if (!listed && !floor) {
         return;
     }
     for (const engine::Ref<engine::SceneObject>& p : platforms) {
@@ -477,7 +483,9 @@ void MapController::SetTriggerPlatform(engine::SceneObject* platform) {
             object->SetLayer(INACTIVE_PLATFORM_LAYER);
         }
     }
-    platform->SetLayer(PLATFORM_LAYER);
+    if (listed) {
+        platform->SetLayer(PLATFORM_LAYER);
+    }
 }
 
 // ---- end of the level ----

@@ -210,7 +210,11 @@ void PlayerController::Respawn() {
         body->SetActive(true);
     }
     engine::Transform& t = transform();
-    t.SetPosition(RESPAWN_POSITION);
+    // The room's start point, so that it can be placed out of the hazards'
+    // lines of fire; the fixed position serves a scene without one.
+    const engine::Transform* start =
+        GameController::HasInstance() ? GameController::Instance().respawnPoint.Get() : nullptr;
+    t.SetPosition(start != nullptr ? start->position() : RESPAWN_POSITION);
     t.Rotate({0.0f, 90.0f, 0.0f});
     if (mover != nullptr) {
         mover->SetEnabled(true);

@@ -47,7 +47,8 @@ public:
     static constexpr float WIN_YAW = 200.0f;
     static constexpr float BOARDING_DELAY = 1.5f;
     static constexpr float BOARDING_SECONDS = 1.0f;
-    // Where the character stands after a respawn.
+    // Where the character stands after a respawn when the level controller
+    // has no start point.
     static constexpr engine::Vector3 RESPAWN_POSITION{0.0f, -3.5f, 0.0f};
 
     PlayerController();

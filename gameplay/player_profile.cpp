@@ -25,6 +25,8 @@ std::vector<std::string> ParseRewardList(const std::string& text) {
     if (!valid) {
         engine::Log::Error("Stored value \"" + std::string(PlayerProfile::ALREADY_REWARD) +
                            "\" is not a JSON array of strings; using the default []: " + text);
+        StoredValueReader::KeepDamagedFile("stored value \"" + std::string(PlayerProfile::ALREADY_REWARD) +
+                                           "\" is not a JSON array of strings");
         return {};
     }
     std::vector<std::string> list;
@@ -52,6 +54,7 @@ void PlayerProfile::Load() {
     nowRewardUnlock = StoredValueReader::GetInt(NOW_REWARD_UNLOCK, 0);
     unlockRewardProcessValue = StoredValueReader::GetInt(UNLOCK_REWARD_PROCESS_VALUE, 0);
     skinProfile.Load();
+    TakeSnapshot();
 }
 
 void PlayerProfile::Save() {
@@ -66,6 +69,42 @@ void PlayerProfile::Save() {
     engine::StoredSettings::SetInt(NOW_REWARD_UNLOCK, nowRewardUnlock);
     engine::StoredSettings::SetInt(UNLOCK_REWARD_PROCESS_VALUE, unlockRewardProcessValue);
     skinProfile.Save();
+    TakeSnapshot();
+}
+
+void PlayerProfile::TakeSnapshot() {
+    saved.currentChapter = currentChapter;
+    saved.currentLevel = currentLevel;
+    saved.coin = coin;
+    saved.shieldBooter = shieldBooter;
+    saved.bonusCoinBooter = bonusCoinBooter;
+    saved.nowRewardUnlock = nowRewardUnlock;
+    saved.unlockRewardProcessValue = unlockRewardProcessValue;
+    // Rewards are only ever added, so their number tells a change.
+    saved.rewardCount = alreadyReward.size();
+    saved.currentSkin = skinProfile.currentSkin;
+    saved.skins.resize(skinProfile.skinInfos.size());
+    for (std::size_t i = 0; i < skinProfile.skinInfos.size(); ++i) {
+        saved.skins[i] = {skinProfile.skinInfos[i].state, skinProfile.skinInfos[i].progressValue};
+    }
+}
+
+bool PlayerProfile::ChangedSinceSaved() const {
+    if (saved.currentChapter != currentChapter || saved.currentLevel != currentLevel || saved.coin != coin ||
+        saved.shieldBooter != shieldBooter || saved.bonusCoinBooter != bonusCoinBooter ||
+        saved.nowRewardUnlock != nowRewardUnlock ||
+        saved.unlockRewardProcessValue != unlockRewardProcessValue ||
+        saved.rewardCount != alreadyReward.size() || saved.currentSkin != skinProfile.currentSkin ||
+        saved.skins.size() != skinProfile.skinInfos.size()) {
+        return true;
+    }
+    for (std::size_t i = 0; i < saved.skins.size(); ++i) {
+        const SkinInfo& info = skinProfile.skinInfos[i];
+        if (saved.skins[i].first != info.state || saved.skins[i].second != info.progressValue) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PlayerProfile::AddCoin(int bonus) {

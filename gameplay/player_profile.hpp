@@ -42,6 +42,10 @@ public:
     // Records a won level: the next level, or the next chapter's first.
     void CompleteLevel();
 
+    // True when anything Save writes differs from what was last loaded or
+    // saved: the game writes progress as soon as it is made, whoever made it.
+    bool ChangedSinceSaved() const;
+
     // Where a spend shows the new balance (the top panel); none in tests.
     void SetCoinDisplay(std::function<void(int coin)> display) { coinDisplay = std::move(display); }
 
@@ -56,6 +60,23 @@ public:
     int unlockRewardProcessValue = 0;
 
 private:
+    // What Save wrote last (or Load read), compared field by field each
+    // frame; kept in place so the comparison never allocates.
+    struct Snapshot {
+        int currentChapter = 0;
+        int currentLevel = 0;
+        int coin = 0;
+        int shieldBooter = 0;
+        int bonusCoinBooter = 0;
+        int nowRewardUnlock = 0;
+        int unlockRewardProcessValue = 0;
+        std::size_t rewardCount = 0;
+        ImposterSkinType currentSkin = ImposterSkinType::Red;
+        std::vector<std::pair<ItemState, int>> skins;
+    };
+    void TakeSnapshot();
+
+    Snapshot saved;
     const LevelData* levelData;
     std::function<void(int)> coinDisplay;
 };

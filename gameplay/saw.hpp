@@ -25,7 +25,7 @@ public:
     // is the start (point2 on a tie).
     void Throw(engine::Vector3 position);
 
-    engine::Vector3 point1; // track ends, world positions
+    engine::Vector3 point1; // track ends, world positions; the thrower sets their height
     engine::Vector3 point2;
     engine::Vector3 startPoint;
     engine::Vector3 endPoint;

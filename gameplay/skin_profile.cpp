@@ -14,33 +14,48 @@ SkinProfile::SkinProfile(const RawSkinData& skinTable) : rawSkinData(&skinTable)
 
 void SkinProfile::Load() {
     currentSkin = static_cast<ImposterSkinType>(StoredValueReader::GetInt(SKIN, 0) & 0xFF);
-    const std::optional<std::vector<int>> states = StoredListExtension::GetListInt(SKIN_STATE);
-    const std::optional<std::vector<int>> progresses = StoredListExtension::GetListInt(SKIN_PROGRESS);
+    const auto states = StoredListExtension::GetListInt(SKIN_STATE);
+    const auto progresses = StoredListExtension::GetListInt(SKIN_PROGRESS);
 
     skinInfos.clear();
     const std::vector<RawSkin>& rows = rawSkinData->rawSkins;
     skinInfos.reserve(rows.size());
+    bool outOfRange = false;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         SkinInfo info;
         info.skinType = static_cast<ImposterSkinType>(index);
         info.rawData = rows[index];
-        if (!states.has_value() || index >= states->size()) {
-            // A skin added to the table after the last save starts fresh.
-            info.progressValue = 0;
-            if (info.rawData.BuyMethod != BuyMethodType::Free) {
-                info.state = ItemState::Lock;
-            } else {
-                info.state =
-                    index == static_cast<std::size_t>(currentSkin) ? ItemState::Used : ItemState::Unlock;
-            }
+        // A skin added to the table after the last save, or whose stored
+        // entry is damaged, starts as the table says: free skins owned (the
+        // current one worn), the others locked.
+        if (info.rawData.BuyMethod != BuyMethodType::Free) {
+            info.state = ItemState::Lock;
         } else {
-            info.state = static_cast<ItemState>((*states)[index] & 0xFF);
-            // The two lists are written together; a shorter progress list
-            // only means the text was damaged, and the missing progress is 0.
-            info.progressValue =
-                progresses.has_value() && index < progresses->size() ? (*progresses)[index] : 0;
+            info.state = index == static_cast<std::size_t>(currentSkin) ? ItemState::Used : ItemState::Unlock;
+        }
+        info.progressValue = 0;
+        const std::optional<int> stored =
+            states.has_value() && index < states->size() ? (*states)[index] : std::nullopt;
+        if (stored.has_value()) {
+            if (*stored >= static_cast<int>(ItemState::Lock) &&
+                *stored <= static_cast<int>(ItemState::Used)) {
+                info.state = static_cast<ItemState>(*stored);
+            } else {
+                engine::Log::Error("Stored skin state " + std::to_string(*stored) + " of skin " +
+                                   std::to_string(index) + " is not a known state; using the skin's default");
+                outOfRange = true;
+            }
+        }
+        // The two lists are written together; a shorter or damaged progress
+        // list only means the text was damaged, and the missing progress is 0.
+        if (progresses.has_value() && index < progresses->size() && (*progresses)[index].has_value()) {
+            info.progressValue = *(*progresses)[index];
         }
         skinInfos.push_back(info);
+    }
+    if (outOfRange) {
+        StoredValueReader::KeepDamagedFile("stored list \"" + std::string(SKIN_STATE) +
+                                           "\" has an unknown state");
     }
 }
 

@@ -1,11 +1,18 @@
 #include "gameplay/skree_drop.hpp"
 
+#include "gameplay/map_controller.hpp"
+
 #include "gameplay/game_manager.hpp"
 #include "gameplay/object_pool.hpp"
 
 #include "engine/physics/collider.hpp"
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
+
+void SkreeDrop::SetInfo(Trap* firingTrap, TrapType projectileType) {
+    Projectile::SetInfo(firingTrap, projectileType);
+    fallsThroughPlatforms_ = firingTrap == nullptr;
+}
 
 void SkreeDrop::Update() {
     engine::Transform& t = transform();
@@ -18,6 +25,9 @@ void SkreeDrop::OnTriggerEnter(engine::Collider& other) {
         const engine::Transform& player = other.transform();
         ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
     } else if (other.CompareTag("Ground")) {
+        if (fallsThroughPlatforms_ && other.gameObject().layer() == MapController::INACTIVE_PLATFORM_LAYER) {
+            return;
+        }
         if (effectType != GameEffectType::None) {
             ObjectPool::Current().SpawnGameEffect(effectType, transform().position(), transform().rotation());
         }

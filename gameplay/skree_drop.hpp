@@ -15,8 +15,17 @@ public:
     float speed = 7.0f; // units per second
     GameEffectType effectType = GameEffectType::None; // splat effect; None shows nothing
 
+    // A drop of the bird boss (one without a trap) falls through the
+    // platforms that are not under the character, so its sweep threatens
+    // the whole room and not only the top row; a Skree bird's drop splats
+    // on the first platform it meets.
+    void SetInfo(Trap* firingTrap, TrapType projectileType) override;
+
 protected:
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
+
+private:
+    bool fallsThroughPlatforms_ = false;
 };

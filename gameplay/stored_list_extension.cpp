@@ -53,26 +53,33 @@ void StoredListExtension::SetListInt(std::string_view key, std::span<const int> 
     engine::StoredSettings::SetString(key, buffer);
 }
 
-std::optional<std::vector<int>> StoredListExtension::GetListInt(std::string_view key) {
+std::optional<std::vector<std::optional<int>>> StoredListExtension::GetListInt(std::string_view key) {
     const std::string text = StoredValueReader::GetString(key, "");
     if (text.empty()) {
         return std::nullopt;
     }
-    std::vector<int> values;
+    std::vector<std::optional<int>> values;
+    bool damaged = false;
     std::string_view rest = text;
     while (true) {
         const std::size_t comma = rest.find(',');
         const std::string_view piece = rest.substr(0, comma);
         int value = 0;
         if (ParseDecimal(piece, value)) {
-            values.push_back(value);
+            values.emplace_back(value);
         } else {
             engine::Log::Error("GetListInt error : parse to int failed : " + std::string(piece));
+            values.emplace_back(std::nullopt);
+            damaged = true;
         }
         if (comma == std::string_view::npos) {
             break;
         }
         rest.remove_prefix(comma + 1);
+    }
+    if (damaged) {
+        StoredValueReader::KeepDamagedFile("stored list \"" + std::string(key) +
+                                           "\" has an entry that is not an integer");
     }
     return values;
 }

@@ -13,6 +13,8 @@ public:
 
     static void SetListInt(std::string_view key, std::span<const int> list);
     // No list when the text is empty or absent. A piece that is not a decimal
-    // integer is logged and skipped, so later entries move up by one.
-    static std::optional<std::vector<int>> GetListInt(std::string_view key);
+    // integer is logged and read as an empty entry at its own index, so
+    // every other entry keeps its place; the file as loaded is kept aside
+    // before the reader's default can be saved over the damaged piece.
+    static std::optional<std::vector<std::optional<int>>> GetListInt(std::string_view key);
 };

@@ -5,6 +5,19 @@
 
 #include <variant>
 
+namespace {
+
+// The default read in place of a damaged value is saved over it at the next
+// save; the file as it was loaded is kept first, so the player's own value
+// can still be recovered by hand.
+std::string KeptAsideNote(std::string_view key) {
+    const auto copy =
+        engine::StoredSettings::KeepLoadedFileAside("stored value \"" + std::string(key) + "\" is unusable");
+    return copy ? "; the file as loaded is kept as " + copy->filename().string() : std::string();
+}
+
+} // namespace
+
 int32_t StoredValueReader::GetInt(std::string_view key, int32_t defaultValue) {
     const engine::StoredSettings::Value* value = engine::StoredSettings::Find(key);
     if (value == nullptr) {
@@ -14,7 +27,7 @@ int32_t StoredValueReader::GetInt(std::string_view key, int32_t defaultValue) {
         return *number;
     }
     engine::Log::Error("Stored value \"" + std::string(key) + "\" is not an integer; using the default " +
-                       std::to_string(defaultValue));
+                       std::to_string(defaultValue) + KeptAsideNote(key));
     return defaultValue;
 }
 
@@ -27,6 +40,13 @@ std::string StoredValueReader::GetString(std::string_view key, std::string_view 
         return *text;
     }
     engine::Log::Error("Stored value \"" + std::string(key) + "\" is not a text; using the default \"" +
-                       std::string(defaultValue) + "\"");
+                       std::string(defaultValue) + "\"" + KeptAsideNote(key));
     return std::string(defaultValue);
+}
+
+void StoredValueReader::KeepDamagedFile(std::string_view what) {
+    if (const auto copy = engine::StoredSettings::KeepLoadedFileAside(what)) {
+        engine::Log::Error("Stored settings: " + std::string(what) + "; the file as loaded is kept as " +
+                           copy->filename().string());
+    }
 }

@@ -18,10 +18,13 @@
 #include "core/event_manager.hpp"
 #include "engine/audio/sound_cue.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/trace.hpp"
 #include "engine/transform.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
+
+#include <nlohmann/json.hpp>
 
 using Zelmar::Core::EventManager;
 
@@ -32,6 +35,14 @@ PlayerProfile* Profile() {
         return nullptr;
     }
     return GameManager::Instance().playerProfile.get();
+}
+
+// The key popup is a plain object on the map, not a panel of its own; it is
+// traced as one so a reader of the trace sees every screen a player faces.
+void TraceKeyPopup(const engine::Ref<engine::SceneObject>& popup, bool shown) {
+    if (popup && popup->activeSelf() != shown) {
+        engine::Trace::Write("panel", {{"name", popup->name}, {"state", shown ? "shown" : "hidden"}});
+    }
 }
 
 engine::RectTransform* RectOf(engine::Component* component) {
@@ -153,6 +164,7 @@ void ChapterPanel::ReceiveKey(engine::Transform* trans) {
         keyIcon->gameObject().SetActive(true);
     }
     if (keyPopup) {
+        TraceKeyPopup(keyPopup, true);
         keyPopup->SetActive(true);
     }
     keyTargetPos = trans;
@@ -160,6 +172,7 @@ void ChapterPanel::ReceiveKey(engine::Transform* trans) {
 
 void ChapterPanel::KeyEffect() {
     if (keyPopup) {
+        TraceKeyPopup(keyPopup, false);
         keyPopup->SetActive(false);
     }
     if (!keyIcon) {

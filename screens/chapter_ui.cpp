@@ -9,6 +9,7 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/player_profile.hpp"
+#include "gameplay/sprite_collection.hpp"
 #include "gameplay/stored_value_reader.hpp"
 
 #include "engine/animation/animator.hpp"
@@ -19,6 +20,7 @@
 #include "engine/transform.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 
 namespace {
 
@@ -50,6 +52,13 @@ void StartProfileLevel() {
     }
 }
 
+// A key won or a step walked is progress, written at the end of the frame.
+void RequestSave() {
+    if (GameManager::HasInstance()) {
+        GameManager::Instance().RequestSave();
+    }
+}
+
 void HidePanel() {
     if (ChapterPanel* panel = Panel()) {
         panel->Hide();
@@ -68,6 +77,7 @@ std::string ChapterUI::LevelKey() const { return gameObject().name + LEVEL_SUFFI
 std::string ChapterUI::KeyKey() const { return gameObject().name + KEY_SUFFIX; }
 
 void ChapterUI::Load() {
+    loaded = true;
     for (const auto& node : levels) {
         if (node) {
             node->chapter = this;
@@ -89,6 +99,8 @@ void ChapterUI::Load() {
             if (flag < '0' || flag > '9') {
                 engine::Log::Warning("Chapter map " + StepInfoKey() + ": flag '" + std::string(1, flag) +
                                      "' of node " + std::to_string(i) + " is not a digit; read as not complete");
+                StoredValueReader::KeepDamagedFile("chapter map \"" + StepInfoKey() +
+                                                   "\" has a flag that is not a digit");
             }
             if (levels[i]) {
                 levels[i]->SetComplete(flag > '0' && flag <= '9');
@@ -117,6 +129,9 @@ void ChapterUI::Load() {
 }
 
 void ChapterUI::Save() {
+    if (!loaded) {
+        return;
+    }
     stepInfo.clear();
     for (const auto& node : levels) {
         stepInfo += node && node->isComplete ? '1' : '0';
@@ -129,8 +144,24 @@ void ChapterUI::Save() {
 void ChapterUI::SetInfo() {
     UpdatePlayButtonState();
     PlaceAmong();
+    WearChosenSkin();
     if (AfterFirstWin()) {
         ChapterTutorialLink::StartStepNextRoom();
+    }
+}
+
+void ChapterUI::WearChosenSkin() {
+    // The avatar on the map is the hero the player dressed in the shop.
+    if (!among || !GameManager::HasInstance()) {
+        return;
+    }
+    const GameManager& manager = GameManager::Instance();
+    auto* picture = among->gameObject().GetComponent<engine::Image>();
+    if (picture && manager.playerProfile && manager.spriteCollection) {
+        const std::string sprite = manager.spriteCollection->GetSkinSprite(manager.playerProfile->skinProfile.currentSkin);
+        if (!sprite.empty()) {
+            picture->SetSprite(sprite);
+        }
     }
 }
 
@@ -178,6 +209,7 @@ void ChapterUI::ReceiveKey() {
         return;
     }
     key += 1;
+    RequestSave();
     if (ChapterPanel* panel = Panel()) {
         panel->ReceiveKey(bossLevel->GetKeyPosition(key));
     }
@@ -220,6 +252,7 @@ void ChapterUI::ArriveAt(LevelUnitUI* level) {
     if (level) {
         currentLevel = level;
         currentStepId = IndexOf(level);
+        RequestSave();
     }
     UpdatePlayButtonState();
 }

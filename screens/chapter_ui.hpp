@@ -20,7 +20,8 @@ class LevelUnitUI;
 // One chapter's map: the level nodes on their path, the avatar standing on
 // one of them, the keys collected toward the boss node. Its state lives in
 // memory from scene start and goes to the stored settings, under the name
-// of its scene object N (N, N + "_Level", N + "_Key"), only on Save.
+// of its scene object N (N, N + "_Level", N + "_Key"), only on Save, and
+// only once Load has read it.
 class ChapterUI final : public engine::Behaviour, public IProfile {
 public:
     static constexpr float MOVE_SECONDS = 1.0f;
@@ -42,6 +43,8 @@ public:
 
     // Play button, avatar, and the next-level tutorial on the first win.
     void SetInfo();
+    // Dresses the map avatar in the skin the player wears.
+    void WearChosenSkin();
     // The avatar's node was won.
     void LevelComplete();
     void NotiNewLevel();
@@ -84,4 +87,8 @@ private:
     void SetPlayInteractable(bool interactable);
     void ArriveAt(LevelUnitUI* level);
     void ArriveAtBoss();
+
+    // Save writes only what Load read: a map saved before its scene started
+    // (a quit on the frame the game scene loads) keeps the stored progress.
+    bool loaded = false;
 };

@@ -1,5 +1,6 @@
 #include "screens/got_booster_panel.hpp"
 
+#include "screens/level_reward_controller.hpp"
 #include "screens/ui_main_manager.hpp"
 #include "screens/win_panel.hpp"
 
@@ -35,6 +36,23 @@ void GotBoosterPanel::SetInfos(int idBooster) {
     if (bGReward) {
         bGReward->SetActive(true);
     }
+    if (RewardPanelOpen()) {
+        StartRoutine(ShowAfterReward());
+        return;
+    }
+    Show();
+}
+
+bool GotBoosterPanel::RewardPanelOpen() {
+    if (!UIMainManager::HasInstance()) {
+        return false;
+    }
+    const LevelRewardController* reward = UIMainManager::Instance().levelRewardPanel.Get();
+    return reward != nullptr && reward->IsVisible();
+}
+
+engine::Routine GotBoosterPanel::ShowAfterReward() {
+    co_await engine::Wait::Until([] { return !RewardPanelOpen(); });
     Show();
 }
 

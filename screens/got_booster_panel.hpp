@@ -3,6 +3,7 @@
 #include "ui/base_ui.hpp"
 
 #include "engine/object.hpp"
+#include "engine/routine.hpp"
 
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
     GotBoosterPanel();
     ~GotBoosterPanel() override;
 
-    // 1 the shield, 2 the bonus coin.
+    // 1 the shield, 2 the bonus coin. While the progress-reward panel is
+    // open the gift waits for it to close: one end panel at a time.
     void SetInfos(int idBooster);
     void OnTabToContinue();
 
@@ -30,4 +32,8 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    static bool RewardPanelOpen();
+    engine::Routine ShowAfterReward();
 };

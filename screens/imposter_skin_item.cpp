@@ -1,12 +1,14 @@
 #include "screens/imposter_skin_item.hpp"
 
 #include "gameplay/game_manager.hpp"
+#include "gameplay/player_profile.hpp"
 #include "gameplay/sprite_collection.hpp"
 
 #include "core/event_manager.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 
 #include <string>
 
@@ -49,6 +51,29 @@ void ImposterSkinItem::SetItemData(const SkinItemData& data, int index, int item
     }
     if (lockGo) {
         lockGo->SetActive(data.state == ItemState::Lock);
+    }
+    ShowPrice();
+}
+
+void ImposterSkinItem::ShowPrice() {
+    bool shown = false;
+    if (itemData.state == ItemState::Lock && GameManager::HasInstance() && GameManager::Instance().playerProfile) {
+        const SkinInfo& info = GameManager::Instance().playerProfile->skinProfile.GetSkinInfo(itemData.skinType);
+        const BuyMethodType method = info.rawData.BuyMethod;
+        if (method == BuyMethodType::Point || method == BuyMethodType::Ads) {
+            shown = true;
+            if (priceIcon) {
+                priceIcon->SetSprite(method == BuyMethodType::Point ? pointIconSprite : adsIconSprite);
+            }
+            if (priceTxt) {
+                priceTxt->SetText(method == BuyMethodType::Point
+                                      ? std::to_string(info.rawData.Cost)
+                                      : std::to_string(info.progressValue) + "/" + std::to_string(info.rawData.Cost));
+            }
+        }
+    }
+    if (priceGo) {
+        priceGo->SetActive(shown);
     }
 }
 

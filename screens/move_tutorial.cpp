@@ -7,11 +7,17 @@
 #include "screens/ui_main_manager.hpp"
 
 #include "gameplay/diamond.hpp"
+#include "gameplay/end_game_event.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/move_tutorial_link.hpp"
+#include "gameplay/respawn_event.hpp"
+#include "gameplay/revive_event.hpp"
 #include "gameplay/trap.hpp"
 #include "gameplay/tutorial_description_data.hpp"
+#include "gameplay/win_game_event.hpp"
+
+#include "core/event_manager.hpp"
 
 #include "engine/log.hpp"
 #include "engine/render/camera.hpp"
@@ -63,13 +69,46 @@ void MoveTutorial::Init() {
                               });
 }
 
-void MoveTutorial::Start() { StartRoutine(StartRoutineBody()); }
+void MoveTutorial::Start() {
+    Zelmar::Core::EventManager::Instance().AddListener(this, &MoveTutorial::EndGameHandle);
+    Zelmar::Core::EventManager::Instance().AddListener(this, &MoveTutorial::ReviveHandle);
+    Zelmar::Core::EventManager::Instance().AddListener(this, &MoveTutorial::WinGameHandle);
+    Zelmar::Core::EventManager::Instance().AddListener(this, &MoveTutorial::RespawnHandle);
+    StartRoutine(StartRoutineBody());
+}
 
-void MoveTutorial::OnDestroy() { MoveTutorialLink::Disconnect(); }
+void MoveTutorial::OnDestroy() {
+    // The bus outlives the game scene.
+    Zelmar::Core::EventManager::Instance().RemoveListener(this, &MoveTutorial::EndGameHandle);
+    Zelmar::Core::EventManager::Instance().RemoveListener(this, &MoveTutorial::ReviveHandle);
+    Zelmar::Core::EventManager::Instance().RemoveListener(this, &MoveTutorial::WinGameHandle);
+    Zelmar::Core::EventManager::Instance().RemoveListener(this, &MoveTutorial::RespawnHandle);
+    MoveTutorialLink::Disconnect();
+}
+
+void MoveTutorial::HideForLevelEnd() {
+    HideCaption();
+    HideMask();
+}
+
+void MoveTutorial::EndGameHandle(const EndGameEvent& /*record*/) { HideForLevelEnd(); }
+
+void MoveTutorial::ReviveHandle(const ReviveEvent& /*record*/) { HideForLevelEnd(); }
+
+void MoveTutorial::WinGameHandle(const WinGameEvent& /*record*/) { HideForLevelEnd(); }
+
+void MoveTutorial::RespawnHandle(const RespawnEvent& /*record*/) {
+    constexpr int MOVE_STEP = 3;
+    constexpr int JUMP_STEP = 4;
+    if (!isComplete && (step == MOVE_STEP || step == JUMP_STEP)) {
+        StartStep();
+    }
+}
 
 engine::Routine MoveTutorial::StartRoutineBody() {
     isComplete = engine::StoredSettings::GetInt(IS_COMPLETE, 0) == 1;
     step = engine::StoredSettings::GetInt(STEP, 0);
+    progressRead = true;
     co_await engine::Wait::Seconds(START_DELAY);
     if (!isComplete) {
         StartMoveTutorial();
@@ -205,6 +244,9 @@ void MoveTutorial::StartStep() {
 }
 
 void MoveTutorial::SaveProgress() {
+    if (!progressRead) {
+        return;
+    }
     engine::StoredSettings::SetInt(IS_COMPLETE, isComplete ? 1 : 0);
     // Leaving before the trap step starts the tutorial over; leaving during
     // the trap or diamond steps resumes at the jump step, which the next

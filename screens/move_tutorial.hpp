@@ -11,8 +11,12 @@
 namespace engine {
 class Button;
 }
+class EndGameEvent;
+class RespawnEvent;
+class ReviveEvent;
 class TutorialMask;
 class TutorialText;
+class WinGameEvent;
 
 // Walks a first-time player through the first level: press Play, move,
 // jump, meet a trap, pick up a diamond. Steps 0 to 8 are shown here; the
@@ -69,4 +73,17 @@ private:
     void HideCaption();
     void HideMask();
     void MaskOnWorldPoint(const engine::Transform* target, float raise, float width, float height);
+    // The level is over (lost, won, or waiting on the revive offer): the
+    // hint goes, so it never lies over the end panels and takes their taps.
+    void HideForLevelEnd();
+    void EndGameHandle(const EndGameEvent& record);
+    void ReviveHandle(const ReviveEvent& record);
+    void WinGameHandle(const WinGameEvent& record);
+    // Play goes on (a restart or a revive): a step still waiting for its
+    // move or jump shows its hint again.
+    void RespawnHandle(const RespawnEvent& record);
+
+    // SaveProgress writes only once Start has read the stored progress, so
+    // a quit before then keeps what was stored.
+    bool progressRead = false;
 };

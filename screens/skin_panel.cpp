@@ -1,9 +1,12 @@
 #include "screens/skin_panel.hpp"
 
+#include "screens/chapter_panel.hpp"
+#include "screens/chapter_ui.hpp"
 #include "screens/fly_ui_text.hpp"
 #include "screens/imposter_item_click_event.hpp"
 #include "screens/imposter_skin_item.hpp"
 #include "screens/skin_preview_scene.hpp"
+#include "screens/ui_main_manager.hpp"
 
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
@@ -305,6 +308,15 @@ void SkinPanel::WearSkin(ImposterSkinType skin) {
         profile->skinProfile.UseSkin(skin);
     }
     ChangeSelectedSkin(skin);
+    if (UIMainManager::HasInstance()) {
+        if (ChapterPanel* map = UIMainManager::Instance().chapterPanel.Get()) {
+            for (const auto& chapter : map->chapters) {
+                if (chapter) {
+                    chapter->WearChosenSkin();
+                }
+            }
+        }
+    }
 }
 
 void SkinPanel::FlyText(std::string_view text) {
@@ -312,8 +324,17 @@ void SkinPanel::FlyText(std::string_view text) {
     if (fly == nullptr) {
         return;
     }
+    // The message starts on the select button, in the preview's space, and
+    // rises from there; its own canvas keeps it over the grid.
     const engine::RectTransform* button = selectButBg ? selectButBg->rectTransform() : nullptr;
-    const engine::Vector2 at = button != nullptr ? button->anchoredPosition() : engine::Vector2();
+    engine::Vector2 at;
+    if (button != nullptr && previewSkin) {
+        const engine::Rect r = button->rect();
+        const engine::Vector3 world = button->TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f});
+        const engine::Vector3 local = previewSkin->InverseTransformPoint(world);
+        const engine::Rect pr = previewSkin->rect();
+        at = {local.x - (pr.x + pr.width * 0.5f), local.y - (pr.y + pr.height * 0.5f)};
+    }
     fly->SetInfo(std::string(text), previewSkin.Get(), at);
 }
 

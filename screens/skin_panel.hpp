@@ -56,6 +56,8 @@ public:
     int TotalItemCount() const { return static_cast<int>(skinDataList.size()); }
     // Draws the action button for the previewed skin.
     void RefreshSelectedSkinView();
+    // A message that rises from the action button and fades.
+    void FlyText(std::string_view text);
 
     engine::Ref<engine::GridView> mLoopGridView;
     engine::Ref<engine::Button> selectBut;
@@ -83,7 +85,6 @@ private:
     void BuyWithPoints();
     // Wears the skin and shows it as worn.
     void WearSkin(ImposterSkinType skin);
-    void FlyText(std::string_view text);
     // The profile entry of selectedSkin into skinInfo; false when the skin
     // has no entry.
     bool RefreshSkinInfo();

@@ -2,11 +2,15 @@
 
 #include "engine/math/color.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/trace.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 #include <array>
 #include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -20,12 +24,25 @@ float UnitsPerWorld(const engine::Transform* of) {
     return scale > 0.0f ? 1.0f / scale : 1.0f;
 }
 
+// The hint's name in the trace: the tutorial that owns the mask.
+std::string HintName(const engine::Transform& mask) {
+    const engine::Transform* owner = mask.parent();
+    return (owner != nullptr ? owner->gameObject().name : mask.gameObject().name) + "Hint";
+}
+
 } // namespace
 
 TutorialMask::TutorialMask() = default;
 TutorialMask::~TutorialMask() = default;
 
+void TutorialMask::TraceShown(bool shown) const {
+    if (shown != IsShowing()) {
+        engine::Trace::Write("panel", {{"name", HintName(transform())}, {"state", shown ? "shown" : "hidden"}});
+    }
+}
+
 void TutorialMask::SetInfor(engine::Vector2 size, engine::Vector3 pos, float alpha, bool raycastTg) {
+    TraceShown(true);
     gameObject().SetActive(true);
     if (rt) {
         rt->SetSizeDelta(size);
@@ -55,12 +72,16 @@ void TutorialMask::EnBG() {
     if (rt) {
         rt->SetPosition({OFF_SCREEN, OFF_SCREEN, OFF_SCREEN});
     }
+    TraceShown(true);
     gameObject().SetActive(true);
     if (bg) {
         bg->SetActive(true);
     }
 }
 
-void TutorialMask::Hide() { gameObject().SetActive(false); }
+void TutorialMask::Hide() {
+    TraceShown(false);
+    gameObject().SetActive(false);
+}
 
 bool TutorialMask::IsShowing() const { return gameObject().activeSelf(); }

@@ -43,4 +43,8 @@ public:
     engine::Ref<engine::RectTransform> rt;
     engine::Ref<engine::Transform> hand; // not read
     std::vector<engine::Ref<engine::Image>> _images;
+
+private:
+    // A "panel" trace record when the hint is about to appear or go.
+    void TraceShown(bool shown) const;
 };

@@ -137,7 +137,29 @@ void WinPanel::SetInfo(int reward) {
         }
     }
 
-    SetActive(iconAds, !IsEarlyForSpin());
+    // The win was recorded first: a profile on the first level of a later
+    // chapter has just beaten the boss of the one before.
+    const bool chapterComplete = profile != nullptr && profile->currentLevel == 0 && profile->currentChapter > 1;
+    if (titleTxt) {
+        titleTxt->SetText(std::string(chapterComplete ? CHAPTER_TITLE : LEVEL_TITLE));
+    }
+    if (chapterComplete) {
+        for (const engine::Ref<engine::UIParticleEffect>& effect : fireWorks) {
+            if (effect) {
+                effect->Play();
+            }
+        }
+    }
+    const bool adIcon = !IsEarlyForSpin();
+    SetActive(iconAds, adIcon);
+    if (claimTxt) {
+        if (!claimTextPlaced) {
+            claimTextOffset = claimTxt->anchoredPosition().x;
+            claimTextPlaced = true;
+        }
+        const engine::Vector2 at = claimTxt->anchoredPosition();
+        claimTxt->SetAnchoredPosition({adIcon ? claimTextOffset : 0.0f, at.y});
+    }
     rewardCount = reward;
     if (rewardTxt) {
         rewardTxt->SetText(std::to_string(reward));

@@ -5,6 +5,7 @@
 #include "engine/object.hpp"
 #include "engine/routine.hpp"
 
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,10 @@ public:
     static constexpr int FOLLOW_UP_PANELS = 2;
     // The level index after whose win the shield is always given.
     static constexpr int SHIELD_GIFT_LEVEL = 2;
+    static constexpr std::string_view LEVEL_TITLE = "Level complete!";
+    // A won boss level completes its chapter: the panel says so and the
+    // fireworks go off as it opens.
+    static constexpr std::string_view CHAPTER_TITLE = "Boss defeated!";
 
     WinPanel();
     ~WinPanel() override;
@@ -61,6 +66,10 @@ public:
     engine::Ref<engine::SceneObject> claimBt;
     engine::Ref<engine::SceneObject> noThankBt;
     engine::Ref<engine::SceneObject> iconAds;
+    engine::Ref<engine::Text> titleTxt;
+    // The Claim label: it moves over to make room for the advertisement
+    // icon and sits centred on the button while the icon is hidden.
+    engine::Ref<engine::RectTransform> claimTxt;
     float partDistance = 0.0f;
     std::vector<engine::Ref<engine::UIParticleEffect>> fireWorks;
     bool isFireWorkWaiting = false;
@@ -81,4 +90,6 @@ private:
     // The coins of this win are on their way: a second press must not pay
     // them again.
     bool isPaying = false;
+    float claimTextOffset = 0.0f;
+    bool claimTextPlaced = false;
 };

@@ -6,12 +6,24 @@
 #include "engine/audio/sound_cue.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/trace.hpp"
 #include "engine/ui/canvas.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace Zelmar::UI {
 
+void UIPanel::TraceChange(bool wasVisible) const {
+    // The set-up hide of a panel that starts hidden is no change a player sees.
+    if (settingUp || wasVisible == isVisible) {
+        return;
+    }
+    engine::Trace::Write("panel", {{"name", gameObject().name}, {"state", isVisible ? "shown" : "hidden"}});
+}
+
 void UIPanel::SetupElement() {
     UIElement::SetupElement();
+    settingUp = true;
     if (animateAtStart) {
         Hide(true, disableWhenHidden);
         StartRoutine(ShowAfterStartDelay());
@@ -20,6 +32,7 @@ void UIPanel::SetupElement() {
     } else {
         TakeBackground(true);
     }
+    settingUp = false;
 }
 
 engine::Routine UIPanel::ShowAfterStartDelay() {
@@ -28,18 +41,22 @@ engine::Routine UIPanel::ShowAfterStartDelay() {
 }
 
 void UIPanel::Show(bool instantAction) {
+    const bool wasVisible = isVisible;
     if (!isVisible) {
         engine::SoundCue::Raise("panel_open");
         TakeBackground(instantAction);
     }
     UIElement::Show(instantAction);
+    TraceChange(wasVisible);
 }
 
 void UIPanel::Hide(bool instantAction, bool shouldDisable) {
+    const bool wasVisible = isVisible;
     if (isVisible) {
         GiveBackBackground(instantAction);
     }
     UIElement::Hide(instantAction, shouldDisable);
+    TraceChange(wasVisible);
 }
 
 void UIPanel::TakeBackground(bool instantAction) {

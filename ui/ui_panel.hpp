@@ -36,8 +36,12 @@ private:
     void TakeBackground(bool instantAction);
     void GiveBackBackground(bool instantAction);
     engine::Routine ShowAfterStartDelay();
+    // Writes a "panel" trace record when the panel was shown or hidden.
+    void TraceChange(bool wasVisible) const;
 
     engine::Ref<UIBackground> bg;
+    // While the panel takes its starting state (not a change a player sees).
+    bool settingUp = false;
 };
 
 } // namespace Zelmar::UI

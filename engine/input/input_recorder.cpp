@@ -1,6 +1,7 @@
 #include "engine/input/input_recorder.hpp"
 
 #include "engine/input/input_system.hpp"
+#include "engine/input/pointer_space.hpp"
 #include "engine/log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,20 @@ nlohmann::ordered_json Number(float v) {
         return static_cast<int64_t>(v);
     }
     return v;
+}
+
+// The device layer holds the pointer in screen pixels; the file holds it in
+// the reference space, so a recording replays on any screen size.
+Vector2 ToFile(ControlRef ref, Vector2 value) {
+    if (ref.control != ControlPath::PointerPosition()) {
+        return value;
+    }
+    switch (ref.part) {
+    case ControlPart::None: return PointerSpace::ToReference(value);
+    case ControlPart::X: return {PointerSpace::ToReferenceX(value.x), value.y};
+    case ControlPart::Y: return {PointerSpace::ToReferenceY(value.x), value.y};
+    default: return value;
+    }
 }
 
 } // namespace
@@ -63,6 +78,7 @@ void InputRecorder::Record(int64_t frame, ControlRef ref, Vector2 value) {
     if (!r.out) {
         return;
     }
+    value = ToFile(ref, value);
     nlohmann::ordered_json line;
     line["frame"] = frame;
     line["control"] = ControlPath::Canonical(ref);

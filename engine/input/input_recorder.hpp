@@ -10,7 +10,8 @@ namespace engine {
 
 // Writes the live device input (`--record FILE`) in the format ScriptedInput
 // reads: one JSON line per control change, with the frame whose poll applied
-// it. Changes made by scripted input and by on-screen controls are not
+// it; pointer positions are written in the reference space of PointerSpace,
+// so a recording made in a window replays headless and back. Changes made by scripted input and by on-screen controls are not
 // written (the pointer presses that drive on-screen controls are). Lines are
 // flushed at the end of every poll, so a crash keeps what was played.
 class InputRecorder final {

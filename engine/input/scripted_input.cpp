@@ -2,6 +2,7 @@
 
 #include "engine/input/control_path.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/input/pointer_space.hpp"
 #include "engine/log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,20 @@ struct Script {
 Script& Current() {
     static Script script;
     return script;
+}
+
+// Scripts give the pointer in the reference space; the device layer takes
+// screen pixels of the screen as it is when the change is applied.
+Vector2 ToDevice(ControlRef ref, Vector2 value) {
+    if (ref.control != ControlPath::PointerPosition()) {
+        return value;
+    }
+    switch (ref.part) {
+    case ControlPart::None: return PointerSpace::ToScreen(value);
+    case ControlPart::X: return {PointerSpace::ToScreenX(value.x), value.y};
+    case ControlPart::Y: return {PointerSpace::ToScreenY(value.x), value.y};
+    default: return value;
+    }
 }
 
 bool ReadNumber(const nlohmann::json& j, float& out) {
@@ -130,7 +145,7 @@ void ScriptedInput::QueueUpTo(int64_t frame) {
     Script& script = Current();
     while (script.next < script.changes.size() && script.changes[script.next].frame <= frame) {
         const ScriptedChange& c = script.changes[script.next++];
-        InputSystem::Instance().Queue(c.ref, c.value, InputSystem::Source::Script);
+        InputSystem::Instance().Queue(c.ref, ToDevice(c.ref, c.value), InputSystem::Source::Script);
     }
 }
 

@@ -15,7 +15,9 @@ namespace engine {
 //
 // `frame` counts frames from 1 (Time::frameCount of the frame whose input
 // poll applies the change); `value` is a number, or [x, y] for a whole 2D
-// control. Lines may come in any order (changes of one frame keep their
+// control. Pointer positions are in the UI's reference space (1080 × 1920,
+// origin at the lower left, see PointerSpace) whatever the screen's size, so
+// a script made headless plays the same in a window. Lines may come in any order (changes of one frame keep their
 // order); blank lines and lines starting with '#' are skipped; a malformed
 // line is skipped with a warning naming it. A change for a frame already
 // past is applied at the next poll. InputRecorder writes this format.

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_draw_order.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/particles/particle_system.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -26,7 +27,7 @@ struct Context {
     Rect clip;
 };
 
-void Visit(const SceneObject& o, Context ctx, std::vector<UIDrawItem>& out) {
+void Visit(const SceneObject& o, Context ctx, std::vector<UIDrawItem>& out, bool particles) {
     if (!o.IsAlive() || !o.activeInHierarchy()) {
         return;
     }
@@ -75,6 +76,17 @@ void Visit(const SceneObject& o, Context ctx, std::vector<UIDrawItem>& out) {
                 item.clipped = ctx.clipped;
                 item.clip = ctx.clip;
                 out.push_back(item);
+            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()); ps && particles && ps->IsAlive()) {
+                UIDrawItem item;
+                item.particles = ps;
+                item.canvas = ctx.canvas;
+                item.sortingOrder = ctx.sortingOrder;
+                item.alpha = ctx.alpha;
+                item.blocksRaycasts = false;
+                item.overlay = ctx.overlay;
+                item.clipped = ctx.clipped;
+                item.clip = ctx.clip;
+                out.push_back(item);
             }
         }
         if (masks) {
@@ -88,19 +100,23 @@ void Visit(const SceneObject& o, Context ctx, std::vector<UIDrawItem>& out) {
     const Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) {
         if (const Transform* child = t.GetChild(i)) {
-            Visit(child->gameObject(), ctx, out);
+            Visit(child->gameObject(), ctx, out, particles);
         }
     }
 }
 
 } // namespace
 
-void CanvasDrawOrder::Collect(std::vector<UIDrawItem>& out) {
+void CanvasDrawOrder::Collect(std::vector<UIDrawItem>& out) { CollectAll(out, false); }
+
+void CanvasDrawOrder::CollectWithParticles(std::vector<UIDrawItem>& out) { CollectAll(out, true); }
+
+void CanvasDrawOrder::CollectAll(std::vector<UIDrawItem>& out, bool particles) {
     out.clear();
     std::vector<SceneObject*> roots;
     detail::CollectRoots(roots);
     for (const SceneObject* r : roots) {
-        Visit(*r, Context{}, out);
+        Visit(*r, Context{}, out, particles);
     }
     std::stable_sort(out.begin(), out.end(), [](const UIDrawItem& a, const UIDrawItem& b) {
         return a.sortingOrder < b.sortingOrder;

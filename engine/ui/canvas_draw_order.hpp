@@ -14,6 +14,12 @@ namespace engine {
 class CanvasDrawOrder final {
 public:
     static void Collect(std::vector<UIDrawItem>& out);
+    // The same list with the particle systems of UI effects in their places,
+    // for the renderer; hit-testing wants graphics only.
+    static void CollectWithParticles(std::vector<UIDrawItem>& out);
+
+private:
+    static void CollectAll(std::vector<UIDrawItem>& out, bool particles);
 };
 
 } // namespace engine

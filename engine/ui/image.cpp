@@ -49,6 +49,7 @@ Component* Image::CloneInto(SceneObject& target) const {
     i.fillOrigin_ = fillOrigin_;
     i.fillClockwise_ = fillClockwise_;
     i.preserveAspect_ = preserveAspect_;
+    i.cropToFill_ = cropToFill_;
     return &i;
 }
 

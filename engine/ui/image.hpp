@@ -37,6 +37,11 @@ public:
     void SetFillClockwise(bool value) { fillClockwise_ = value; }
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool value) { preserveAspect_ = value; }
+    // Fills the whole rectangle at the sprite's own aspect, cropping what
+    // runs over (a backdrop in a window of another shape); wins over
+    // preserveAspect.
+    bool cropToFill() const { return cropToFill_; }
+    void SetCropToFill(bool value) { cropToFill_ = value; }
 
     // Sizes the element to the active sprite's pixel size (anchors collapse
     // to anchorMin). Nothing without a sprite; a warning for an unknown one.
@@ -55,6 +60,7 @@ private:
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    bool cropToFill_ = false;
 };
 
 } // namespace engine

@@ -6,11 +6,15 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class ParticleSystem;
 
 // One graphic to draw, in the order CanvasDrawOrder lists them. The
 // pointers hold for the current frame only.
 struct UIDrawItem {
     Graphic* graphic = nullptr;
+    // Or, in a list collected with particles, the particles of a UI effect
+    // (graphic is then null).
+    const ParticleSystem* particles = nullptr;
     // The nearest canvas above the graphic.
     Canvas* canvas = nullptr;
     int sortingOrder = 0;

@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/particles/particle_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -11,6 +12,7 @@
 #include "engine/transform.hpp"
 #include "platform/sdl_gl/texture_atlas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -98,6 +100,21 @@ void SceneDrawer::Walk(engine::SceneObject& o, const engine::Camera& camera, int
                 continue;
             }
             float top = static_cast<float>(height) - b.y, bottom = static_cast<float>(height) - a.y;
+            if (sr->sortingOrder < 0 && b.x > a.x && bottom > top) {
+                // A backdrop behind the room grows about its centre, at its
+                // own aspect, until it covers the whole view: a window wider
+                // than the room shows more sky, never a bare clear colour.
+                float w = b.x - a.x, h = bottom - top;
+                float grow = std::max({1.0f, static_cast<float>(width) / w, static_cast<float>(height) / h});
+                float cx = (a.x + b.x) * 0.5f, cy = (top + bottom) * 0.5f;
+                // Keep it centred on the view so growing covers both sides.
+                cx = std::clamp(cx, static_cast<float>(width) - w * grow * 0.5f, w * grow * 0.5f);
+                cy = std::clamp(cy, static_cast<float>(height) - h * grow * 0.5f, h * grow * 0.5f);
+                a.x = cx - w * grow * 0.5f;
+                b.x = cx + w * grow * 0.5f;
+                top = cy - h * grow * 0.5f;
+                bottom = cy + h * grow * 0.5f;
+            }
             DrawList::Quad q = DrawList::Quad::Rect(a.x, top, b.x, bottom, ToArray(sr->color));
             if (atlas_) {
                 if (const auto* region = atlas_->Find(sr->sprite)) {
@@ -108,7 +125,9 @@ void SceneDrawer::Walk(engine::SceneObject& o, const engine::Camera& camera, int
             }
             (sr->sortingOrder < 0 ? list.background : list.overlay).push_back(q);
             ++spriteCount_;
-        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c.get())) {
+        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c.get());
+                   ps && !dynamic_cast<const engine::RectTransform*>(&t)) {
+            // Particles on a UI element are drawn by the UI pass, in canvas order.
             bool local = ps->settings().simulationSpace == engine::ParticleSimulationSpace::Local;
             for (const engine::Particle& p : ps->particles()) {
                 engine::Vector3 world = local ? t.TransformPoint(p.position) : p.position;

@@ -2,6 +2,7 @@
 
 #include "engine/log.hpp"
 #include "engine/math/mathf.hpp"
+#include "engine/particles/particle_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_draw_order.hpp"
 #include "engine/ui/image.hpp"
@@ -50,14 +51,16 @@ bool ClipQuad(Quad& q, float cx0, float cy0, float cx1, float cy1) {
 void UiDrawer::Append(std::vector<Quad>& out, int width, int height) {
     (void)width;
     items_.clear();
-    engine::CanvasDrawOrder::Collect(items_);
+    engine::CanvasDrawOrder::CollectWithParticles(items_);
     itemCount_ = static_cast<int>(items_.size());
     for (const auto& item : items_) {
-        if (!item.graphic || !item.overlay) {
+        if ((!item.graphic && !item.particles) || !item.overlay) {
             continue;
         }
         size_t first = out.size();
-        if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
+        if (item.particles) {
+            DrawParticles(item, *item.particles, out, height);
+        } else if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
             DrawImage(item, *image, out, height);
         } else if (auto* text = dynamic_cast<engine::Text*>(item.graphic)) {
             DrawText(item, *text, out, height);
@@ -195,7 +198,21 @@ void UiDrawer::DrawImage(const engine::UIDrawItem& item, const engine::Image& im
         return;
     }
     float qx0 = x0, qx1 = x1, qy0 = y0, qy1 = y1;
-    if (image.preserveAspect() && region && region->height > 0) {
+    if (image.cropToFill() && region && region->height > 0 && x1 > x0 && y1 > y0) {
+        // Keep the picture's aspect and trim the texture coordinates of the
+        // side that runs over, centred.
+        float aspect = static_cast<float>(region->width) / static_cast<float>(region->height);
+        float rectAspect = (x1 - x0) / (y1 - y0);
+        if (rectAspect > aspect) {
+            float keep = aspect / rectAspect, mid = (v0 + v1) * 0.5f, half = (v1 - v0) * 0.5f * keep;
+            v0 = mid - half;
+            v1 = mid + half;
+        } else {
+            float keep = rectAspect / aspect, mid = (u0 + u1) * 0.5f, half = (u1 - u0) * 0.5f * keep;
+            u0 = mid - half;
+            u1 = mid + half;
+        }
+    } else if (image.preserveAspect() && region && region->height > 0) {
         float aspect = static_cast<float>(region->width) / static_cast<float>(region->height);
         float w = x1 - x0, h = y1 - y0;
         if (w / std::max(1e-5f, h) > aspect) {
@@ -209,6 +226,26 @@ void UiDrawer::DrawImage(const engine::UIDrawItem& item, const engine::Image& im
         }
     }
     out.push_back(Quad::Rect(qx0, qy0, qx1, qy1, color, page, u0, v0, u1, v1));
+}
+
+void UiDrawer::DrawParticles(const engine::UIDrawItem& item, const engine::ParticleSystem& system,
+                             std::vector<Quad>& out, int height) {
+    // World space under an overlay canvas is screen pixels; sizes are in the
+    // canvas's reference units, like every other UI length.
+    const engine::Transform& t = system.transform();
+    const bool local = system.settings().simulationSpace == engine::ParticleSimulationSpace::Local;
+    const float scale = item.canvas ? item.canvas->scaleFactor() : 1.0f;
+    const float H = static_cast<float>(height);
+    for (const engine::Particle& p : system.particles()) {
+        const engine::Vector3 at = local ? t.TransformPoint(p.position) : p.position;
+        const float r = std::max(1.0f, p.size * scale * 0.5f);
+        auto colour = Rgba(p.color, item.alpha);
+        if (colour[3] <= 0.001f) {
+            continue;
+        }
+        const float y = H - at.y;
+        out.push_back(Quad::Rect(at.x - r, y - r, at.x + r, y + r, colour));
+    }
 }
 
 void UiDrawer::DrawText(const engine::UIDrawItem& item, const engine::Text& text, std::vector<Quad>& out, int height) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Image;
+class ParticleSystem;
 class Text;
 } // namespace engine
 
@@ -30,6 +31,8 @@ public:
 private:
     void DrawImage(const engine::UIDrawItem& item, const engine::Image& image, std::vector<DrawList::Quad>& out,
                    int height);
+    void DrawParticles(const engine::UIDrawItem& item, const engine::ParticleSystem& system,
+                       std::vector<DrawList::Quad>& out, int height);
     void DrawText(const engine::UIDrawItem& item, const engine::Text& text, std::vector<DrawList::Quad>& out,
                   int height);
     const TextureAtlas* pictures_;

@@ -45,6 +45,7 @@ TEST(CommandLineTest, NoArgumentsRunsWithEverythingUnset) {
     EXPECT_FALSE(p.options.ads);
     EXPECT_FALSE(p.options.logLevel);
     EXPECT_FALSE(p.options.window);
+    EXPECT_FALSE(p.options.botSkill);
     EXPECT_TRUE(p.options.saveDir.empty());
     EXPECT_TRUE(p.out.empty());
     EXPECT_TRUE(p.err.empty());
@@ -117,6 +118,9 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
         {{"--log-level", "exception"},
          [](const Options& o) { EXPECT_EQ(o.logLevel, engine::LogLevel::Exception); }},
         {{"--check-data"}, [](const Options& o) { EXPECT_TRUE(o.checkData); }},
+        {{"--bot", "--bot-skill", "0.5"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 0.5f); }},
+        {{"--bot-skill", "0"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 0.0f); }},
+        {{"--bot-skill=1"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 1.0f); }},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -172,6 +176,12 @@ TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLineThenTheUsage) {
         {{"--trace", "/no/such/folder/t.jsonl"}, "--trace"},
         {{"--trace", dir.path().string()}, "not a regular file"},
         {{"--trace", aFile + "/t.jsonl"}, "--trace"},
+        {{"--bot-skill", "1.01"}, "--bot-skill"},
+        {{"--bot-skill", "-0.1"}, "--bot-skill"},
+        {{"--bot-skill", "half"}, "--bot-skill"},
+        {{"--bot-skill", "nan"}, "--bot-skill"},
+        {{"--bot-skill", "0.5x"}, "--bot-skill"},
+        {{"--bot-skill"}, "--bot-skill"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"stray"}, "stray"},
     };

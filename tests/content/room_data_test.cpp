@@ -134,7 +134,7 @@ TEST_F(RoomDataTest, TheSpawnerAndTheSaucerAreWired) {
     ASSERT_TRUE(room.ufo);
     ASSERT_TRUE(room.background);
     ASSERT_TRUE(room.respawnPoint);
-    EXPECT_EQ(room.respawnPoint->position(), engine::Vector3(0.0f, -3.5f, 0.0f));
+    EXPECT_FLOAT_EQ(room.respawnPoint->position().y, -3.5f) << "on the floor";
     ASSERT_TRUE(room.objectPool);
 }
 

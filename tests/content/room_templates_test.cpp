@@ -83,7 +83,7 @@ TEST_F(RoomTemplatesTest, TheCharacterCarriesItsPartsAndTuning) {
     EXPECT_EQ(player->gravity, -9.0f);
     EXPECT_GT(player->rayDistance, 14.0f / 60.0f) << "longer than a frame of the fastest fall";
     EXPECT_EQ(player->ground.value, (1 << 3) | (1 << 12));
-    EXPECT_EQ(player->platformTrigger.value, (1 << 12) | (1 << 14));
+    EXPECT_EQ(player->platformTrigger.value, (1 << 3) | (1 << 12) | (1 << 14)) << "the ray also finds the floor";
     const engine::Vector3 down = player->rayTransform->forward();
     EXPECT_NEAR(down.y, -1.0f, 1e-4f) << "the platform ray points at the floor";
     const engine::CharacterMover& mover = *player->characterController;

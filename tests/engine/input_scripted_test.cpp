@@ -4,11 +4,15 @@
 #include "engine/input/input_devices.hpp"
 #include "engine/input/input_recorder.hpp"
 #include "engine/input/input_state.hpp"
+#include "engine/input/pointer_space.hpp"
 #include "engine/input/scripted_input.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/time.hpp"
 
 #include "engine/engine_fixture.hpp"
 #include "support/temp_dir.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -136,6 +140,56 @@ TEST_F(ScriptedInputTest, ScriptedChangesAreNotRecorded) {
     Frames(1);
     InputRecorder::Close();
     EXPECT_EQ(ReadFileText(dir / "r.jsonl"), "{\"frame\":1,\"control\":\"<Keyboard>/b\",\"value\":1}\n");
+}
+
+// Scripts and recordings hold the pointer in the UI's reference space
+// (1080 × 1920, origin lower left), whatever the screen: a tap recorded in a
+// 540 × 960 window replays on the same spot headless, and back.
+TEST_F(ScriptedInputTest, PointerPositionsAreInTheReferenceSpaceOnEveryScreen) {
+    struct Case {
+        int width, height;
+        Vector2 screen;    // where the device layer has the pointer
+        Vector2 reference; // what the file says
+    };
+    const Case cases[] = {
+        {1080, 1920, {540.0f, 960.5f}, {540.0f, 960.5f}}, // headless: the same numbers
+        {540, 960, {135.0f, 900.0f}, {270.0f, 1800.0f}},   // a phone-sized window: half
+        {1280, 720, {640.0f, 360.0f}, {540.0f, 960.0f}},   // landscape: centred, height fills
+        {1280, 720, {10.0f, 3.0f}, {-1140.0f, 8.0f}},      // left of the layout's column
+    };
+    struct ScreenBack {
+        ~ScreenBack() { engine::Screen::Reset(); }
+    } screenBack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Engine::Instance().Reset();
+        engine::Screen::SetSize(c.width, c.height);
+        const Vector2 toRef = engine::PointerSpace::ToReference(c.screen);
+        EXPECT_NEAR(toRef.x, c.reference.x, 1e-3f);
+        EXPECT_NEAR(toRef.y, c.reference.y, 1e-3f);
+
+        TempDir dir;
+        ASSERT_TRUE(InputRecorder::Open(dir / "r.jsonl"));
+        InputDevices::SetPointerPosition(c.screen);
+        Frames(1);
+        InputRecorder::Close();
+        const std::string recorded = ReadFileText(dir / "r.jsonl");
+        ASSERT_FALSE(recorded.empty());
+        const nlohmann::json line = nlohmann::json::parse(recorded);
+        EXPECT_NEAR(line["value"][0].get<float>(), c.reference.x, 1e-2f);
+        EXPECT_NEAR(line["value"][1].get<float>(), c.reference.y, 1e-2f);
+
+        // Played back, the script puts the pointer where it was recorded;
+        // one axis alone converts the same way.
+        engine::Engine::Instance().Reset();
+        ScriptedInput::LoadFromString(ReadFileText(dir / "r.jsonl") +
+                                      "{\"frame\":2,\"control\":\"<Pointer>/position/y\",\"value\":480}\n");
+        Frames(1);
+        EXPECT_NEAR(InputState::Current().pointerPosition().x, c.screen.x, 1e-2f);
+        EXPECT_NEAR(InputState::Current().pointerPosition().y, c.screen.y, 1e-2f);
+        Frames(1);
+        EXPECT_NEAR(InputState::Current().pointerPosition().y, 480.0f * static_cast<float>(c.height) / 1920.0f, 1e-2f);
+    }
 }
 
 TEST_F(ScriptedInputTest, RecorderRefusesAnUnwritablePath) {

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -230,19 +236,215 @@ TEST_F(StoredSettingsTest, DirectoryBlockedByAFileMakesSaveFail) {
     EXPECT_EQ(StoredSettings::GetInt("coin"), 1);
 }
 
-TEST_F(StoredSettingsTest, UnwritableTemporaryMakesSaveFailAndKeepsTheOldFile) {
+// Runs `work` on its own thread and waits for it with a wall-time bound: a
+// FIFO or a device opened the blocking way would hold the test forever.
+void WithinSeconds(int seconds, const std::function<void()>& work) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([work, done] {
+        work();
+        done->set_value();
+    }).detach();
+    if (finished.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+        std::fprintf(stderr, "stored settings blocked for %d s\n", seconds);
+        std::_Exit(1);
+    }
+}
+
+enum class Thing { FullFolder, EmptyFolder, Fifo, LinkToDevice, DanglingLink };
+
+const char* ThingName(Thing thing) {
+    switch (thing) {
+    case Thing::FullFolder:
+        return "folder";
+    case Thing::EmptyFolder:
+        return "empty folder";
+    case Thing::Fifo:
+        return "FIFO";
+    case Thing::LinkToDevice:
+        return "link to /dev/zero";
+    case Thing::DanglingLink:
+        return "dangling link";
+    }
+    return "";
+}
+
+void Place(Thing thing, const fs::path& at) {
+    fs::remove_all(at);
+    switch (thing) {
+    case Thing::FullFolder:
+        fs::create_directories(at / "inside");
+        break;
+    case Thing::EmptyFolder:
+        fs::create_directories(at);
+        break;
+    case Thing::Fifo:
+        ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+        break;
+    case Thing::LinkToDevice:
+        fs::create_symlink("/dev/zero", at);
+        break;
+    case Thing::DanglingLink:
+        fs::create_symlink(at.string() + ".nowhere", at);
+        break;
+    }
+}
+
+// Whatever sits where the file, the backup or the temporary goes, opening
+// and saving finish, the newest good copy is what loads, and the next save
+// lands in settings.json.
+TEST_F(StoredSettingsTest, SomethingOtherThanAFileInTheWayNeverBlocksNorCostsTheGoodCopy) {
+    for (const char* where : {"settings.json", "settings.json.bak", "settings.json.tmp"}) {
+        for (Thing thing :
+             {Thing::FullFolder, Thing::EmptyFolder, Thing::Fifo, Thing::LinkToDevice, Thing::DanglingLink}) {
+            SCOPED_TRACE(std::string(ThingName(thing)) + " at " + where);
+            fs::remove_all(dir.path());
+            fs::create_directories(dir.path());
+            SaveTwoGenerations();
+            const std::string goodBackup = ReadFileText(Backup());
+            Place(thing, dir.path() / where);
+            const bool atFile = std::string(where) == "settings.json";
+
+            WithinSeconds(10, [this] { StoredSettings::Open(dir.path()); });
+
+            EXPECT_EQ(StoredSettings::GetInt("coin", -1), atFile ? 0 : 1);
+            if (thing != Thing::LinkToDevice && thing != Thing::DanglingLink) {
+                // Kept aside, not removed: the log must not say otherwise.
+                EXPECT_FALSE(log->Contains("discarded"));
+            }
+            StoredSettings::SetInt("coin", 5);
+            bool saved = false;
+            WithinSeconds(10, [&saved] { saved = StoredSettings::Save(); });
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+            EXPECT_NE(ReadFileText(File()).find("\"coin\": 5"), std::string::npos);
+            if (atFile) {
+                // The good backup was what loaded; it stays as it was.
+                EXPECT_EQ(ReadFileText(Backup()), goodBackup);
+            } else {
+                EXPECT_NE(ReadFileText(Backup()).find("\"coin\": 1"), std::string::npos)
+                    << ReadFileText(Backup());
+            }
+            EXPECT_FALSE(fs::exists(fs::symlink_status(Tmp())));
+            StoredSettings::Reset();
+            StoredSettings::Open(dir.path());
+            EXPECT_EQ(StoredSettings::GetInt("coin", -1), 5);
+            StoredSettings::Reset();
+            log->lines.clear();
+        }
+    }
+}
+
+TEST_F(StoredSettingsTest, ThingInTheWayIsKeptAsideAndTheLogSaysSo) {
     SaveTwoGenerations();
+    Place(Thing::FullFolder, File());
+    Place(Thing::Fifo, Tmp());
+
     StoredSettings::Open(dir.path());
-    const std::string before = ReadFileText(File());
-    // A non-empty folder where the temporary file must go cannot be written
-    // over, even by root.
-    fs::create_directories(Tmp() / "inside");
-    StoredSettings::SetInt("coin", 99);
 
-    EXPECT_FALSE(StoredSettings::Save());
+    EXPECT_TRUE(fs::is_directory(dir.path() / "settings.json.corrupt-1" / "inside"));
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "settings.json.tmp.corrupt-1"));
+    EXPECT_EQ(log->Count(LogLevel::Error, "not a regular file"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error, "kept as settings.json.corrupt-1"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "kept aside as settings.json.tmp.corrupt-1"), 1);
+    EXPECT_FALSE(log->Contains("discarded"));
+}
 
-    EXPECT_EQ(log->Count(LogLevel::Error), 1);
-    EXPECT_EQ(ReadFileText(File()), before);
+TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsKeptAsideNeverMadeTheBackup) {
+    SaveTwoGenerations();
+    const std::string goodBackup = ReadFileText(Backup());
+    // Reading a folder fails with an error, as a damaged disk block would.
+    Place(Thing::FullFolder, File());
+    StoredSettings::Open(dir.path());
+    StoredSettings::SetInt("coin", 8);
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_EQ(ReadFileText(Backup()), goodBackup);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "settings.json.corrupt-1"));
+
+    // The next save makes the written file the backup, as usual.
+    StoredSettings::SetInt("coin", 9);
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_NE(ReadFileText(Backup()).find("\"coin\": 8"), std::string::npos);
+}
+
+TEST_F(StoredSettingsTest, ThingThatCannotBeMovedSendsTheSavesToTheFallbackName) {
+    SaveTwoGenerations();
+    // Every name the thing could be moved to is taken.
+    for (int n = 1; n <= 1000; ++n) {
+        WriteFileText(dir.path() / ("settings.json.corrupt-" + std::to_string(n)), "");
+    }
+    Place(Thing::FullFolder, File());
+
+    StoredSettings::Open(dir.path());
+
+    EXPECT_EQ(StoredSettings::GetInt("coin", -1), 0);
+    EXPECT_EQ(log->Count(LogLevel::Error, "could not be moved aside"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error, "saving to settings-fallback.json instead"), 1);
+    StoredSettings::SetInt("coin", 6);
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_EQ(StoredSettings::FilePath(), dir.path() / "settings-fallback.json");
+    EXPECT_TRUE(fs::is_directory(File() / "inside"));
+
+    StoredSettings::Reset();
+    StoredSettings::Open(dir.path());
+    EXPECT_EQ(StoredSettings::GetInt("coin", -1), 6);
+
+    // Once the thing is gone, the fallback copy is the newest and the saves
+    // go back to the usual name.
+    fs::remove_all(File());
+    StoredSettings::Reset();
+    StoredSettings::Open(dir.path());
+    EXPECT_EQ(StoredSettings::GetInt("coin", -1), 6);
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_EQ(StoredSettings::FilePath(), File());
+}
+
+TEST_F(StoredSettingsTest, ABackupThatCannotBeMadeNeverStopsTheSave) {
+    SaveTwoGenerations();
+    for (int n = 1; n <= 1000; ++n) {
+        WriteFileText(dir.path() / ("settings.json.bak.corrupt-" + std::to_string(n)), "");
+    }
+    Place(Thing::FullFolder, Backup());
+    StoredSettings::Open(dir.path());
+    StoredSettings::SetInt("coin", 7);
+
+    EXPECT_TRUE(StoredSettings::Save());
+
+    EXPECT_NE(ReadFileText(File()).find("\"coin\": 7"), std::string::npos);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "no backup this time"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0);
+}
+
+TEST_F(StoredSettingsTest, BackgroundSavesWriteTheLatestValuesAndReportOnTheMainThread) {
+    StoredSettings::Open(dir.path());
+    Place(Thing::Fifo, Tmp());
+    StoredSettings::SetInt("coin", 1);
+    ASSERT_TRUE(StoredSettings::SaveInBackground());
+    StoredSettings::SetInt("coin", 2);
+    ASSERT_TRUE(StoredSettings::SaveInBackground());
+    // Values changed after the hand-over are not part of it.
+    StoredSettings::SetInt("coin", 3);
+
+    StoredSettings::WaitForWrites();
+
+    EXPECT_NE(ReadFileText(File()).find("\"coin\": 2"), std::string::npos) << ReadFileText(File());
+    EXPECT_EQ(log->Count(LogLevel::Warning, "kept aside as settings.json.tmp.corrupt-1"), 1);
+    // A save on the spot comes after the background ones.
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_NE(ReadFileText(File()).find("\"coin\": 3"), std::string::npos);
+}
+
+TEST_F(StoredSettingsTest, LoadedTextIsKeptAsideOncePerOpen) {
+    const std::string text = "{\"coin\": \"lots\", \"level\": 3}";
+    WriteFileText(File(), text);
+    StoredSettings::Open(dir.path());
+    const auto first = StoredSettings::KeepLoadedFileAside("coin is not a number");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, dir.path() / "settings.json.corrupt-1");
+    EXPECT_EQ(ReadFileText(*first), text);
+    EXPECT_FALSE(StoredSettings::KeepLoadedFileAside("again").has_value());
+    // The file itself stays where it is until the next save.
+    EXPECT_EQ(ReadFileText(File()), text);
 }
 
 TEST_F(StoredSettingsTest, SaveWithoutADirectoryReportsFailure) {

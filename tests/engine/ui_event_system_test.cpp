@@ -5,6 +5,7 @@
 #include "engine/input/on_screen_button.hpp"
 #include "engine/input/on_screen_stick.hpp"
 #include "engine/template.hpp"
+#include "engine/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/event_system.hpp"
@@ -14,6 +15,11 @@
 #include "engine/ui/pointer_event_data.hpp"
 
 #include "engine/ui_test_support.hpp"
+#include "support/temp_dir.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -50,6 +56,33 @@ TEST_F(EventSystemTest, ButtonClickRunsItsListeners) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Ok"});
     Tap({100.0f, 100.0f}); // outside
     EXPECT_EQ(clicks.size(), 1u);
+}
+
+// Every press is in the trace by the button's name (and its parent's),
+// written before the listeners run; a press a disabled button ignores is not.
+TEST_F(EventSystemTest, APressedButtonIsTracedByNameBeforeItsListeners) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(engine::Trace::Open(dir / "trace.jsonl"));
+    SceneObject* canvas = MakeCanvas("Canvas");
+    SceneObject* plate = MakeImage("Plate", canvas, {400.0f, 300.0f});
+    SceneObject* ok = MakeImage("ClaimButton", plate, {200.0f, 100.0f});
+    auto& button = ok->AddComponent<Button>();
+    button.onClick.Add([] { engine::Trace::Write("listener", nullptr); });
+    Tap({540.0f, 960.0f});
+    button.SetInteractable(false);
+    Tap({540.0f, 960.0f});
+    engine::Trace::Close();
+
+    std::vector<nlohmann::json> records;
+    std::istringstream in(testsupport::ReadFileText(dir / "trace.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        records.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].value("kind", ""), "button");
+    EXPECT_EQ(records[0].value("name", ""), "ClaimButton");
+    EXPECT_EQ(records[0].value("parent", ""), "Plate");
+    EXPECT_EQ(records[1].value("kind", ""), "listener");
 }
 
 TEST_F(EventSystemTest, PressGoesToTheHigherCanvasAndPassesThroughAGroupThatDoesNotBlock) {

@@ -7,6 +7,7 @@
 
 #include "engine/resources.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hazardtest {
@@ -119,14 +120,54 @@ TEST_F(BirdBossTest, PausesRisesSweepsDroppingOnEachMarkAndDescends) {
         EXPECT_LT(std::fabs(dropXs[i] - bird->attackPoints[i].x), BirdBoss::DROP_TOLERANCE) << i;
     }
 
-    // The sweep ends at the other side; then the bird shows at the top point
-    // and comes down to the idle point in a second.
-    ASSERT_TRUE(RunUntil([&] { return bird->transform().position().y > bird->yPos; }, bird->speed));
-    EXPECT_EQ(bird->transform().position().x, BirdPoint(2).position().x);
-    EXPECT_LE(bird->transform().position().y, topY);
-    Seconds(1.0f);
+    // The sweep ends at the other side; then the bird flies back to its
+    // idle point in a second.
+    const engine::Vector3 end = bird->toPos;
+    ASSERT_TRUE(RunUntil([&] { return bird->transform().position() == end; }, bird->speed));
+    ASSERT_TRUE(RunUntil([&] { return bird->transform().position() == BirdPoint(3).position(); }, 1.1f));
     EXPECT_EQ(bird->transform().position().y, idleY);
+    EXPECT_LE(idleY, topY);
     EXPECT_EQ(ActiveCopies("Effect/DangerousBoss"), 0);
+}
+
+TEST_F(BirdBossTest, ItFliesBetweenItsPointsAndItsDropsReachTheWholeRoom) {
+    // The drops must get past the high platforms (down to the floor when
+    // nothing is in the way), and the bird must never jump from one point
+    // to another.
+    BirdBoss* bird = SpawnedBoss();
+    ASSERT_NE(bird, nullptr);
+    engine::Vector3 last = bird->transform().position();
+    float longestStep = 0.0f;
+    float lowestDrop = 100.0f;
+    const float seconds = BirdBoss::PAUSE_SECONDS + BirdBoss::RISE_SECONDS + bird->speed + 3.0f;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+        Frames(1);
+        const engine::Vector3 now = bird->transform().position();
+        longestStep = std::max(longestStep, engine::Vector3::Distance(now, last));
+        last = now;
+        for (SkreeDrop* drop : Active<SkreeDrop>()) {
+            lowestDrop = std::min(lowestDrop, drop->transform().position().y);
+        }
+    }
+    // A sweep of ten units in a few seconds moves well under half a unit a frame.
+    EXPECT_LT(longestStep, 0.5f) << "the bird jumped";
+    EXPECT_LT(lowestDrop, -2.5f) << "no drop came near the floor";
+}
+
+TEST_F(BirdBossTest, ASkreeBirdsDropStillSplatsOnTheFirstPlatform) {
+    // The pass-through is the boss's: a diving bird's drop stops on top of
+    // the platform it meets, solid for the character or not.
+    BuildScene();
+    Projectile* drop = Pool().SpawnProjectile(TrapType::SkreeBird);
+    ASSERT_NE(drop, nullptr);
+    Trap* owner = Pool().SpawnTrap(TrapType::SkreeBird);
+    ASSERT_NE(owner, nullptr);
+    owner->transform().SetPosition({3.5f, 30.0f, 0.0f});
+    drop->SetInfo(owner, TrapType::SkreeBird);
+    drop->transform().SetPositionAndRotation({3.5f, 7.0f, 0.0f}, engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    // PlatformMidRight's top is at 5.5 and it is not under the character.
+    ASSERT_TRUE(RunUntil([&] { return !drop->gameObject().activeInHierarchy(); }, 3.0f));
+    EXPECT_GT(drop->transform().position().y, 4.5f);
 }
 
 TEST_F(BirdBossTest, RemovedMidSweepItTakesItsMarksAlong) {

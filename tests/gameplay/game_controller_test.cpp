@@ -183,6 +183,27 @@ TEST_F(GameControllerTest, BrokenShieldAbsorbsHitsForHalfASecondOfGameTime) {
     EXPECT_EQ(Controller().playerHp, 2) << "the next hit after the window costs a heart";
 }
 
+TEST_F(GameControllerTest, AShieldBreakGivesTheGraceOfALostHeart) {
+    // A hazard that stays in contact (a saw running through, a standing
+    // trap) hits again a moment after the break: that must not cost a heart
+    // either, just as after a lost one.
+    BuildScene();
+    Play(1, 0);
+    Controller().UseShieldBooster();
+    Manager().EndGame();
+    ASSERT_EQ(Controller().playerHp, 3);
+    Frames(36); // 0.6 s: the shield is gone, the grace is not
+    ASSERT_FALSE(Controller().isUsingShield);
+    Manager().EndGame();
+    EXPECT_EQ(Controller().playerHp, 3) << "hit inside the grace of the break";
+    Frames(66); // 1.7 s after the break
+    Manager().EndGame();
+    EXPECT_EQ(Controller().playerHp, 3);
+    Frames(30); // 2.2 s after the break
+    Manager().EndGame();
+    EXPECT_EQ(Controller().playerHp, 2) << "after the grace a hit costs a heart";
+}
+
 TEST_F(GameControllerTest, ShieldWindowRunsOnScaledTime) {
     BuildScene();
     Play(1, 0);

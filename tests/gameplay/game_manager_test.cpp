@@ -439,13 +439,67 @@ TEST_F(GameManagerSaveTest, QuitSavesTheProfile) {
     EXPECT_EQ(engine::StoredSettings::GetInt("chapter"), 1);
 }
 
-TEST_F(GameManagerSaveTest, NothingIsSavedWithoutANotification) {
-    Profile().coin = 99;
+// What the file on disk holds now, read straight from it.
+json SavedFile(const testsupport::TempDir& dir) {
+    engine::StoredSettings::WaitForWrites();
+    return json::parse(testsupport::ReadFileText(dir / "settings.json"), nullptr, false);
+}
+
+TEST_F(GameManagerSaveTest, ProgressReachesTheDiskAtTheEndOfTheFrameThatMadeIt) {
+    struct Case {
+        const char* what;
+        void (*make)(PlayerProfile&);
+        const char* key;
+        json expected;
+    };
+    const Case cases[] = {
+        {"reward coins", [](PlayerProfile& p) { p.AddCoin(25); }, "coin", 25},
+        {"purchase", [](PlayerProfile& p) { p.ConsumeCoin(5); }, "coin", 20},
+        {"booster grant", [](PlayerProfile& p) { p.shieldBooter += 1; }, "shield_booter", 1},
+        {"level won", [](PlayerProfile& p) { p.CompleteLevel(); }, "level", 1},
+        {"progress reward", [](PlayerProfile& p) { p.alreadyReward.push_back("1"); }, "already_reward",
+         "[\"1\"]"},
+    };
+    ASSERT_FALSE(std::filesystem::exists(dir / "settings.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(Profile());
+        Frames(1);
+        const json saved = SavedFile(dir);
+        ASSERT_TRUE(saved.is_object());
+        EXPECT_EQ(saved[c.key], c.expected);
+    }
+}
+
+TEST_F(GameManagerSaveTest, SkinChangesAndLevelEndsAreWrittenToo) {
+    // The fixture's skin table is empty, so the worn skin is set as UseSkin
+    // would set it.
+    Profile().skinProfile.currentSkin = ImposterSkinType::Yellow;
+    Frames(1);
+    EXPECT_EQ(SavedFile(dir)["skin"], static_cast<int>(ImposterSkinType::Yellow));
+
+    // A lost level changes no profile value, yet its end is a save point
+    // (the chapter map and the tutorials may have moved).
+    engine::StoredSettings::WaitForWrites();
+    std::filesystem::remove(dir / "settings.json");
     Play(1, 0);
-    Controller().CompleteLevel();
+    Manager().EndTimePlay();
+    Frames(1);
+    engine::StoredSettings::WaitForWrites();
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.json"));
+}
+
+TEST_F(GameManagerSaveTest, FramesWithoutProgressWriteNothing) {
+    Play(1, 0);
     Frames(60);
-    EXPECT_FALSE(engine::StoredSettings::HasKey("coin"));
-    EXPECT_FALSE(engine::StoredSettings::HasKey("level"));
+    engine::StoredSettings::WaitForWrites();
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+    // Many changes in one frame make one write.
+    Profile().AddCoin(1);
+    Profile().AddCoin(2);
+    Frames(1);
+    EXPECT_EQ(SavedFile(dir)["coin"], 3);
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.bak")) << "written twice";
 }
 
 class GameManagerTraceTest : public GameManagerTest {

@@ -49,10 +49,21 @@ TEST_F(MapPlatformTest, AnUnlistedObjectChangesNothing) {
     BuildRoom();
     Spawner().SetTriggerPlatform(&Room().platforms[2]->gameObject());
     const std::vector<int> before = Layers();
-    Spawner().SetTriggerPlatform(&Room().platforms.back()->gameObject());
     Spawner().SetTriggerPlatform(engine::SceneObject::Create("Elsewhere"));
     Spawner().SetTriggerPlatform(nullptr);
     EXPECT_EQ(Layers(), before);
+}
+
+TEST_F(MapPlatformTest, TheFloorUnderTheCharacterLeavesNoPlatformSolid) {
+    BuildRoom();
+    const int floorLayer = Room().platforms.back()->gameObject().layer();
+    Spawner().SetTriggerPlatform(&Room().platforms[2]->gameObject());
+    Spawner().SetTriggerPlatform(&Room().platforms.back()->gameObject());
+    const std::vector<int> layers = Layers();
+    for (size_t i = 0; i + 1 < layers.size(); ++i) {
+        EXPECT_EQ(layers[i], INACTIVE) << "platform " << i;
+    }
+    EXPECT_EQ(layers.back(), floorLayer) << "the floor keeps its own layer";
 }
 
 TEST_F(MapPlatformTest, OnlyTheSolidPlatformBlocksTheLivingCharacter) {
@@ -198,6 +209,30 @@ TEST_F(RoomPlayTest, StandingOnAPlatformMakesItTheSolidOne) {
             EXPECT_EQ(surfaces[j].object->layer(), j == i ? PLATFORM : INACTIVE) << surfaces[j].name;
         }
     }
+}
+
+TEST_F(RoomPlayTest, AJumpFromTheFloorPassesThroughThePlatformJustLeft) {
+    // Stand on the low left platform (it becomes the solid one), drop to the
+    // floor under it and jump: the platform left behind must not stop the
+    // head, and the character lands on top of it.
+    const Surface low = Surfaces()[1];
+    const float middle = 0.5f * (low.left + low.right);
+    Teleport({middle, low.top + 0.02f, 0.0f});
+    Frames(20);
+    ASSERT_EQ(low.object->layer(), PLATFORM);
+    Teleport({middle, -3.5f, 0.0f});
+    Frames(10);
+    EXPECT_EQ(low.object->layer(), INACTIVE) << "standing on the floor, no platform is solid";
+    Press("<Keyboard>/space");
+    Frames(1);
+    Release("<Keyboard>/space");
+    float highest = Body().position().y;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        highest = std::max(highest, Body().position().y);
+    }
+    EXPECT_GT(highest, low.top) << "the head bumped into the platform above";
+    EXPECT_NEAR(Body().position().y, low.top, 0.02f);
 }
 
 TEST_F(RoomPlayTest, ACharacterPassesUpThroughAPlatformThatIsNotUnderIt) {

@@ -68,7 +68,8 @@ TEST_F(PlayerEventsTest, ARespawnPutsTheCharacterBackAliveAtTheStart) {
     Player().ShowShield();
     Frames(5);
     Manager().RespawnPlayer();
-    EXPECT_EQ(Body().position(), PlayerController::RESPAWN_POSITION);
+    ASSERT_TRUE(Controller().respawnPoint);
+    EXPECT_EQ(Body().position(), Controller().respawnPoint->position()) << "the level controller's start point";
     EXPECT_LT(engine::Quaternion::Angle(Body().rotation(), before * engine::Quaternion::Euler(0.0f, 90.0f, 0.0f)),
               0.1f)
         << "a quarter turn from where it faced";

@@ -22,15 +22,22 @@ using room::CharacterTest;
 
 constexpr float FLOOR_TOP = -3.5f;
 
+// On the floor in the middle of the room, with nothing above within a jump.
 class PlayerMoveTest : public CharacterTest {
 protected:
+    void SetUp() override {
+        CharacterTest::SetUp();
+        Teleport({0.0f, FLOOR_TOP, 0.0f});
+        Frames(2);
+    }
     engine::Animator& Anim() { return *Player().GetComponent<engine::Animator>(); }
 };
 
 TEST_F(PlayerMoveTest, TheCharacterStandsOnTheFloorAfterARespawn) {
+    Manager().RespawnPlayer();
     Frames(30);
     EXPECT_NEAR(Body().position().y, FLOOR_TOP, 0.01f);
-    EXPECT_EQ(Body().position().x, 0.0f);
+    EXPECT_EQ(Body().position().x, room.respawnPoint->position().x);
     EXPECT_TRUE(Player().IsGrounded());
 }
 
@@ -106,6 +113,7 @@ TEST_F(PlayerMoveTest, AJumpOnTheGroundLiftsAtOnceAndOneInTheAirIsDropped) {
 TEST_F(PlayerMoveTest, AScriptedRunAndJumpReachesTheLowPlatform) {
     // The script of a player: run right along the floor, jump, land on the
     // low right platform and stop there.
+    Teleport({0.0f, FLOOR_TOP, 0.0f});
     Frames(10);
     const int64_t now = engine::Time::frameCount;
     std::string script;

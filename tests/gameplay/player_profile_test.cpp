@@ -219,15 +219,69 @@ TEST_F(PlayerProfileTest, WrongKindOrUnparsableValueLoadsAsDefaultWithOneErrorLi
     }
 }
 
-TEST_F(PlayerProfileTest, MalformedListPieceIsLoggedAndSkipped) {
-    StoredSettings::SetString("skin_state", "2,x,1,0");
-    StoredSettings::SetString("skin_progress", "0,0,0,0");
+TEST_F(PlayerProfileTest, DamagedSkinStateKeepsEveryOtherSkinAtItsIndex) {
+    // Red and Yellow free, RedAstronaut for coins, YellowCaptain for
+    // advertisements; each damaged entry reads as that skin's own default.
+    struct Case {
+        const char* stored;
+        std::vector<ItemState> expected;
+    };
+    const Case cases[] = {
+        // A piece that is no number: Yellow (free) stays owned, the coin skin
+        // stays locked and the advertisement skin stays unlocked.
+        {"2,x,0,1", {ItemState::Used, ItemState::Unlock, ItemState::Lock, ItemState::Unlock}},
+        {"2,,0,1", {ItemState::Used, ItemState::Unlock, ItemState::Lock, ItemState::Unlock}},
+        // States outside Lock..Used.
+        {"2,1,257,0", {ItemState::Used, ItemState::Unlock, ItemState::Lock, ItemState::Lock}},
+        {"2,1,0,-1", {ItemState::Used, ItemState::Unlock, ItemState::Lock, ItemState::Lock}},
+        {"9,1,1,0", {ItemState::Used, ItemState::Unlock, ItemState::Unlock, ItemState::Lock}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        log->lines.clear();
+        StoredSettings::SetString("skin_state", c.stored);
+        StoredSettings::SetString("skin_progress", "0,0,0,2");
+        const auto profile = MakeProfile();
+        EXPECT_EQ(States(*profile), c.expected);
+        EXPECT_EQ(profile->skinProfile.skinInfos[3].progressValue, 2);
+        EXPECT_GE(log->Count(engine::LogLevel::Error), 1);
+    }
+}
+
+TEST_F(PlayerProfileTest, DamagedProgressPieceIsZeroAndTheOthersStay) {
+    StoredSettings::SetString("skin_state", "2,1,0,0");
+    StoredSettings::SetString("skin_progress", "0,oops,4,2");
     const auto profile = MakeProfile();
-    EXPECT_EQ(log->Count(engine::LogLevel::Error, "GetListInt error : parse to int failed : x"), 1);
-    // "x" is dropped, so the later states move up by one; the fourth skin
-    // falls back to its default.
-    EXPECT_EQ(States(*profile),
-              (std::vector<ItemState>{ItemState::Used, ItemState::Unlock, ItemState::Lock, ItemState::Lock}));
+    EXPECT_EQ(log->Count(engine::LogLevel::Error, "GetListInt error : parse to int failed : oops"), 1);
+    EXPECT_EQ(profile->skinProfile.skinInfos[1].progressValue, 0);
+    EXPECT_EQ(profile->skinProfile.skinInfos[2].progressValue, 4);
+    EXPECT_EQ(profile->skinProfile.skinInfos[3].progressValue, 2);
+}
+
+// A value the profile cannot use is replaced by its default at the next
+// save; the file as it was must be kept first, whole.
+TEST_F(PlayerProfileTest, UnusableStoredValuesAreKeptAsideBeforeTheDefaultIsSaved) {
+    const std::string cases[] = {
+        R"({"coin": "lots", "level": 4})",
+        R"({"already_reward": 7, "level": 4})",
+        R"({"already_reward": "{not a list", "level": 4})",
+        R"({"skin_state": "2,x,0,0", "level": 4})",
+        R"({"skin_state": "2,1,5,0", "level": 4})",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        testsupport::TempDir dir;
+        testsupport::WriteFileText(dir / "settings.json", text);
+        StoredSettings::Open(dir.path());
+        auto profile = MakeProfile();
+        EXPECT_EQ(profile->currentLevel, 4);
+        profile->Save();
+        ASSERT_TRUE(StoredSettings::Save());
+        EXPECT_EQ(testsupport::ReadFileText(dir / "settings.json.corrupt-1"), text);
+        // One copy per load, however many values were damaged.
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.corrupt-2"));
+        StoredSettings::Reset();
+    }
 }
 
 TEST_F(PlayerProfileTest, ShortProgressListGivesZeroProgress) {
@@ -345,18 +399,19 @@ TEST(StoredListExtension, ReadsBackWhatItWroteAndNoListForEmptyText) {
     EXPECT_FALSE(StoredListExtension::GetListInt("empty").has_value());
     const std::vector<int> list{4, 0, -2, 17};
     StoredListExtension::SetListInt("list", list);
-    EXPECT_EQ(StoredListExtension::GetListInt("list"), list);
+    EXPECT_EQ(StoredListExtension::GetListInt("list"), (std::vector<std::optional<int>>{4, 0, -2, 17}));
 }
 
-TEST(StoredListExtension, SkipsEveryPieceThatIsNotAnInteger) {
+TEST(StoredListExtension, EveryPieceThatIsNotAnIntegerIsEmptyAtItsOwnIndex) {
     StoredSettings::Reset();
     auto log = std::make_shared<engine::MemoryLogSink>();
     engine::Log::SetMinimumLevel(engine::LogLevel::Info);
     engine::Log::AddSink(log);
     StoredSettings::SetString("list", "1,,2.5,x7,3,99999999999");
-    const std::optional<std::vector<int>> list = StoredListExtension::GetListInt("list");
+    const auto list = StoredListExtension::GetListInt("list");
     engine::Log::RemoveSink(log);
-    EXPECT_EQ(list, (std::vector<int>{1, 3}));
+    EXPECT_EQ(list, (std::vector<std::optional<int>>{1, std::nullopt, std::nullopt, std::nullopt, 3,
+                                                     std::nullopt}));
     EXPECT_EQ(log->Count(engine::LogLevel::Error, "GetListInt error : parse to int failed : "), 4);
     EXPECT_TRUE(log->Contains("GetListInt error : parse to int failed : 2.5"));
     EXPECT_TRUE(log->Contains("GetListInt error : parse to int failed : x7"));

@@ -123,6 +123,8 @@ protected:
             playerTemplate = engine::Resources::LoadTemplate("Player");
         }
         BuildScene();
+        // The game scene's start point is the room's.
+        Controller().respawnPoint = room.respawnPoint.Get();
         Manager().objectPool = room.objectPool;
         Manager().trapData = traps;
     }

@@ -67,6 +67,29 @@ TEST_F(KrompaTest, TheSawStartsAtTheNearerEndAndRunsEndStartEndThenGoesWithItsKr
     }
 }
 
+TEST_F(KrompaTest, TheSawRunsAlongItsKrompasRowAndLeavesItsHand) {
+    // Every Krompa spot of the room: the saw's track is the row the Krompa
+    // stands on, not the floor, and the saw is no longer in its hand.
+    BuildScene();
+    const auto& spots = room.map->trapTransforms.at(TrapType::Krompa);
+    ASSERT_FALSE(spots.empty());
+    for (const auto& spot : spots) {
+        const engine::Vector3 at = spot->position();
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        Krompa* krompa = Place<Krompa>(TrapType::Krompa, at, 9.0f);
+        ASSERT_NE(krompa, nullptr);
+        ASSERT_TRUE(krompa->sawView);
+        EXPECT_TRUE(krompa->sawView->activeInHierarchy()) << "in hand before the throw";
+        Saw* saw = ThrownSaw();
+        ASSERT_NE(saw, nullptr);
+        EXPECT_FLOAT_EQ(saw->startPoint.y, at.y + krompa->sawTrackHeight);
+        EXPECT_FLOAT_EQ(saw->endPoint.y, at.y + krompa->sawTrackHeight);
+        EXPECT_GT(saw->startPoint.y, room.respawnPoint->position().y + 2.0f) << "the track is off the floor";
+        EXPECT_FALSE(krompa->sawView->activeInHierarchy()) << "thrown, yet still shown in hand";
+        ASSERT_TRUE(RunUntil([&] { return !krompa->gameObject().activeInHierarchy(); }, 12.0f));
+    }
+}
+
 TEST_F(KrompaTest, EqualDistancesStartTheTrackAtPoint2AndTheHopIsClamped) {
     BuildScene();
     auto* saw = dynamic_cast<Saw*>(Pool().SpawnProjectile(TrapType::Krompa));
@@ -117,7 +140,8 @@ TEST_F(KrompaTest, AnEndEventMidTrackReturnsBothOnceAndTheReusedSawRunsFresh) {
 }
 
 TEST_F(KrompaTest, TouchingTheSawCostsAHeartAndTheSawRunsOn) {
-    BuildScene({0.0f, -3.5f, 0.0f});
+    // In the middle of the Krompa's row, where its saw runs.
+    BuildScene({0.0f, 5.5f, 0.0f});
     GiveHearts();
     Place<Krompa>(TrapType::Krompa, {4.5f, 5.5f, 0.0f}, 9.0f);
     Saw* saw = ThrownSaw();

@@ -316,3 +316,21 @@ TEST_F(ChapterMapTest, TutorialAnchorsComeFromTheFirstChapter) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChapterMapTest, TheAvatarWearsTheSkinThePlayerChose) {
+    BuildMap();
+    Manager().spriteCollection->imposterSkins = {"skin_red", "skin_yellow", "skin_red_astronaut"};
+    Profile().skinProfile.currentSkin = ImposterSkinType::Yellow;
+    panel->SetInfo();
+    const auto* avatar = Chapter(1).among->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->sprite(), "skin_yellow");
+
+    Profile().skinProfile.currentSkin = ImposterSkinType::RedAstronaut;
+    panel->SetInfo();
+    EXPECT_EQ(avatar->sprite(), "skin_red_astronaut");
+}
+
+} // namespace

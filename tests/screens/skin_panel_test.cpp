@@ -31,7 +31,9 @@
 #include "engine/ui/grid_view.hpp"
 #include "engine/ui/grid_view_item.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/canvas_draw_order.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_draw_item.hpp"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,49 @@ TEST_F(SkinPanelTest, CellsShowSelectionWornAndLockedStates) {
     EXPECT_EQ(panel->GetItemDataByIndex(4), nullptr);
     EXPECT_EQ(panel->GetItemDataByIndex(-1), nullptr);
     EXPECT_EQ(panel->GetItemDataById(ImposterSkinType::BlueDog), nullptr);
+}
+
+TEST_F(SkinPanelTest, TheFloatingMessageIsDrawnOverTheGridAndStartsOnTheButton) {
+    profile->coin = 0;
+    Open();
+    panel->ChangeSelectedSkin(BOUGHT);
+    Press();
+    RealSeconds(0.1f);
+    std::vector<engine::UIDrawItem> items;
+    engine::CanvasDrawOrder::Collect(items);
+    int message = -1, lastCell = -1;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const auto* text = dynamic_cast<const engine::Text*>(items[static_cast<size_t>(i)].graphic);
+        if (text && text->text() == "Not Enough Stars") {
+            message = i;
+        }
+        if (items[static_cast<size_t>(i)].graphic->gameObject().GetComponentInParent<ImposterSkinItem>()) {
+            lastCell = i;
+        }
+    }
+    ASSERT_GE(message, 0);
+    ASSERT_GE(lastCell, 0);
+    EXPECT_GT(message, lastCell) << "drawn after, so over, every cell of the grid";
+    // It rises from the select button, not from somewhere in the grid.
+    const engine::Rect button = panel->selectButBg->rectTransform()->ScreenRect();
+    const engine::Rect text = items[static_cast<size_t>(message)].graphic->rectTransform()->ScreenRect();
+    EXPECT_GE(text.y + text.height / 2.0f, button.y);
+}
+
+TEST_F(SkinPanelTest, LockedCellsShowWhatTheirSkinCosts) {
+    Open();
+    ImposterSkinItem& owned = Cell(1);
+    ImposterSkinItem& forStars = Cell(2);
+    ImposterSkinItem& forAdvertisements = Cell(3);
+    ASSERT_TRUE(forStars.priceGo && forStars.priceTxt && forStars.priceIcon);
+
+    EXPECT_FALSE(owned.priceGo->activeSelf()) << "an owned skin has no price";
+    EXPECT_TRUE(forStars.priceGo->activeSelf());
+    EXPECT_EQ(forStars.priceTxt->text(), "500");
+    EXPECT_EQ(forStars.priceIcon->sprite(), forStars.pointIconSprite);
+    EXPECT_TRUE(forAdvertisements.priceGo->activeSelf());
+    EXPECT_EQ(forAdvertisements.priceTxt->text(), "0/3");
+    EXPECT_EQ(forAdvertisements.priceIcon->sprite(), forAdvertisements.adsIconSprite);
 }
 
 TEST_F(SkinPanelTest, TappingACellPreviewsItsSkin) {

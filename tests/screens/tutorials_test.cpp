@@ -11,12 +11,17 @@
 #include "screens/tutorial_text.hpp"
 #include "screens/ui_main_manager.hpp"
 
+#include "gameplay/end_game_event.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/respawn_event.hpp"
+#include "gameplay/revive_event.hpp"
+#include "gameplay/win_game_event.hpp"
 #include "gameplay/input_reader.hpp"
 #include "gameplay/move_tutorial_link.hpp"
 #include "gameplay/sprite_collection.hpp"
 #include "gameplay/tutorial_description_data.hpp"
 
+#include "core/event_manager.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input_devices.hpp"
 #include "engine/lifecycle.hpp"
@@ -35,8 +40,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,6 +242,74 @@ TEST_F(TutorialsTest, MovingBeforeTheMoveHighlightCountsAsTheMove) {
     EXPECT_EQ(Move().step, 4);
     ASSERT_TRUE(MoveMask().IsShowing());
     EXPECT_NEAR(CentreOf(*MoveMask().rt).x, CentreOf(*Hud().GetJumpBt()).x, 0.5f);
+}
+
+// A desktop player jumps with a key or a controller button, never touching
+// the on-screen button; the jump step must end all the same.
+TEST_F(TutorialsTest, AJumpFromAnyDeviceEndsTheJumpStep) {
+    for (const char* jumpControl : {"<Keyboard>/space", "<Keyboard>/upArrow", "<Gamepad>/buttonSouth"}) {
+        SCOPED_TRACE(jumpControl);
+        engine::Engine::Instance().Reset();
+        StoredSettings::Reset();
+        BuildScene();
+        engine::SceneObject* reader = engine::SceneObject::Create("Reader");
+        reader->AddComponent<InputReader>();
+        StartUp();
+        MoveTutorialLink::EndStep(); // Play
+        RealSeconds(0.8f);
+        engine::InputDevices::Press("<Keyboard>/d");
+        Frames(1);
+        engine::InputDevices::Release("<Keyboard>/d");
+        Frames(1);
+        ASSERT_EQ(Move().step, 4);
+        RealSeconds(0.3f);
+        ASSERT_TRUE(MoveMask().IsShowing());
+
+        engine::InputDevices::Press(jumpControl);
+        Frames(1);
+        engine::InputDevices::Release(jumpControl);
+        Frames(1);
+        EXPECT_EQ(Move().step, 5);
+        EXPECT_FALSE(MoveMask().IsShowing());
+    }
+}
+
+// The hint of a step still waiting for its move must not outlive the level:
+// over the "Level failed" panel its dark overlay would take every tap.
+TEST_F(TutorialsTest, TheHintGoesWhenTheLevelEndsAndComesBackWithPlay) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases = {
+        {"lost", [] { Zelmar::Core::EventManager::Instance().Raise(EndGameEvent{}); }},
+        {"revive offered", [] { Zelmar::Core::EventManager::Instance().Raise(ReviveEvent{}); }},
+        {"won", [] { Zelmar::Core::EventManager::Instance().Raise(WinGameEvent{}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::Instance().Reset();
+        StoredSettings::Reset();
+        BuildScene();
+        StartUp();
+        MoveTutorialLink::EndStep(); // Play
+        RealSeconds(0.8f);
+        ASSERT_EQ(Move().step, 3);
+        ASSERT_TRUE(MoveMask().IsShowing());
+        const engine::Vector2 outsideTheHole{10.0f, 10.0f};
+        ASSERT_NE(TopAt(outsideTheHole), nullptr) << "the overlay takes taps while it shows";
+
+        c.end();
+        Frames(1);
+        EXPECT_FALSE(MoveMask().IsShowing());
+        EXPECT_FALSE(Move().tutDes->IsShowing());
+        EXPECT_EQ(Move().step, 3) << "the step still waits for its move";
+
+        // Play again (a restart or a revive): the hint is back.
+        Zelmar::Core::EventManager::Instance().Raise(RespawnEvent{});
+        Frames(1);
+        EXPECT_TRUE(MoveMask().IsShowing());
+    }
 }
 
 TEST_F(TutorialsTest, TrapAndDiamondStepsFreezeTheGameUntilTheLastStep) {

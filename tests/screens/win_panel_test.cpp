@@ -1,5 +1,8 @@
 #include "end_panels_fixture.hpp"
 
+#include "content/level_reward_screen.hpp"
+#include "screens/level_reward_controller.hpp"
+
 #include "engine/random.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
@@ -233,6 +236,66 @@ TEST_F(WinPanelTest, AFirstLevelWinOpensNoGiftAndFiresAtTheNextFixedStep) {
     EXPECT_EQ(win->queueBeforeFireWork, 0);
     Frames(2);
     EXPECT_TRUE(AnyFireWorkPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinPanelTest, ClaimSitsCentredWhenTheAdvertisementIconIsHidden) {
+    Build();
+    ASSERT_TRUE(win->claimTxt);
+    const float besideTheIcon = win->claimTxt->anchoredPosition().x;
+    ASSERT_NE(besideTheIcon, 0.0f) << "the authored label makes room for the icon";
+
+    OpenAfterWin(1, 1, 40); // an early level: no advertisement, no icon
+    EXPECT_FALSE(win->iconAds->activeSelf());
+    EXPECT_EQ(win->claimTxt->anchoredPosition().x, 0.0f);
+
+    win->Hide();
+    OpenAfterWin(1, 5, 40); // the claim now plays an advertisement
+    EXPECT_TRUE(win->iconAds->activeSelf());
+    EXPECT_EQ(win->claimTxt->anchoredPosition().x, besideTheIcon);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinPanelTest, TheGiftWaitsForTheRewardPanelToClose) {
+    Build();
+    LevelRewardController& reward = LevelRewardScreen::Build(canvas->transform());
+    UIMainManager::Instance().levelRewardPanel = &reward;
+    Frames(1);
+    reward.Show();
+    Seconds(0.5f);
+    ASSERT_TRUE(reward.IsVisible());
+
+    gift->SetInfos(1);
+    Seconds(1.0f);
+    EXPECT_FALSE(gift->IsVisible()) << "one end panel at a time: its title would cover the reward's";
+
+    reward.Hide();
+    Seconds(1.0f);
+    EXPECT_TRUE(gift->IsVisible());
+    EXPECT_EQ(gift->idBoosterReward, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinPanelTest, ABeatenBossIsCelebratedAsTheChaptersEnd) {
+    Build();
+    OpenAfterWin(2, 0, 40); // the boss of chapter 1 fell: the profile is on chapter 2
+    EXPECT_EQ(win->titleTxt->text(), WinPanel::CHAPTER_TITLE);
+    EXPECT_TRUE(AnyFireWorkPlaying()) << "at once, not only after the follow-up panels";
+    win->Hide();
+    Seconds(3.0f);
+
+    OpenAfterWin(1, 4, 40);
+    EXPECT_EQ(win->titleTxt->text(), WinPanel::LEVEL_TITLE);
+    EXPECT_FALSE(AnyFireWorkPlaying()) << "a plain win fires once its follow-up panels are done";
 }
 
 } // namespace

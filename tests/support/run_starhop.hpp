@@ -12,8 +12,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -25,12 +25,10 @@ struct Exit {
     std::string err;
 };
 
-// Runs STARHOP_BINARY with `args` in `workDir`; its output and error
-// streams go to files there, so a long output cannot block the child. With a
-// `bound`, a child still running after that much wall time is killed and
-// the test fails.
-inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                       std::chrono::seconds bound = std::chrono::seconds(0)) {
+// Starts STARHOP_BINARY with `args` in `workDir` and returns its process id
+// (-1 when it could not); its output and error streams go to files there,
+// so a long output cannot block the child.
+inline pid_t StartStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
     const std::string outPath = (workDir / "stdout.txt").string();
     const std::string errPath = (workDir / "stderr.txt").string();
     std::vector<std::string> argvStore = {STARHOP_BINARY};
@@ -41,7 +39,6 @@ inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesyst
     }
     argv.push_back(nullptr);
 
-    Exit result;
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -58,26 +55,53 @@ inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesyst
     }
     if (pid < 0) {
         ADD_FAILURE() << "fork failed";
+    }
+    return pid;
+}
+
+// The exit code of `pid` (128 + the signal when one ended it), or -1 when
+// it has not ended within `seconds` of wall time.
+inline int WaitForExit(pid_t pid, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (done < 0 || std::chrono::steady_clock::now() > deadline) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Runs STARHOP_BINARY with `args` in `workDir` to its end. With a `bound`,
+// a child still running after that much wall time is killed and the test
+// fails.
+inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                       std::chrono::seconds bound = std::chrono::seconds(0)) {
+    Exit result;
+    const pid_t pid = StartStarhop(args, workDir);
+    if (pid < 0) {
         return result;
     }
-    int status = 0;
     if (bound.count() > 0) {
-        const auto giveUp = std::chrono::steady_clock::now() + bound;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ADD_FAILURE() << "starhop still ran after " << bound.count() << " s; killed";
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        result.code = WaitForExit(pid, static_cast<double>(bound.count()));
+        if (result.code < 0) {
+            ADD_FAILURE() << "starhop still ran after " << bound.count() << " s; killed";
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            result.code = 128 + SIGKILL;
         }
     } else {
+        int status = 0;
         ::waitpid(pid, &status, 0);
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadFileText(outPath);
-    result.err = ReadFileText(errPath);
+    result.out = ReadFileText(workDir / "stdout.txt");
+    result.err = ReadFileText(workDir / "stderr.txt");
     return result;
 }
 

@@ -8,13 +8,18 @@
 #include "engine/engine.hpp"
 #include "engine/template.hpp"
 #include "engine/time.hpp"
+#include "engine/trace.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -354,6 +359,38 @@ TEST_F(UIPanelTest, BackgroundsReturnedToThePoolAreReusedInOrder) {
     UIBackground* fresh = manager.GetBackgroundPanel();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, second);
+}
+
+} // namespace ui_panel_test
+
+namespace ui_panel_test {
+
+// The trace carries each panel a player sees come and go, by name, and
+// nothing for the set-up hide of a panel that starts hidden or for a show
+// of a panel already up.
+TEST_F(UIPanelTest, ShowsAndHidesAreTracedOnceEachByName) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(engine::Trace::Open(dir / "trace.jsonl"));
+    TestUiManager& manager = MakeManager();
+    UIPanel& p = MakePanel("LosePanel", &manager.transform());
+    Frames(1);
+    p.Show(false);
+    p.Show(false);
+    RealSeconds(0.4f);
+    p.Hide(false);
+    p.Hide(false);
+    RealSeconds(0.4f);
+    engine::Trace::Close();
+
+    std::vector<std::string> records;
+    std::istringstream in(testsupport::ReadFileText(dir / "trace.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json r = nlohmann::json::parse(line);
+        if (r.value("kind", "") == "panel") {
+            records.push_back(r.value("name", "") + " " + r.value("state", ""));
+        }
+    }
+    EXPECT_EQ(records, (std::vector<std::string>{"LosePanel shown", "LosePanel hidden"}));
 }
 
 } // namespace ui_panel_test

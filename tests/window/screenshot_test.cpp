@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -103,5 +104,44 @@ TEST(ScreenshotTest, ALevelShowsTheRoomTheCharacterAndTheHud) {
         }
     }
     EXPECT_GT(middle.size(), 8u);
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The pointer position of the first press in an --input/--record file.
+std::string FirstPressPosition(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string lastPosition;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("<Pointer>/position") != std::string::npos) {
+            lastPosition = line.substr(line.find("\"value\""));
+        } else if (line.find("<Pointer>/press\",\"value\":1") != std::string::npos) {
+            return lastPosition;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// The bot's first tap (Play on the chapter map) is written at the same
+// reference-space point from a 540 × 960 window as headless, so either
+// recording replays in the other mode.
+TEST(ScreenshotTest, AWindowRecordsThePointerInTheSameSpaceAsHeadless) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    auto dir = std::filesystem::temp_directory_path() / ("starhop_record_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(RunStarhop({"--bot", "--frames", "500", "--window", "540x960", "--seed", "1", "--save-dir",
+                          (dir / "w").string(), "--record", (dir / "window.jsonl").string()}),
+              0);
+    ASSERT_EQ(RunStarhop({"--headless", "--bot", "--frames", "500", "--seed", "1", "--save-dir", (dir / "h").string(),
+                          "--record", (dir / "headless.jsonl").string()}),
+              0);
+    const std::string headless = FirstPressPosition(dir / "headless.jsonl");
+    ASSERT_FALSE(headless.empty());
+    EXPECT_EQ(FirstPressPosition(dir / "window.jsonl"), headless);
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,126 @@
+#include "bot/bot_screen.hpp"
+
+#include "engine/behaviour.hpp"
+#include "engine/engine.hpp"
+#include "engine/input/pointer_space.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/i_pointer_down_handler.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace {
+
+// The object a click at the hit would go to: the nearest one upwards with
+// an enabled button, as the event system picks its click target.
+const engine::SceneObject* ClickTarget(const engine::SceneObject* hit) {
+    for (const engine::SceneObject* o = hit; o != nullptr;) {
+        if (const auto* b = o->GetComponent<engine::Button>(); b != nullptr && b->isActiveAndEnabled()) {
+            return o;
+        }
+        const engine::Transform* parent = o->transform().parent();
+        o = parent != nullptr ? &parent->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+// The object a press at the hit would go to: the nearest one upwards that
+// handles a pointer press (a button, an on-screen control).
+const engine::SceneObject* PressTarget(const engine::SceneObject* hit) {
+    for (const engine::SceneObject* o = hit; o != nullptr;) {
+        for (const auto& c : o->components()) {
+            const auto* handler = dynamic_cast<const engine::IPointerDownHandler*>(c.get());
+            const auto* behaviour = dynamic_cast<const engine::Behaviour*>(c.get());
+            if (handler != nullptr && (behaviour == nullptr || behaviour->isActiveAndEnabled())) {
+                return o;
+            }
+        }
+        const engine::Transform* parent = o->transform().parent();
+        o = parent != nullptr ? &parent->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+bool OnScreen(engine::Vector2 p) {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(engine::Screen::width()) &&
+           p.y < static_cast<float>(engine::Screen::height());
+}
+
+} // namespace
+
+bool BotScreen::Centre(const engine::RectTransform& rect, engine::Vector2& reference) {
+    const engine::Vector2 centre = rect.ScreenRect().center();
+    reference = engine::PointerSpace::ToReference(centre);
+    return OnScreen(centre);
+}
+
+bool BotScreen::TouchableIn(const engine::RectTransform& rect, engine::Vector2& reference) {
+    const engine::Rect r = rect.ScreenRect();
+    reference = engine::PointerSpace::ToReference(r.center());
+    engine::Canvas::RefreshRootCanvases();
+    // The centre, then a ring of points halfway out, then near the edges.
+    constexpr float OFFSETS[][2] = {{0.5f, 0.5f},  {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f},
+                                    {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}, {0.1f, 0.5f},
+                                    {0.9f, 0.5f},  {0.5f, 0.1f},  {0.5f, 0.9f}};
+    for (const auto& o : OFFSETS) {
+        const engine::Vector2 p{r.x + r.width * o[0], r.y + r.height * o[1]};
+        if (!OnScreen(p)) {
+            continue;
+        }
+        const engine::RaycastResult hit = engine::EventSystem::Instance().RaycastTop(p);
+        if (PressTarget(hit.gameObject.Get()) != nullptr) {
+            reference = engine::PointerSpace::ToReference(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& reference) {
+    if (!button.isActiveAndEnabled() || !button.IsInteractable()) {
+        return false;
+    }
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&button.transform());
+    if (rect == nullptr) {
+        return false;
+    }
+    const engine::Vector2 centre = rect->ScreenRect().center();
+    if (!OnScreen(centre)) {
+        return false;
+    }
+    engine::Canvas::RefreshRootCanvases();
+    const engine::RaycastResult hit = engine::EventSystem::Instance().RaycastTop(centre);
+    if (ClickTarget(hit.gameObject.Get()) != &button.gameObject()) {
+        return false;
+    }
+    reference = engine::PointerSpace::ToReference(centre);
+    return true;
+}
+
+std::vector<BotScreen::Target> BotScreen::TappableButtons() {
+    std::vector<engine::Button*> buttons;
+    engine::FindObjectsOfType<engine::Button>(buttons);
+    std::vector<Target> out;
+    for (engine::Button* b : buttons) {
+        Target t;
+        t.button = b;
+        if (TapPoint(*b, t.point)) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+bool BotScreen::Under(const engine::SceneObject& object, std::string_view name) {
+    for (const engine::SceneObject* o = &object; o != nullptr;) {
+        if (o->name == name) {
+            return true;
+        }
+        const engine::Transform* parent = o->transform().parent();
+        o = parent != nullptr ? &parent->gameObject() : nullptr;
+    }
+    return false;
+}

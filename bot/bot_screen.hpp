@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/math/vector2.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Button;
+class RectTransform;
+class SceneObject;
+} // namespace engine
+
+// What the bot sees on the screen, read the way a person looks at it: which
+// buttons show and would take a tap at their centre (nothing drawn over
+// them), and where things are in the UI's reference space. It changes
+// nothing.
+class BotScreen final {
+public:
+    struct Target {
+        engine::Button* button = nullptr;
+        engine::Vector2 point; // reference space
+    };
+
+    // Every active, interactable button whose centre a tap would reach.
+    static std::vector<Target> TappableButtons();
+    // The point to tap `button` at, when a tap there would reach it.
+    static bool TapPoint(const engine::Button& button, engine::Vector2& reference);
+    // The centre of a rectangle in reference space, and whether that lies on
+    // the screen.
+    static bool Centre(const engine::RectTransform& rect, engine::Vector2& reference);
+    // A point inside `rect` where a tap meets something that takes it (a
+    // button or an on-screen control), looked for from the centre outwards;
+    // false, with the centre, when nothing there does.
+    static bool TouchableIn(const engine::RectTransform& rect, engine::Vector2& reference);
+    // True when `object` or one of its parents has that name.
+    static bool Under(const engine::SceneObject& object, std::string_view name);
+};

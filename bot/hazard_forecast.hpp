@@ -1,0 +1,65 @@
+#pragma once
+
+#include "bot/room_surfaces.hpp"
+
+#include "engine/math/vector2.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+class Map;
+
+// The bot's view of what can hurt the character: every live hazard of the
+// scene (shots, bombs, saws, drops, traps, bosses) and every warning mark,
+// each as a box in the play plane with a predicted motion, so the move
+// planner can ask where the danger will be a moment ahead. A delay makes it
+// see the scene late, as a slower player would.
+class HazardForecast final {
+public:
+    enum class Motion { Linear, Bouncing };
+
+    struct Hazard {
+        engine::Vector2 center;
+        engine::Vector2 half;     // half extents of its box
+        engine::Vector2 velocity; // units per second
+        Motion motion = Motion::Linear;
+        float appears = 0.0f;  // seconds from now until it exists
+        float vanishes = 1e9f; // seconds from now until it is gone
+        float stopY = -1e9f;   // a falling hazard stops at this height
+        float movesFor = 1e9f; // seconds its seen motion is trusted; it stays put after
+    };
+
+    // Reads the scene; `room` gives the surfaces drops land on.
+    void Observe(const RoomSurfaces& room, const Map* map, float deltaTime);
+    // How many frames late the forecast sees the scene.
+    void SetDelayFrames(int frames) { delayFrames_ = frames < 0 ? 0 : frames; }
+    // How far ahead the forecast looks; danger later than that goes unseen.
+    void SetForesight(float seconds) { foresight_ = seconds; }
+    void Clear();
+
+    const std::vector<Hazard>& hazards() const { return view_; }
+    // The hazard's box centre `t` seconds ahead; false when it does not
+    // exist then.
+    static bool Predict(const Hazard& h, float t, engine::Vector2& center);
+    // Whether a character standing with its feet at `feet` is inside any
+    // hazard's box grown by `margin`, `t` seconds ahead.
+    bool Hits(engine::Vector2 feet, float t, float margin) const;
+
+    // The character's box, from its feet.
+    static constexpr float BODY_HALF_WIDTH = 0.4f;
+    static constexpr float BODY_HEIGHT = 1.2f;
+
+private:
+    std::vector<Hazard> Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime);
+    engine::Vector2 Velocity(int32_t id, engine::Vector2 now, float deltaTime);
+
+    std::map<int32_t, engine::Vector2> lastSeen_;
+    std::map<int32_t, engine::Vector2> seenNow_;
+    std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved
+    std::deque<std::vector<Hazard>> history_;
+    std::vector<Hazard> view_;
+    int delayFrames_ = 0;
+    float foresight_ = 1e9f;
+};

@@ -1,0 +1,147 @@
+#include "bot/move_planner.hpp"
+
+#include "bot/hazard_forecast.hpp"
+#include "bot/room_surfaces.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float MIN_VERTICAL_SPEED = -14.0f;
+constexpr float RAY_LENGTH = 1.0f;
+constexpr float STAND = 0.06f;      // feet this close to a top stand on it
+constexpr float SUPPORT = 0.15f;    // the ground test reaches this far past an end
+constexpr float HIT_COST = 100.0f;  // meeting a hazard, plus more the sooner it comes
+constexpr float NEAR_COST = 0.6f;   // per second spent close to one
+constexpr float NEAR_MARGIN = 0.35f;
+constexpr float JUMP_COST = 0.03f;
+constexpr float TURN_COST = 0.01f;
+constexpr int LANDING_STEPS = 60;
+} // namespace
+
+void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomSurfaces& room) const {
+    const std::vector<RoomSurfaces::Surface>& surfaces = room.surfaces();
+    const int floor = room.floorIndex();
+    // The platform ray: the nearest top under the feet within its length
+    // becomes the solid one (the floor makes none solid).
+    int hit = -2;
+    float hitTop = -1e9f;
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        const RoomSurfaces::Surface& p = surfaces[i];
+        if (s.x >= p.left && s.x <= p.right && p.top <= s.y + STAND && s.y - p.top <= RAY_LENGTH && p.top > hitTop) {
+            hit = static_cast<int>(i);
+            hitTop = p.top;
+        }
+    }
+    if (hit == floor) {
+        s.solid = -1;
+    } else if (hit >= 0) {
+        s.solid = hit;
+    }
+    const float floorTop = floor >= 0 ? surfaces[static_cast<size_t>(floor)].top : -3.5f;
+    bool grounded = std::fabs(s.y - floorTop) < STAND;
+    if (!grounded && s.solid >= 0) {
+        const RoomSurfaces::Surface& p = surfaces[static_cast<size_t>(s.solid)];
+        grounded = s.x >= p.left - SUPPORT && s.x <= p.right + SUPPORT && std::fabs(s.y - p.top) < STAND;
+    }
+    s.grounded = grounded;
+    if (!grounded) {
+        s.vy += 2.0f * body_.gravity * dt;
+    } else if (jump) {
+        s.vy = body_.jumpSpeed;
+    }
+    s.vy = std::max(s.vy, MIN_VERTICAL_SPEED);
+    float y = s.y + s.vy * dt;
+    if (s.vy < 0.0f && s.solid >= 0) {
+        const RoomSurfaces::Surface& p = surfaces[static_cast<size_t>(s.solid)];
+        // The same reach as the ground test: a character coming back over
+        // an end it has just fallen past does not catch it again.
+        if (s.x >= p.left - SUPPORT && s.x <= p.right + SUPPORT && s.y >= p.top - 0.01f && y < p.top) {
+            y = p.top;
+        }
+    }
+    s.y = std::max(y, floorTop);
+    s.x = std::clamp(s.x + static_cast<float>(direction) * body_.speed * dt, -RoomSurfaces::WALL_X,
+                     RoomSurfaces::WALL_X);
+}
+
+float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
+                            const RoomSurfaces& room, const HazardForecast& forecast, const Target& target,
+                            float margin, bool& safe) const {
+    State s = now;
+    float cost = 0.0f;
+    bool hit = false;
+    bool jumpPending = secondJump;
+    for (int k = 0; k < STEPS; ++k) {
+        const bool firstPart = k < FIRST_STEPS;
+        bool jump = false;
+        if (firstPart) {
+            jump = firstJump && k == 0;
+        } else if (jumpPending && s.grounded) {
+            jump = true;
+            jumpPending = false;
+        }
+        Step(s, firstPart ? first : second, jump, STEP, room);
+        const float t = static_cast<float>(k + 1) * STEP;
+        const engine::Vector2 feet{s.x, s.y};
+        // Every moment inside a hazard counts, the sooner the worse, so
+        // that when every way is hit the one out soonest wins.
+        const float urgency = 1.0f + (static_cast<float>(STEPS) * STEP - t);
+        if (forecast.Hits(feet, t, margin)) {
+            cost += (hit ? HIT_COST * STEP * 4.0f : HIT_COST) * urgency;
+            hit = true;
+        } else if (forecast.Hits(feet, t, margin + NEAR_MARGIN)) {
+            cost += NEAR_COST * STEP;
+        }
+        if (target.present) {
+            const float bodyMid = s.y + 0.5f * HazardForecast::BODY_HEIGHT;
+            if (std::fabs(target.position.x - s.x) < target.radius + HazardForecast::BODY_HALF_WIDTH - 0.1f &&
+                std::fabs(target.position.y - bodyMid) < target.radius + 0.5f * HazardForecast::BODY_HEIGHT - 0.1f) {
+                safe = !hit;
+                return cost + t;
+            }
+        }
+    }
+    // Play out the landing, still watching for hazards (a fall can end on
+    // a trap), then ask how far the goal still is.
+    float extra = 0.0f;
+    for (int k = 0; k < LANDING_STEPS && !s.grounded; ++k) {
+        Step(s, second, false, STEP, room);
+        extra += STEP;
+        if (!hit && forecast.Hits({s.x, s.y}, static_cast<float>(STEPS) * STEP + extra, margin)) {
+            hit = true;
+            cost += HIT_COST;
+        }
+    }
+    safe = !hit;
+    const int under = room.SurfaceUnder(s.x, s.y, 0.1f);
+    cost += static_cast<float>(STEPS) * STEP + extra + room.SecondsToGoal(under, s.x);
+    if (!room.hasGoal()) {
+        // Nothing to fetch: wait near the middle of the room.
+        cost += 0.02f * std::fabs(s.x);
+    }
+    return cost;
+}
+
+MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room, const HazardForecast& forecast,
+                                      const Target& target, float margin, int heldDirection) const {
+    Choice best;
+    best.cost = 1e30f;
+    for (int first = -1; first <= 1; ++first) {
+        for (int firstJump = 0; firstJump <= (now.grounded ? 1 : 0); ++firstJump) {
+            for (int second = -1; second <= 1; ++second) {
+                for (int secondJump = 0; secondJump <= (firstJump != 0 ? 0 : 1); ++secondJump) {
+                    bool safe = true;
+                    float cost = Evaluate(now, first, firstJump != 0, second, secondJump != 0, room, forecast, target,
+                                          margin, safe);
+                    cost += (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
+                    cost += first != heldDirection ? TURN_COST : 0.0f;
+                    if (cost < best.cost) {
+                        best = {first, firstJump != 0, safe, cost};
+                    }
+                }
+            }
+        }
+    }
+    return best;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/math/vector2.hpp"
+
+class HazardForecast;
+class RoomSurfaces;
+
+// Chooses the character's next move the way a careful player thinks a
+// second ahead: it tries each short sequence of moves (left, right or
+// none, with or without a jump, then a second move), plays each out with
+// the character's own movement rules (speed, jump speed, gravity, the one
+// solid platform under it, the floor and walls) against the forecast of
+// the hazards, and keeps the one that stays clear and gets nearest to the
+// goal.
+class MovePlanner final {
+public:
+    // The character's movement parameters, read from its controller.
+    struct Body {
+        float speed = 6.0f;
+        float jumpSpeed = 12.0f;
+        float gravity = -9.0f; // the vertical speed changes by twice this per second
+    };
+
+    struct State {
+        float x = 0.0f;
+        float y = 0.0f; // feet
+        float vy = 0.0f;
+        int solid = -1; // the platform that is solid under the character, -1 for none
+        bool grounded = false;
+    };
+
+    struct Choice {
+        int direction = 0; // -1 left, 0 none, +1 right
+        bool jump = false;
+        bool safe = true;  // no hazard met within the horizon
+        float cost = 0.0f;
+    };
+
+    // A point to pass through (a diamond), or none.
+    struct Target {
+        bool present = false;
+        engine::Vector2 position;
+        float radius = 0.45f;
+    };
+
+    static constexpr float STEP = 1.0f / 30.0f;
+    static constexpr int STEPS = 36;       // the horizon: 1.2 s
+    static constexpr int FIRST_STEPS = 6;  // the first move lasts 0.2 s
+
+    void SetBody(const Body& body) { body_ = body; }
+    const Body& body() const { return body_; }
+
+    Choice Plan(const State& now, const RoomSurfaces& room, const HazardForecast& forecast, const Target& target,
+                float margin, int heldDirection) const;
+
+    // One step of the character's movement, as the game moves it.
+    void Step(State& s, int direction, bool jump, float dt, const RoomSurfaces& room) const;
+
+private:
+    float Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
+                   const RoomSurfaces& room, const HazardForecast& forecast, const Target& target, float margin,
+                   bool& safe) const;
+
+    Body body_;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+class Map;
+
+// What the bot knows of the room's shape: the surfaces a character can
+// stand on (the platforms in the room's order, the floor last) and, for a
+// goal on one of them, how long it takes from any standing place to get
+// there by walking, jumping up and dropping down. Read from the room's Map,
+// as a player sees the platforms.
+class RoomSurfaces final {
+public:
+    struct Surface {
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        bool floor = false;
+    };
+
+    // The room's inner walls: where the character's centre can go.
+    static constexpr float WALL_X = 5.6f;
+
+    // Rebuilds the list from the room; false when there is no room.
+    bool Read(const Map& room);
+    const std::vector<Surface>& surfaces() const { return surfaces_; }
+    bool empty() const { return surfaces_.empty(); }
+    int floorIndex() const { return static_cast<int>(surfaces_.size()) - 1; }
+
+    // The surface under a point: the highest one whose top is at or below
+    // `feetY` (within `below`) and whose span holds x; the floor otherwise.
+    int SurfaceUnder(float x, float feetY, float below = 100.0f) const;
+    // The highest top below `y` over x, counting every platform (a Skree
+    // bird's drop splats on the first one it meets).
+    float FirstTopBelow(float x, float y) const;
+
+    // Sets the goal: standing at goalX on surface `goal`. Afterwards
+    // SecondsToGoal answers for any standing place.
+    void SetGoal(int goal, float goalX);
+    void ClearGoal();
+    bool hasGoal() const { return goal_ >= 0; }
+    int goal() const { return goal_; }
+    float SecondsToGoal(int surface, float x) const;
+
+    // Where to leave `from` for `to` (the take-off point of a jump or the
+    // edge to walk off), and how long the move itself takes; false when the
+    // move is not possible in one jump or drop.
+    bool Exit(int from, int to, float& exitX, float& seconds) const;
+
+private:
+    std::vector<Surface> surfaces_;
+    std::vector<float> cost_; // seconds from the middle of each surface
+    int goal_ = -1;
+    float goalX_ = 0.0f;
+    float speed_ = 6.0f;
+};

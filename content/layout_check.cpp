@@ -1,0 +1,639 @@
+#include "content/layout_check.hpp"
+
+#include "content/scenes.hpp"
+#include "content/ui_screens.hpp"
+
+#include "screens/booster_tutorial.hpp"
+#include "screens/booter_selected_panel.hpp"
+#include "screens/chapter_panel.hpp"
+#include "screens/chapter_tutorial.hpp"
+#include "screens/got_booster_panel.hpp"
+#include "screens/level_reward_controller.hpp"
+#include "screens/lose_panel.hpp"
+#include "screens/main_panel.hpp"
+#include "screens/move_tutorial.hpp"
+#include "screens/revive_panel.hpp"
+#include "screens/skin_panel.hpp"
+#include "screens/top_panel.hpp"
+#include "screens/tutorial_text.hpp"
+#include "screens/ui_main_manager.hpp"
+#include "screens/win_panel.hpp"
+
+#include "services/ads/ad_manager.hpp"
+#include "services/remote_config/remote_config_manager.hpp"
+#include "services/tracking/tracking_manager.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/input/on_screen_control.hpp"
+#include "engine/log.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/resources.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/settings.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_draw_order.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen_fill.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/sprites.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_draw_item.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <set>
+
+namespace {
+
+using engine::Rect;
+
+// Slack for rounding: edges that meet are not an overlap.
+constexpr float EPSILON = 1.0f;
+// The least room between two plates, in reference units.
+constexpr float PLATE_GAP = 8.0f;
+
+// Plates are framed pictures (nine-sliced: panels, bars, HUD plates).
+enum class Kind { Control, Text, Picture, Plate };
+
+struct Element {
+    const engine::Graphic* graphic = nullptr;
+    std::string name;
+    Kind kind = Kind::Picture;
+    // Where it draws: for a text, the block its lines cover inside its box.
+    Rect rect;
+    Rect box;
+    size_t order = 0; // place in the drawing order
+};
+
+std::string PathOf(const engine::SceneObject& object) {
+    std::string path = object.name;
+    const engine::Transform* t = object.transform().parent();
+    for (int depth = 0; t != nullptr && depth < 2; ++depth, t = t->parent()) {
+        path = t->gameObject().name + "/" + path;
+    }
+    return path;
+}
+
+bool IsAncestor(const engine::Transform& maybeParent, const engine::Transform& child) {
+    for (const engine::Transform* t = child.parent(); t != nullptr; t = t->parent()) {
+        if (t == &maybeParent) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Intersects(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() - EPSILON && b.xMin() < a.xMax() - EPSILON && a.yMin() < b.yMax() - EPSILON &&
+           b.yMin() < a.yMax() - EPSILON;
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.xMin() >= outer.xMin() - EPSILON && inner.xMax() <= outer.xMax() + EPSILON &&
+           inner.yMin() >= outer.yMin() - EPSILON && inner.yMax() <= outer.yMax() + EPSILON;
+}
+
+bool CoversScreen(const Rect& r, int width, int height) {
+    return r.xMin() <= EPSILON && r.yMin() <= EPSILON && r.xMax() >= static_cast<float>(width) - EPSILON &&
+           r.yMax() >= static_cast<float>(height) - EPSILON;
+}
+
+bool IsControl(const engine::Graphic& g, const engine::UIDrawItem& item) {
+    if (!g.raycastTarget() || !item.blocksRaycasts || !item.raycaster) {
+        return false;
+    }
+    const engine::SceneObject& o = g.gameObject();
+    auto* selectable = o.GetComponent<engine::Selectable>();
+    return (selectable && selectable->enabled()) || o.GetComponent<engine::OnScreenControl>() != nullptr;
+}
+
+std::string Describe(const Element& e) {
+    auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    std::string said;
+    if (const auto* text = dynamic_cast<const engine::Text*>(e.graphic)) {
+        said = " \"" + text->text() + "\"";
+    }
+    return "'" + e.name + "'" + said + " [" + n(e.rect.xMin()) + "," + n(e.rect.yMin()) + " " + n(e.rect.width) + "x" +
+           n(e.rect.height) + "]";
+}
+
+// The words of a text as the renderer breaks them: at newlines, then where
+// a word would run past the width.
+int WrappedLines(const std::string& text, float fontPixels, float width, float& widestWord) {
+    int lines = 0;
+    widestWord = 0.0f;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        const std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string line;
+        size_t p = 0;
+        ++lines;
+        while (p <= para.size()) {
+            size_t sp = para.find(' ', p);
+            const std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
+            widestWord = std::max(widestWord, LayoutCheck::EstimateLineWidth(word, fontPixels));
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && LayoutCheck::EstimateLineWidth(candidate, fontPixels) > width) {
+                ++lines;
+                line = word;
+            } else {
+                line = candidate;
+            }
+            if (sp == std::string::npos) {
+                break;
+            }
+            p = sp + 1;
+        }
+        if (nl == std::string::npos) {
+            break;
+        }
+        start = nl + 1;
+    }
+    return lines;
+}
+
+// Where a text's lines land in its box, placed by its alignment as the
+// renderer places them.
+Rect InkRect(const engine::Text& text, const Rect& box, float canvasScale) {
+    const float font = static_cast<float>(text.fontSize()) * canvasScale;
+    float widest = 0.0f;
+    const int lines = WrappedLines(text.text(), font, box.width, widest);
+    float longest = 0.0f;
+    size_t start = 0;
+    while (start <= text.text().size()) {
+        size_t nl = text.text().find('\n', start);
+        longest = std::max(longest, LayoutCheck::EstimateLineWidth(
+                                        text.text().substr(start, nl == std::string::npos ? std::string::npos : nl - start), font));
+        if (nl == std::string::npos) {
+            break;
+        }
+        start = nl + 1;
+    }
+    const float w = std::min(box.width, lines > 1 ? box.width : longest);
+    const float h = std::min(box.height, static_cast<float>(lines) * font * 1.2f * std::max(0.1f, text.lineSpacing()));
+    const int a = static_cast<int>(text.alignment());
+    const int row = a / 3, col = a % 3;
+    const float x = col == 0 ? box.xMin() : col == 1 ? box.xMin() + (box.width - w) * 0.5f : box.xMax() - w;
+    // Rows count from the top; rectangles from the bottom.
+    const float y = row == 0 ? box.yMax() - h : row == 1 ? box.yMin() + (box.height - h) * 0.5f : box.yMin();
+    return {x, y, w, h};
+}
+
+} // namespace
+
+const std::vector<LayoutCheck::Size>& LayoutCheck::Sizes() {
+    static const std::vector<Size> sizes{{540, 960}, {720, 1280}, {1080, 1920}, {1280, 720}, {1920, 1080}};
+    return sizes;
+}
+
+float LayoutCheck::EstimateLineWidth(const std::string& text, float fontPixels) {
+    // Advance widths of the bold rounded face, as shares of the font size,
+    // rounded up so a text that passes here fits on screen.
+    float em = 0.0f;
+    for (unsigned char c : text) {
+        if (c == ' ') {
+            em += 0.28f;
+        } else if (std::string_view("il.,:;!'|").find(static_cast<char>(c)) != std::string_view::npos) {
+            em += 0.3f;
+        } else if (std::string_view("MWmw").find(static_cast<char>(c)) != std::string_view::npos) {
+            em += 0.86f;
+        } else if (c >= 'A' && c <= 'Z') {
+            em += 0.68f;
+        } else if (c >= '0' && c <= '9') {
+            em += 0.6f;
+        } else {
+            em += 0.56f;
+        }
+    }
+    return em * fontPixels;
+}
+
+void LayoutCheck::CheckFrame(const std::vector<engine::UIDrawItem>& items, int width, int height,
+                             std::vector<std::string>& out) {
+    // What lies under the last full-window touch blocker is hidden from the
+    // player (a dimmed panel background, the shop's backdrop).
+    size_t first = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::UIDrawItem& item = items[i];
+        const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+        if (!image || !item.overlay) {
+            continue;
+        }
+        const bool blocks = image->raycastTarget() && item.blocksRaycasts && item.raycaster;
+        const bool opaque = item.alpha * image->DrawColor().a > 0.95f && !image->activeSprite().empty();
+        if (((blocks && item.alpha * image->DrawColor().a > 0.3f) || opaque ||
+             (blocks && image->gameObject().GetComponent<engine::ScreenFill>() != nullptr))) {
+            const engine::RectTransform* rt = image->rectTransform();
+            if (rt && CoversScreen(rt->ScreenRect(), width, height)) {
+                first = i;
+            }
+        }
+    }
+
+    std::vector<Element> elements;
+    for (size_t i = first; i < items.size(); ++i) {
+        const engine::UIDrawItem& item = items[i];
+        const engine::Graphic* g = item.graphic;
+        const engine::RectTransform* rt = g ? g->rectTransform() : nullptr;
+        if (!g || !rt || !item.overlay || item.alpha * g->DrawColor().a <= 0.02f) {
+            continue;
+        }
+        Element e;
+        e.graphic = g;
+        e.order = i;
+        e.name = PathOf(g->gameObject());
+        e.rect = rt->ScreenRect();
+        if (e.rect.width <= 0.5f || e.rect.height <= 0.5f) {
+            continue;
+        }
+        const auto* text = dynamic_cast<const engine::Text*>(g);
+        if (text) {
+            if (text->text().empty()) {
+                continue;
+            }
+            e.kind = Kind::Text;
+            e.box = e.rect;
+            e.rect = InkRect(*text, e.rect, item.canvas ? item.canvas->scaleFactor() : 1.0f);
+        } else if (IsControl(*g, item)) {
+            e.kind = Kind::Control;
+        } else {
+            // Plain pictures: backdrops and shades larger than the window
+            // and plates with borders are frames, not content.
+            const auto* image = dynamic_cast<const engine::Image*>(g);
+            if (!image || image->activeSprite().empty() || image->type() == engine::Image::Type::Filled ||
+                e.rect.width >= static_cast<float>(width) - EPSILON || e.rect.height >= static_cast<float>(height) - EPSILON) {
+                continue;
+            }
+            e.kind = image->type() == engine::Image::Type::Sliced ? Kind::Plate : Kind::Picture;
+            // A picture stretched away from its source's shape.
+            const engine::Sprite* sprite = engine::Sprites::Find(image->activeSprite());
+            if (e.kind == Kind::Picture && sprite && sprite->size.y > 0 && !image->preserveAspect() && !image->cropToFill() &&
+                sprite->borderLeft + sprite->borderRight + sprite->borderTop + sprite->borderBottom <= 0.0f) {
+                const float source = sprite->size.x / sprite->size.y;
+                const float drawn = e.rect.width / e.rect.height;
+                if (std::fabs(drawn / source - 1.0f) > 0.15f) {
+                    out.push_back(Describe(e) + " draws '" + image->activeSprite() + "' at aspect " +
+                                  std::to_string(drawn).substr(0, 4) + " instead of " + std::to_string(source).substr(0, 4));
+                }
+            }
+        }
+        elements.push_back(std::move(e));
+
+        if (elements.back().kind == Kind::Picture || elements.back().kind == Kind::Plate) {
+            continue;
+        }
+        const Element& el = elements.back();
+        const Rect screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+        if (!Contains(screen, el.rect)) {
+            out.push_back(Describe(el) + " runs outside the window");
+        }
+        const float banner = std::round(static_cast<float>(height) * BANNER_HEIGHT_SHARE);
+        if (el.rect.yMin() < banner - EPSILON) {
+            out.push_back(Describe(el) + " lies under the advertisement banner");
+        }
+        if (text) {
+            const float scale = item.canvas ? item.canvas->scaleFactor() : 1.0f;
+            const float font = static_cast<float>(text->fontSize()) * scale;
+            float widest = 0.0f;
+            const int lines = WrappedLines(text->text(), font, el.box.width, widest);
+            const float lineHeight = font * 1.2f * std::max(0.1f, text->lineSpacing());
+            if (widest > el.box.width + EPSILON) {
+                out.push_back(Describe(el) + " is wider than its box");
+            } else if (static_cast<float>(lines) * lineHeight > el.box.height * 1.05f + EPSILON) {
+                out.push_back(Describe(el) + " needs " + std::to_string(lines) +
+                              " lines, taller than its box");
+            }
+        }
+    }
+
+    // The canvases scale with the window's height.
+    const float scale = static_cast<float>(height) / 1920.0f;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        for (size_t j = i + 1; j < elements.size(); ++j) {
+            const Element& a = elements[i];
+            const Element& b = elements[j];
+            const engine::Transform& ta0 = a.graphic->transform();
+            const engine::Transform& tb0 = b.graphic->transform();
+            if (IsAncestor(ta0, tb0) || IsAncestor(tb0, ta0)) {
+                continue;
+            }
+            // Plates keep apart from the plates and pictures beside them
+            // (the HUD's hearts, score plate and coin bar), with a gap.
+            const bool aFrame = a.kind == Kind::Plate, bFrame = b.kind == Kind::Plate;
+            const bool siblings = ta0.parent() == tb0.parent();
+            if (!siblings && ((aFrame && (b.kind == Kind::Plate || b.kind == Kind::Picture)) ||
+                              (bFrame && (a.kind == Kind::Plate || a.kind == Kind::Picture)))) {
+                const float gap = PLATE_GAP * scale;
+                const Rect grown{a.rect.x - gap, a.rect.y - gap, a.rect.width + 2 * gap, a.rect.height + 2 * gap};
+                if (Intersects(grown, b.rect) && !Contains(a.rect, b.rect) && !Contains(b.rect, a.rect)) {
+                    out.push_back(Describe(a) + " touches " + Describe(b));
+                }
+                continue;
+            }
+            if (aFrame || bFrame) {
+                continue; // labels and controls on a plate are its content
+            }
+            // Pictures count against texts only: art under a button or
+            // beside another picture is the artist's choice.
+            if (a.kind == Kind::Picture && b.kind != Kind::Text) {
+                continue;
+            }
+            if (b.kind == Kind::Picture && a.kind != Kind::Text) {
+                continue;
+            }
+            // A text clashes with a picture beside it (same parent) or one
+            // drawn over it; one far below it in the drawing order is
+            // hidden under whatever holds the text.
+            if (a.kind == Kind::Picture || b.kind == Kind::Picture) {
+                const Element& picture = a.kind == Kind::Picture ? a : b;
+                const Element& label = a.kind == Kind::Picture ? b : a;
+                if (!siblings && picture.order < label.order) {
+                    continue;
+                }
+            }
+            const engine::Transform& ta = a.graphic->transform();
+            const engine::Transform& tb = b.graphic->transform();
+            if (&ta == &tb || IsAncestor(ta, tb) || IsAncestor(tb, ta) || !Intersects(a.rect, b.rect)) {
+                continue;
+            }
+            // A label or icon wholly on a picture or button is its own.
+            const bool aHolds = a.kind != Kind::Text && Contains(a.rect, b.rect) && b.kind != Kind::Control;
+            const bool bHolds = b.kind != Kind::Text && Contains(b.rect, a.rect) && a.kind != Kind::Control;
+            if (aHolds || bHolds) {
+                continue;
+            }
+            out.push_back(Describe(a) + " overlaps " + Describe(b));
+        }
+    }
+}
+
+namespace {
+
+class Runner final {
+public:
+    Runner(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems)
+        : size_(size), problems_(problems), sizeName_(std::to_string(size.width) + "x" + std::to_string(size.height)) {}
+
+    // Loads the game scene afresh with the given stored values.
+    bool Load(const std::vector<std::pair<std::string, int>>& stored) {
+        engine::Engine::Instance().Reset();
+        engine::StoredSettings::Reset();
+        for (const auto& [key, value] : stored) {
+            engine::StoredSettings::SetInt(key, value);
+        }
+        engine::Screen::SetSize(size_.width, size_.height);
+        Scenes::Register();
+        Zelmar::Tracking::TrackingManager::Instance();
+        Zelmar::RemoteConfig::RemoteConfigManager::Instance();
+        if (engine::SceneManager::LoadScene(Scenes::GAMEPLAY_SCENE_INDEX) == nullptr ||
+            !UIMainManager::HasInstance()) {
+            problems_.push_back({sizeName_, "game scene", "the game scene could not be built"});
+            return false;
+        }
+        Seconds(3.0f);
+        return true;
+    }
+
+    void Seconds(float seconds) {
+        const int frames = static_cast<int>(std::ceil(seconds * 60.0f));
+        for (int i = 0; i < frames; ++i) {
+            engine::Engine::Instance().Tick(1.0f / 60.0f);
+        }
+    }
+
+    void Check(const std::string& state) {
+        std::vector<engine::UIDrawItem> items;
+        engine::CanvasDrawOrder::Collect(items);
+        std::vector<std::string> found;
+        LayoutCheck::CheckFrame(items, size_.width, size_.height, found);
+        std::set<std::string> seen;
+        for (std::string& what : found) {
+            if (seen.insert(what).second) {
+                problems_.push_back({sizeName_, state, std::move(what)});
+            }
+        }
+    }
+
+    // Opens a screen, lets its motion finish, checks, closes it again.
+    template <class Open, class Close>
+    void Panel(const std::string& state, Open open, Close close) {
+        open();
+        Seconds(1.2f);
+        Check(state);
+        close();
+        Seconds(1.2f);
+    }
+
+private:
+    LayoutCheck::Size size_;
+    std::vector<LayoutCheck::Problem>& problems_;
+    std::string sizeName_;
+};
+
+template <class T>
+void ShowUi(const engine::Ref<T>& panel) {
+    if (panel) {
+        panel->Show();
+    }
+}
+
+template <class T>
+void HideUi(const engine::Ref<T>& panel) {
+    if (panel) {
+        panel->Hide();
+    }
+}
+
+std::vector<std::string> Captions(const char* list) {
+    std::vector<std::string> texts;
+    if (auto text = engine::Resources::ReadText("tutorial_description_data.json")) {
+        const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+        if (root.is_object() && root.contains(list) && root[list].is_array()) {
+            for (const auto& entry : root[list]) {
+                if (entry.is_string()) {
+                    texts.push_back(entry.get<std::string>());
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+void CheckCaptions(Runner& run, const engine::Ref<TutorialText>& caption, const char* list, const std::string& over) {
+    if (!caption) {
+        return;
+    }
+    const std::vector<std::string> texts = Captions(list);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        caption->SetInfo(texts[i], false);
+        run.Seconds(static_cast<float>(texts[i].size()) / TutorialText::CHARACTERS_PER_SECOND + 0.3f);
+        run.Check(over + ", caption " + std::string(list) + "[" + std::to_string(i) + "]");
+        caption->Hide();
+    }
+}
+
+// The booster panel as a level start opens it, its slots filled in.
+void OpenBoosters(UIMainManager& ui) {
+    if (BooterSelectedPanel* boosters = ui.boosterPanel.Get()) {
+        boosters->SetInfos();
+        if (!boosters->IsVisible()) {
+            boosters->Show();
+        }
+    }
+}
+
+void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems) {
+    Runner run(size, problems);
+
+    // A first start: the map with the first tutorial step over it.
+    if (run.Load({})) {
+        run.Check("chapter map, first start");
+    }
+
+    // Tutorials done, some levels won, coins to spend.
+    if (!run.Load({{"is_complete", 1}, {"step", MoveTutorial::LAST_STEP}, {"room_tut", 1}, {"key_tut", 1},
+                   {"is_complete_booster_step", 1}, {"coin", 120}, {"chapter", 1}, {"level", 4}})) {
+        return;
+    }
+    UIMainManager& ui = UIMainManager::Instance();
+    run.Check("chapter map");
+    if (ChapterPanel* map = ui.chapterPanel.Get(); map && map->keyPopup) {
+        run.Panel("chapter map, key found", [map] { map->keyPopup->SetActive(true); },
+                  [map] { map->keyPopup->SetActive(false); });
+    }
+    if (ChapterTutorial::HasInstance()) {
+        CheckCaptions(run, ChapterTutorial::Instance().tutDes, "chapterTutDes", "chapter map");
+    }
+
+    if (SkinPanel* shop = ui.skinPanel.Get()) {
+        shop->Show();
+        run.Seconds(1.2f);
+        run.Check("shop");
+        for (std::string_view message : {SkinPanel::NOT_ENOUGH_STARS_TEXT, SkinPanel::SKIN_UNLOCKED_TEXT}) {
+            shop->FlyText(message);
+            run.Seconds(0.8f);
+            run.Check("shop, " + std::string(message));
+            run.Seconds(2.5f);
+        }
+        shop->Hide();
+        run.Seconds(1.2f);
+    }
+
+    HideUi(ui.chapterPanel);
+    HideUi(ui.topPanel);
+
+    if (MainPanel* hud = ui.mainPanel.Get()) {
+        hud->UpdateHealth(UiScreens::HEART_COUNT);
+        hud->UpdateScore(0, 6);
+    }
+    run.Seconds(1.2f);
+    run.Check("HUD");
+    // The coin bar drops in over the HUD when a level ends.
+    ShowUi(ui.topPanel);
+    run.Seconds(1.2f);
+    run.Check("HUD with the coin bar");
+    HideUi(ui.topPanel);
+    run.Seconds(1.2f);
+    if (MainPanel* hud = ui.mainPanel.Get()) {
+        hud->UpdateShieldBooster(true);
+        hud->UpdateBonusCoinBooster(true);
+        run.Seconds(0.2f);
+        run.Check("HUD with shield and double diamonds");
+        hud->SetLevel(7, true);
+        hud->SetBossHpBar(30, 30);
+        run.Seconds(0.2f);
+        run.Check("HUD on a boss level");
+        hud->SetLevel(4, false);
+        hud->UpdateShieldBooster(false);
+        hud->UpdateBonusCoinBooster(false);
+    }
+    if (MoveTutorial::HasInstance()) {
+        CheckCaptions(run, MoveTutorial::Instance().tutDes, "tutDes", "HUD");
+    }
+
+    run.Panel("booster panel", [&ui] { OpenBoosters(ui); }, [&ui] { HideUi(ui.boosterPanel); });
+    if (ui.boosterPanel && BoosterTutorial::HasInstance()) {
+        OpenBoosters(ui);
+        run.Seconds(1.2f);
+        CheckCaptions(run, BoosterTutorial::Instance().tutDes, "boosterTutDes", "booster panel");
+        HideUi(ui.boosterPanel);
+        run.Seconds(1.2f);
+    }
+    // The end panels open with the coin bar over the HUD.
+    ShowUi(ui.topPanel);
+    for (bool adIcon : {true, false}) {
+        run.Panel(std::string("win panel, ") + (adIcon ? "with" : "without") + " the ad icon",
+                  [&ui, adIcon] {
+                      if (WinPanel* win = ui.winPanel.Get()) {
+                          if (win->iconAds) {
+                              win->iconAds->SetActive(adIcon);
+                          }
+                          win->Show();
+                      }
+                  },
+                  [&ui] { HideUi(ui.winPanel); });
+    }
+    run.Panel("lose panel", [&ui] { ShowUi(ui.losePanel); }, [&ui] { HideUi(ui.losePanel); });
+    run.Panel("revive panel", [&ui] { ShowUi(ui.revivePanel); }, [&ui] { HideUi(ui.revivePanel); });
+    run.Panel("reward panel", [&ui] { ShowUi(ui.levelRewardPanel); }, [&ui] { HideUi(ui.levelRewardPanel); });
+    // A win that fills the progress bar and gives a booster opens both; the
+    // gift must not lie over the reward.
+    run.Panel("reward and gift panels after one win",
+              [&ui] {
+                  ShowUi(ui.levelRewardPanel);
+                  if (ui.gotBoosterPanel) {
+                      ui.gotBoosterPanel->SetInfos(2);
+                  }
+              },
+              [&ui] { HideUi(ui.levelRewardPanel); });
+    run.Seconds(1.2f);
+    HideUi(ui.gotBoosterPanel);
+    run.Seconds(1.2f);
+    run.Panel("gift panel",
+              [&ui] {
+                  if (ui.gotBoosterPanel) {
+                      ui.gotBoosterPanel->SetInfos(1);
+                  }
+              },
+              [&ui] { HideUi(ui.gotBoosterPanel); });
+}
+
+} // namespace
+
+std::vector<LayoutCheck::Problem> LayoutCheck::Run(const std::vector<Size>& sizes) {
+    std::vector<Problem> problems;
+    const engine::LogLevel level = engine::Log::MinimumLevel();
+    // The scene's own information lines would drown the report.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    Zelmar::Ads::AdManager::SetFakeAdsOverride(true);
+    for (const Size& size : sizes) {
+        RunSize(size, problems);
+    }
+    engine::Engine::Instance().Reset();
+    engine::StoredSettings::Reset();
+    engine::Screen::Reset();
+    Zelmar::Ads::AdManager::SetFakeAdsOverride(std::nullopt);
+    engine::Log::SetMinimumLevel(level);
+    return problems;
+}
+
+int LayoutCheck::RunAndReport(std::ostream& out) {
+    const std::vector<Problem> problems = Run();
+    for (const Problem& p : problems) {
+        out << p.size << " " << p.state << ": " << p.what << '\n';
+    }
+    if (problems.empty()) {
+        out << "Layout check: every screen is sound at " << Sizes().size() << " window sizes\n";
+        return 0;
+    }
+    out << "Layout check: " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << '\n';
+    return 1;
+}

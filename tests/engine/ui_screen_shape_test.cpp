@@ -1,0 +1,110 @@
+#include "engine/particles/particle_system.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/ui/canvas_draw_order.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/safe_area_column.hpp"
+#include "engine/ui/screen_fill.hpp"
+#include "engine/ui/ui_draw_item.hpp"
+#include "engine/ui_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Rect;
+using engine::SceneObject;
+
+// A window of the given size with a root canvas scaled to a 1080 × 1920
+// reference by height, and the screens' column inside it.
+class ScreenShapeTest : public UiTest {
+protected:
+    void TearDown() override {
+        engine::Screen::Reset();
+        UiTest::TearDown();
+    }
+    SceneObject* Window(int width, int height) {
+        engine::Screen::SetSize(width, height);
+        SceneObject* canvas = MakeCanvas("Canvas");
+        canvas->AddComponent<engine::CanvasScaler>();
+        engine::Canvas::ForceUpdateCanvases();
+        SceneObject* column = MakeRect("Column", canvas, {0.0f, 0.0f});
+        column->AddComponent<engine::SafeAreaColumn>();
+        return column;
+    }
+};
+
+struct WindowCase {
+    int width, height;
+    Rect column; // screen pixels
+};
+
+class SafeColumnTest : public ScreenShapeTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(SafeColumnTest, IsThePhoneShapedMiddleOfTheWindowAtFullHeight) {
+    const WindowCase& c = GetParam();
+    SceneObject* column = Window(c.width, c.height);
+    Frames(1);
+    const Rect r = RectOf(*column).ScreenRect();
+    EXPECT_NEAR(r.x, c.column.x, 0.5f);
+    EXPECT_NEAR(r.y, c.column.y, 0.5f);
+    EXPECT_NEAR(r.width, c.column.width, 0.5f);
+    EXPECT_NEAR(r.height, c.column.height, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SafeColumnTest,
+                         ::testing::Values(WindowCase{540, 960, {0, 0, 540, 960}},
+                                           WindowCase{1080, 1920, {0, 0, 1080, 1920}},
+                                           WindowCase{1280, 720, {437.5f, 0, 405, 720}},
+                                           WindowCase{1920, 1080, {656.25f, 0, 607.5f, 1080}},
+                                           // A phone narrower than 9:16 keeps its whole width.
+                                           WindowCase{1080, 2400, {0, 0, 1080, 2400}}));
+
+TEST_F(ScreenShapeTest, ColumnFollowsAWindowTurnedOnItsSide) {
+    SceneObject* column = Window(540, 960);
+    Frames(1);
+    EXPECT_NEAR(RectOf(*column).ScreenRect().width, 540.0f, 0.5f);
+    engine::Screen::SetSize(1280, 720);
+    engine::Canvas::ForceUpdateCanvases();
+    Frames(1);
+    EXPECT_NEAR(RectOf(*column).ScreenRect().width, 405.0f, 0.5f);
+    EXPECT_NEAR(RectOf(*column).ScreenRect().x, 437.5f, 0.5f);
+}
+
+TEST_F(ScreenShapeTest, ScreenFillCoversTheWholeWindowFromInsideTheColumn) {
+    SceneObject* column = Window(1280, 720);
+    SceneObject* panel = MakeRect("Panel", column, {300.0f, 300.0f}, {40.0f, -60.0f});
+    SceneObject* backdrop = MakeImage("Backdrop", panel, {10.0f, 10.0f});
+    backdrop->AddComponent<engine::ScreenFill>();
+    Frames(1);
+    const Rect r = RectOf(*backdrop).ScreenRect();
+    EXPECT_NEAR(r.x, 0.0f, 0.5f);
+    EXPECT_NEAR(r.y, 0.0f, 0.5f);
+    EXPECT_NEAR(r.width, 1280.0f, 0.5f);
+    EXPECT_NEAR(r.height, 720.0f, 0.5f);
+}
+
+TEST_F(ScreenShapeTest, UiParticlesTakeTheirPlaceInTheCanvasOrderForTheRenderer) {
+    SceneObject* canvas = MakeCanvas("Canvas");
+    MakeImage("Back", canvas, {100.0f, 100.0f});
+    SceneObject* effect = MakeRect("Sparks", canvas, {10.0f, 10.0f});
+    effect->AddComponent<engine::ParticleSystem>();
+    MakeImage("Front", canvas, {100.0f, 100.0f});
+
+    std::vector<engine::UIDrawItem> items;
+    engine::CanvasDrawOrder::CollectWithParticles(items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].graphic->gameObject().name, "Back");
+    EXPECT_EQ(items[1].graphic, nullptr);
+    ASSERT_NE(items[1].particles, nullptr);
+    EXPECT_EQ(&items[1].particles->gameObject(), effect);
+    EXPECT_EQ(items[2].graphic->gameObject().name, "Front");
+
+    // Hit-testing sees graphics only.
+    engine::CanvasDrawOrder::Collect(items);
+    EXPECT_EQ(items.size(), 2u);
+}
+
+} // namespace
