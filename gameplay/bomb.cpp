@@ -59,6 +59,6 @@ void Bomb::Explode() {
 
 void Bomb::OnTriggerStay(engine::Collider& other) {
     if (other.CompareTag("Player")) {
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame(trap ? "GorlinaBomb" : "Boss_GorlinaBomb");
     }
 }

@@ -4,6 +4,7 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_effect_type.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/gameplay_trace.hpp"
 #include "gameplay/object_pool.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/win_game_event.hpp"
@@ -28,6 +29,7 @@ void Boss::SetInfo(engine::Transform* playerTransform, int hitPoints) {
 
 void Boss::TakeDamage(int damage) {
     hp = std::max(hp - damage, 0);
+    GameplayTrace::BossHit(damage, hp);
     engine::SoundCue::Raise(hp <= 0 ? "boss_defeated" : "boss_hit");
     if (MainPanel* hud = UIMainManager::Instance().mainPanel.Get()) {
         hud->UpdateBossHp(hp);
@@ -88,6 +90,6 @@ void Boss::Remove() {
 
 void Boss::OnTriggerEnter(engine::Collider& other) {
     if (other.CompareTag("Player")) {
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame(ToString(GameController::Instance().currentLevel.Boss));
     }
 }

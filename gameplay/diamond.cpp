@@ -4,6 +4,7 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_effect_type.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/gameplay_trace.hpp"
 #include "gameplay/level_data.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/object_pool.hpp"
@@ -47,6 +48,7 @@ void Diamond::SetInfo(float timeAlive, int platform, LevelType levelType) {
 
 engine::Routine Diamond::Expire(float timeAlive) {
     co_await engine::Wait::Seconds(timeAlive);
+    GameplayTrace::DiamondMissed();
     MapController::Instance().DestroyDiamond(platformId);
     SelfDestroy();
 }
@@ -70,6 +72,8 @@ void Diamond::OnTriggerEnter(engine::Collider& other) {
     engine::SoundCue::Raise("diamond");
     const engine::Vector3 position = transform().position();
     if (PlayingBossLevel()) {
+        const GameController& controller = GameController::Instance();
+        GameplayTrace::DiamondCollected(controller.score, controller.winScore, true);
         AttackBoss(position);
     } else {
         // May win the level; the win's event returns this diamond before the

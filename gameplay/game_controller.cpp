@@ -3,6 +3,7 @@
 #include "gameplay/bg_manager.hpp"
 #include "gameplay/end_game_event.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/gameplay_trace.hpp"
 #include "gameplay/level_data.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/move_tutorial_link.hpp"
@@ -183,6 +184,7 @@ bool GameController::StartLevelAtProfile() {
         }
     }
     TrackStartLevel();
+    GameplayTrace::LevelStart(chapter, level, levels.IsEasyInUse(), currentLevel);
     MapController& map = MapController::Instance();
     if (IsTutorialLevel(chapter, level)) {
         // The movement tutorial drives its first steps itself; the spawner
@@ -252,8 +254,10 @@ void GameController::EndGameHandle(const EndGameEvent& /*record*/) {
 void GameController::BoosterHandle(const UseBoosterEvent& record) {
     if (record.idSlotBooster == UseBoosterEvent::SHIELD_SLOT) {
         isUsingShield = true;
+        GameplayTrace::BoosterUsed("shield");
     } else {
         MapController::Instance().isUsingPointUp = true;
+        GameplayTrace::BoosterUsed("double_diamond");
     }
 }
 
@@ -265,6 +269,7 @@ void GameController::ReviveHandle(const ReviveEvent& record) {
 
 void GameController::AddScore() {
     score += 1;
+    GameplayTrace::DiamondCollected(score, winScore, false);
     if (score >= winScore) {
         WinGame();
     }
@@ -362,6 +367,7 @@ void GameController::PlayerRevive() {
         MapController::Instance().StartLevel(bossHpRivive);
     }
     TrackStartLevel();
+    GameplayTrace::Revived(bossHpRivive);
 }
 
 int GameController::BossHpOfLevel() const {

@@ -3,6 +3,7 @@
 #include "gameplay/boss_data.hpp"
 #include "gameplay/game_config.hpp"
 #include "gameplay/game_controller.hpp"
+#include "gameplay/gameplay_trace.hpp"
 #include "gameplay/level_data.hpp"
 #include "gameplay/level_reward_data.hpp"
 #include "gameplay/map_controller.hpp"
@@ -195,16 +196,28 @@ std::string GameManager::LevelTag() const {
 }
 
 void GameManager::EndTimePlay() {
-    LoseLevel();
+    LoseLevel("time");
 }
 
-void GameManager::EndGame() {
+void GameManager::EndGame(std::string_view cause) {
     GameController& controller = GameController::Instance();
     if (controller.isUsingShield) {
+        // Only the hit that breaks it is written; the shield also absorbs
+        // the hits of the half second after.
+        if (!controller.removeShieldRoutine) {
+            GameplayTrace::ShieldBroken(cause);
+        }
         controller.RemoveShield();
         return;
     }
-    if (controller.HasHp()) {
+    const int heartsBefore = controller.playerHp;
+    const bool alive = controller.HasHp();
+    // Hits in the grace period cost nothing, and the declined revive's call
+    // comes with no heart left to lose.
+    if (heartsBefore > 0 && controller.playerHp < heartsBefore) {
+        GameplayTrace::HeartLost(cause, controller.playerHp);
+    }
+    if (alive) {
         return;
     }
     if (!controller.isRevive) {
@@ -212,10 +225,11 @@ void GameManager::EndGame() {
         EventManager::Instance().Raise(reviveEvent);
         return;
     }
-    LoseLevel();
+    LoseLevel("hearts");
 }
 
-void GameManager::LoseLevel() {
+void GameManager::LoseLevel(std::string_view reason) {
+    TraceLevelEnd(false, reason);
     EventManager::Instance().Raise(endGameEvent);
     RequestSave();
     TrackingManager::TrackEvent(TrackingEvent::Lose, TrackingParameter::Level, LevelTag());
@@ -223,12 +237,22 @@ void GameManager::LoseLevel() {
 }
 
 void GameManager::WinGame(engine::Vector3 position) {
+    TraceLevelEnd(true, {});
     winGameEvent.playerPosition = position;
     EventManager::Instance().Raise(winGameEvent);
     RequestSave();
     // The controller recorded the win first, so this names the next level.
     TrackingManager::TrackEvent(TrackingEvent::Win, TrackingParameter::Level, LevelTag());
     AfterLevelEnd();
+}
+
+void GameManager::TraceLevelEnd(bool won, std::string_view reason) {
+    if (!GameController::HasInstance()) {
+        return;
+    }
+    const GameController& controller = GameController::Instance();
+    const int secondsLeft = controller.countDownProcess ? controller.countDownProcess->Current() : 0;
+    GameplayTrace::LevelEnd(won, reason, secondsLeft, controller.score, controller.winScore, controller.playerHp);
 }
 
 void GameManager::AfterLevelEnd() {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Zelmar::Core {
 class ProcessManager;
@@ -58,8 +59,9 @@ public:
     // The level countdown fell below zero: the level is lost on time.
     void EndTimePlay();
     // The player is hit: the shield absorbs it, or a heart goes, or at the
-    // last heart the revive is offered once, or the level is lost.
-    void EndGame();
+    // last heart the revive is offered once, or the level is lost. `cause`
+    // names the hazard kind for the trace.
+    void EndGame(std::string_view cause = "unnamed");
     // The level is won; `position` is the player's.
     void WinGame(engine::Vector3 position);
     void RespawnPlayer();
@@ -117,8 +119,10 @@ private:
     void AdsCloseHandle(const Zelmar::Ads::AdsCloseEvent& record);
     void RemoteConfigFetchedHandle(const Zelmar::RemoteConfig::RemoteConfigFetched& record);
     void FillMissingTables();
-    void LoseLevel();
+    // `reason`: "time" or "hearts", for the trace.
+    void LoseLevel(std::string_view reason);
     // The banner and the coin panel come back after a level's end.
+    void TraceLevelEnd(bool won, std::string_view reason);
     void AfterLevelEnd();
     engine::Routine ShowTopPanelLater();
     void ShowTopPanel();

@@ -20,7 +20,7 @@ void GorloBossProjectile::OnTriggerEnter(engine::Collider& other) {
         if (GameController::Instance().isEndGame) {
             return;
         }
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame("Boss_GorloShot");
         const engine::Transform& player = other.transform();
         ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
     } else if (other.CompareTag("Ground") && gameObject().activeInHierarchy()) {

@@ -14,7 +14,7 @@ void GorloProjectile::Update() {
 
 void GorloProjectile::OnTriggerEnter(engine::Collider& other) {
     if (other.CompareTag("Player")) {
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame("GorloShot");
         const engine::Transform& player = other.transform();
         ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
     } else if (other.CompareTag("Ground")) {
@@ -27,6 +27,6 @@ void GorloProjectile::OnTriggerEnter(engine::Collider& other) {
 
 void GorloProjectile::OnTriggerStay(engine::Collider& other) {
     if (other.CompareTag("Player")) {
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame("GorloShot");
     }
 }

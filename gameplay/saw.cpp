@@ -55,5 +55,5 @@ void Saw::OnTriggerEnter(engine::Collider& other) {
     }
     const engine::Transform& player = other.transform();
     ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
-    GameManager::Instance().EndGame();
+    GameManager::Instance().EndGame("KrompaSaw");
 }

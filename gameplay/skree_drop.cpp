@@ -21,7 +21,7 @@ void SkreeDrop::Update() {
 
 void SkreeDrop::OnTriggerEnter(engine::Collider& other) {
     if (other.CompareTag("Player")) {
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame(trap ? "SkreeBirdDrop" : "Boss_SkreeBirdDrop");
         const engine::Transform& player = other.transform();
         ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
     } else if (other.CompareTag("Ground")) {
@@ -37,6 +37,6 @@ void SkreeDrop::OnTriggerEnter(engine::Collider& other) {
 
 void SkreeDrop::OnTriggerStay(engine::Collider& other) {
     if (other.CompareTag("Player")) {
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame(trap ? "SkreeBirdDrop" : "Boss_SkreeBirdDrop");
     }
 }

@@ -95,13 +95,13 @@ void Trap::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag(PLAYER_TAG)) {
         return;
     }
-    GameManager::Instance().EndGame();
+    GameManager::Instance().EndGame(ToString(type));
     const engine::Transform& player = other.transform();
     ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
 }
 
 void Trap::OnTriggerStay(engine::Collider& other) {
     if (other.CompareTag(PLAYER_TAG)) {
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame(ToString(type));
     }
 }

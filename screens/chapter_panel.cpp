@@ -38,10 +38,11 @@ PlayerProfile* Profile() {
 }
 
 // The key popup is a plain object on the map, not a panel of its own; it is
-// traced as one so a reader of the trace sees every screen a player faces.
+// traced as one so a reader of the trace sees every screen a player faces,
+// under one name whatever its root object is called (the dimming shade).
 void TraceKeyPopup(const engine::Ref<engine::SceneObject>& popup, bool shown) {
     if (popup && popup->activeSelf() != shown) {
-        engine::Trace::Write("panel", {{"name", popup->name}, {"state", shown ? "shown" : "hidden"}});
+        engine::Trace::Write("panel", {{"name", "KeyPopup"}, {"state", shown ? "shown" : "hidden"}});
     }
 }
 

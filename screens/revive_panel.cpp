@@ -77,7 +77,7 @@ void RevivePanel::CountDownHandle(int current) {
     if (current <= 0 && !isCallEndGame) {
         Hide();
         GameController::Instance().NotChooseRevive();
-        GameManager::Instance().EndGame();
+        GameManager::Instance().EndGame("revive_declined");
         isCallEndGame = true;
         cd->Cancel();
     }

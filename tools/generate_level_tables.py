@@ -26,6 +26,11 @@ CHAPTER_SIZES = [8, 9, 10, 10, 11, 12]
 CHAPTER_BOSSES = ["Boss_Gorlo", "Boss_Gorlina", "Boss_SkreeBird", "Boss_Gorlo", "Boss_Gorlina", "Boss_SkreeBird"]
 BACKGROUND_COUNT = 6  # levelBg entries of the sprite collection
 
+# The hopping Gorlo boss lands on the player's platforms and fires along
+# them: it is the hardest to keep clear of for long, so it asks for fewer
+# hits than the chapter's curve.
+BOSS_HP_FACTOR = {"Boss_Gorlo": 0.85, "Boss_Gorlina": 1.0, "Boss_SkreeBird": 1.0}
+
 TRAP_KINDS = ["Gorlo", "Gorlina", "Krompa", "SkreeBird", "Zindle"]
 # Most traps of a kind alive at once; must match data/trap_data.json.
 TRAP_MAX = {"Gorlo": 3, "Gorlina": 2, "Krompa": 2, "SkreeBird": 2, "Zindle": 2}
@@ -39,6 +44,16 @@ def round_half_up(value):
 
 def ceil_to(value, step):
     return int(math.ceil(value / step) * step)
+
+
+# The first levels after the tutorial ease a new player in: fewer points and
+# more time, fading out over this many levels of the campaign.
+INTRO_LEVELS = 5
+
+
+def intro(position):
+    """1 just after the tutorial, falling to 0 at position INTRO_LEVELS."""
+    return max(0.0, 1.0 - position / INTRO_LEVELS)
 
 
 def difficulty(chapter, index, size):
@@ -55,6 +70,9 @@ SETS = {
         "max_trap": lambda d: 1 + 3.5 * d,
         "time_factor": lambda d: 1.7 - 0.4 * d,
         "time_margin": 15,
+        "intro_points": 3.0,
+        "boss_time_extra": 0.7,
+        "intro_seconds": 20,
         "boss_hp": lambda chapter: 8 + 3.6 * (chapter - 1),
         "weights": {"Gorlo": 10, "Gorlina": 8, "Krompa": 7, "SkreeBird": 6, "Zindle": 5},
         "ramp_levels": 6,
@@ -67,7 +85,10 @@ SETS = {
         "max_trap": lambda d: 1 + 2.5 * d,
         "time_factor": lambda d: 2.1 - 0.3 * d,
         "time_margin": 20,
-        "boss_hp": lambda chapter: 6 + 2.4 * (chapter - 1),
+        "intro_points": 1.5,
+        "boss_time_extra": 0.3,
+        "intro_seconds": 20,
+        "boss_hp": lambda chapter: 6 + 1.8 * (chapter - 1),
         "weights": {"Gorlo": 10, "Gorlina": 7, "Krompa": 5, "SkreeBird": 4, "Zindle": 4},
         "ramp_levels": 10,
     },
@@ -108,21 +129,26 @@ def make_level(curve, chapter, index, size, position):
     boss_hp = 0
     if is_boss:
         boss = CHAPTER_BOSSES[chapter - 1]
-        boss_hp = round_half_up(curve["boss_hp"](chapter))
+        boss_hp = round_half_up(curve["boss_hp"](chapter) * BOSS_HP_FACTOR[boss])
         point_require = boss_hp
         # The boss is the main threat: fewer, slower traps beside it.
         max_trap = max(1, max_trap - 2)
         trap_interval = round(trap_interval + 2.0, 1)
-        limit_time = ceil_to(boss_hp * exact_interval * (curve["time_factor"](d) + 0.3) + curve["time_margin"] + 10, 5)
+        # Dodging the boss costs diamonds: a boss level allows for more of
+        # them missed than a normal level does.
+        limit_time = ceil_to(boss_hp * exact_interval * (curve["time_factor"](d) + curve["boss_time_extra"])
+                             + curve["time_margin"] + 10, 5)
     elif is_tutorial:
         # The tutorial level places one diamond and one Gorlo itself and is
         # won by that single diamond; the tutorial pauses the clock a while.
         point_require = 1
         limit_time = 90
     else:
-        point_require = round_half_up(curve["point_require"](d))
-        exact_require = curve["point_require"](d)
-        limit_time = ceil_to(exact_require * exact_interval * curve["time_factor"](d) + curve["time_margin"], 5)
+        ease = intro(position)
+        exact_require = curve["point_require"](d) - curve["intro_points"] * ease
+        point_require = round_half_up(exact_require)
+        limit_time = ceil_to(exact_require * exact_interval * curve["time_factor"](d) + curve["time_margin"]
+                             + curve["intro_seconds"] * ease, 5)
     max_trap = min(max_trap, drawable_max)
 
     return {
