@@ -21,6 +21,8 @@
 
 #ifdef STARHOP_WINDOW_BACKEND
 #include "app/ad_overlay_view.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "platform/openal/openal_audio_device.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 #endif
 
@@ -225,6 +227,15 @@ int Run(const Options& options) {
             return 1;
         }
         engine.AddSubsystem(window.get());
+        // Without an output (a server, a virtual display) the game plays on
+        // silently, keeping the same sound timing.
+        std::string audioError;
+        if (auto audio = platform::OpenAlAudioDevice::Open(audioError)) {
+            engine::Log::Info("Sound through OpenAL on " + audio->deviceName());
+            engine::AudioSystem::Instance().SetDevice(std::move(audio));
+        } else {
+            engine::Log::Info("Playing without sound: " + audioError);
+        }
         adOverlay = std::make_unique<AdOverlayView>(*window);
         // Until the game sets its own rate, a window without vsync (a virtual
         // display) would spin through the splash as fast as it can.
@@ -280,6 +291,7 @@ int Run(const Options& options) {
 #ifdef STARHOP_WINDOW_BACKEND
     adOverlay.reset();
     if (window) {
+        engine::AudioSystem::Instance().SetDevice(nullptr);
         engine.RemoveSubsystem(window.get());
         window->Close();
     }

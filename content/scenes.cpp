@@ -4,6 +4,7 @@
 #include "content/hazard_templates.hpp"
 #include "content/room_builder.hpp"
 #include "content/skin_preview_screen.hpp"
+#include "content/sound_director.hpp"
 #include "content/splash_screen.hpp"
 #include "content/ui_screens.hpp"
 
@@ -53,6 +54,7 @@ void Scenes::BuildGameplay(engine::Scene& /*scene*/) {
     // before any other game behaviour wakes.
     engine::SceneObject* managerObject = engine::SceneObject::Create("GameManager");
     GameManager& manager = managerObject->AddComponent<GameManager>();
+    managerObject->AddComponent<SoundDirector>();
     manager.levelData = Share(tables, tables->levelData);
     manager.trapData = Share(tables, tables->trapData);
     manager.spriteCollection = Share(tables, tables->spriteCollection);

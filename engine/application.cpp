@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 bool quitRequested = false;
+bool focused = true;
 
 template <class F>
 void ForEachActive(F&& f) {
@@ -33,6 +34,16 @@ void Application::NotifyPause(bool paused) {
     ForEachActive([&](Behaviour& b) { Lifecycle::ApplicationPause(b, paused); });
 }
 
+void Application::SetFocus(bool value) {
+    if (value == focused) {
+        return;
+    }
+    focused = value;
+    NotifyPause(!value);
+}
+
+bool Application::HasFocus() { return focused; }
+
 void Application::NotifyQuit() {
     auto& st = runtime::Get();
     if (st.quitNotified) {
@@ -44,6 +55,7 @@ void Application::NotifyQuit() {
 
 void Application::Reset() {
     quitRequested = false;
+    focused = true;
     targetFrameRate = -1;
     internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     runtime::Get().quitNotified = false;

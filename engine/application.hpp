@@ -20,6 +20,12 @@ public:
     static bool QuitRequested();
     // Sends OnApplicationPause(paused) to every active behaviour.
     static void NotifyPause(bool paused);
+    // The window gained (true) or lost (false) the foreground. Without it the
+    // game is paused for real: game time stands still (whatever the time
+    // scale says, which is kept for the return) and sounds hold. A change
+    // sends the pause notification.
+    static void SetFocus(bool focused);
+    static bool HasFocus();
     // Sends OnApplicationQuit to every active behaviour (once per run).
     static void NotifyQuit();
     static void Reset();

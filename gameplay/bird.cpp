@@ -3,6 +3,7 @@
 #include "gameplay/object_pool.hpp"
 #include "gameplay/projectile.hpp"
 
+#include "engine/audio/sound_cue.hpp"
 #include "engine/transform.hpp"
 #include "engine/tween/tweens.hpp"
 
@@ -22,6 +23,7 @@ void Bird::Drop() {
     const engine::Vector3 dropPoint = transform().position();
     if (Projectile* drop = ObjectPool::Current().SpawnProjectile(TrapType::SkreeBird)) {
         drop->SetInfo(this, TrapType::SkreeBird);
+        engine::SoundCue::Raise("attack_skreebird");
         const engine::Transform* point = spawnPoint.Get();
         drop->transform().SetPositionAndRotation(dropPoint, point != nullptr ? point->rotation() : transform().rotation());
         drop->transform().SetLocalScale(engine::Vector3::one());

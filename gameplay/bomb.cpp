@@ -5,6 +5,7 @@
 #include "gameplay/object_pool.hpp"
 #include "gameplay/trap.hpp"
 
+#include "engine/audio/sound_cue.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -42,6 +43,7 @@ void Bomb::BounceCheck() {
 }
 
 void Bomb::Explode() {
+    engine::SoundCue::Raise("bomb_explode");
     if (Trap* owner = trap.Get()) {
         owner->SelfDestroy(TrapType::Gorlina);
     }

@@ -12,6 +12,7 @@
 #include "screens/ui_main_manager.hpp"
 
 #include "core/event_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene_object.hpp"
@@ -29,6 +30,7 @@ void Boss::SetInfo(engine::Transform* playerTransform, int hitPoints) {
 void Boss::TakeDamage(int damage) {
     hp = std::max(hp - damage, 0);
     GameplayTrace::BossHit(damage, hp);
+    engine::SoundCue::Raise(hp <= 0 ? "boss_defeated" : "boss_hit");
     if (MainPanel* hud = UIMainManager::Instance().mainPanel.Get()) {
         hud->UpdateBossHp(hp);
     }

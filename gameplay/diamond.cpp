@@ -13,6 +13,7 @@
 #include "gameplay/win_game_event.hpp"
 
 #include "core/event_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene_object.hpp"
@@ -68,6 +69,7 @@ void Diamond::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag("Player")) {
         return;
     }
+    engine::SoundCue::Raise("diamond");
     const engine::Vector3 position = transform().position();
     if (PlayingBossLevel()) {
         const GameController& controller = GameController::Instance();

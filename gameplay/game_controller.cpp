@@ -27,6 +27,7 @@
 
 #include "core/event_manager.hpp"
 #include "core/process_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/log.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/scene_manager.hpp"
@@ -299,6 +300,7 @@ bool GameController::HasHp() {
     }
     oldTimePlayerHasAttack = now;
     playerHp -= 1;
+    engine::SoundCue::Raise("heart_lost");
     if (MainPanel* hud = Hud()) {
         hud->HeartBroken();
         hud->UpdateHealth(playerHp);
@@ -320,6 +322,7 @@ void GameController::RemoveShield() {
     // second would otherwise take a heart for the hit the shield blocked.
     oldTimePlayerHasAttack = engine::WallClock::Now();
     removeShieldRoutine = StartRoutine(EndShieldBreak());
+    engine::SoundCue::Raise("shield_broken");
     if (MainPanel* hud = Hud()) {
         hud->ShieldBroken();
         hud->UpdateShieldBooster(false);
@@ -334,6 +337,7 @@ engine::Routine GameController::EndShieldBreak() {
 void GameController::PlayerRevive() {
     GameManager& manager = GameManager::Instance();
     manager.RespawnPlayer();
+    engine::SoundCue::Raise("revive");
     playerHp = START_HP;
     if (MainPanel* hud = Hud()) {
         hud->UpdateHealth(START_HP);

@@ -5,6 +5,7 @@
 #include "gameplay/projectile.hpp"
 
 #include "engine/animation/animator.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/transform.hpp"
 
 void Gorlina::SetInfo(TrapType trapType, float /*duration*/, bool rotate) {
@@ -26,6 +27,7 @@ void Gorlina::SetInfo(TrapType trapType, float /*duration*/, bool rotate) {
 void Gorlina::ThrowBomb() {
     if (Projectile* bomb = ObjectPool::Current().SpawnProjectile(TrapType::Gorlina)) {
         bomb->SetInfo(this, TrapType::Gorlina);
+        engine::SoundCue::Raise("attack_gorlina");
         const engine::Transform* release = bombPoint.Get();
         const engine::Transform* aim = bombRotation.Get();
         const engine::Vector3 from = release != nullptr ? release->position() : transform().position();

@@ -6,6 +6,7 @@
 #include "gameplay/projectile.hpp"
 
 #include "engine/animation/animator.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
@@ -45,6 +46,7 @@ void Gorlo::Fire() {
         return;
     }
     shot->SetInfo(this, TrapType::Gorlo);
+    engine::SoundCue::Raise("attack_gorlo");
     Flash();
     if (const engine::Transform* muzzle = projectilePos.Get()) {
         shot->transform().SetPositionAndRotation(muzzle->position(), muzzle->rotation());

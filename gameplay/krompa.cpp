@@ -5,6 +5,7 @@
 #include "gameplay/saw.hpp"
 
 #include "engine/animation/animator.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
@@ -23,6 +24,7 @@ void Krompa::SetInfo(TrapType trapType, float /*duration*/, bool rotate) {
 }
 
 void Krompa::Attack() {
+    engine::SoundCue::Raise("attack_krompa");
     if (engine::Animator* animator = anim.Get()) {
         animator->SetTrigger(HazardAnimation::ATTACK);
     }

@@ -19,6 +19,7 @@
 #include "gameplay/win_game_event.hpp"
 
 #include "core/event_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/log.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/random.hpp"
@@ -232,6 +233,7 @@ engine::Routine MapController::TrapCycle() {
             if (engine::SceneObject* mark = pool.SpawnGameEffect(GameEffectType::Dangerous)) {
                 mark->transform().SetPosition({position.x, position.y + markOffset, position.z});
             }
+            engine::SoundCue::Raise("trap_warning");
             co_await engine::Wait::Seconds(TRAP_WARNING_SECONDS);
 
             pool.SpawnGameEffect(GameEffectType::Cloud, {position.x, position.y, -2.0f},
@@ -434,6 +436,7 @@ void MapController::AttackBoss(engine::Vector3 position) {
         return;
     }
     shot->transform().SetPosition(position);
+    engine::SoundCue::Raise("booster_shot");
     if (BoosterBullet* bullet = shot->GetComponent<BoosterBullet>()) {
         bullet->SetInfo(currentBoss.Get());
     }

@@ -18,6 +18,7 @@
 #include "gameplay/win_game_event.hpp"
 
 #include "core/event_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/character_mover.hpp"
 #include "engine/physics/collider.hpp"
@@ -70,6 +71,11 @@ void PlayerController::Update() {
     const float deltaTime = engine::Time::deltaTime;
     TriggerPlatformBelow();
     grounded = CheckGround();
+    // Touching down from a fall (not standing, not the first frame).
+    if (grounded && !wasGrounded && velocity.y < 0.0f) {
+        engine::SoundCue::Raise("land");
+    }
+    wasGrounded = grounded;
     InputReader* reader = input.Get();
     if (!grounded) {
         velocity.y += 2.0f * gravity * deltaTime;
@@ -120,6 +126,7 @@ bool PlayerController::LevelOver() const {
 void PlayerController::DoJump() {
     if (!LevelOver()) {
         velocity.y = jumpHeigh;
+        engine::SoundCue::Raise("jump");
     }
 }
 

@@ -115,4 +115,5 @@ private:
     void Die();
 
     bool grounded = false;
+    bool wasGrounded = false;
 };

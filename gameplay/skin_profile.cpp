@@ -4,6 +4,7 @@
 #include "gameplay/stored_list_extension.hpp"
 #include "gameplay/stored_value_reader.hpp"
 
+#include "engine/audio/sound_cue.hpp"
 #include "engine/log.hpp"
 #include "engine/settings.hpp"
 
@@ -86,6 +87,9 @@ void SkinProfile::UnlockSkin(ImposterSkinType skinType) {
     // A worn skin is already owned; granting it again must not make the shop
     // show it as not worn.
     if (info != nullptr && info->state != ItemState::Used) {
+        if (info->state == ItemState::Lock) {
+            engine::SoundCue::Raise("skin_unlocked");
+        }
         info->state = ItemState::Unlock;
     }
 }

@@ -16,6 +16,7 @@
 #include "services/ads/ad_manager.hpp"
 
 #include "core/event_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/trace.hpp"
 #include "engine/transform.hpp"
@@ -185,6 +186,7 @@ void ChapterPanel::KeyEffect() {
 }
 
 void ChapterPanel::KeyLanded() {
+    engine::SoundCue::Raise("key_gained");
     if (ChapterUI* chapter = CurrentChapter()) {
         chapter->AddBossKey();
     }

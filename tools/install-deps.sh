@@ -17,6 +17,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libcpp-httplib-dev
   libstb-dev
+  libopenal-dev
   libsdl2-dev
   libsdl2-ttf-dev
   libepoxy-dev

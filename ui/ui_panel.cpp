@@ -3,6 +3,7 @@
 #include "ui/i_ui_manager.hpp"
 #include "ui/ui_background.hpp"
 
+#include "engine/audio/sound_cue.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/trace.hpp"
@@ -42,6 +43,7 @@ engine::Routine UIPanel::ShowAfterStartDelay() {
 void UIPanel::Show(bool instantAction) {
     const bool wasVisible = isVisible;
     if (!isVisible) {
+        engine::SoundCue::Raise("panel_open");
         TakeBackground(instantAction);
     }
     UIElement::Show(instantAction);

@@ -3,6 +3,7 @@
 #include "core/pool/fast_pool.hpp"
 #include "core/pool/fast_pool_manager.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/log.hpp"
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene_object.hpp"
@@ -14,6 +15,7 @@ void FPUniversalDespawner::Start() {
         StartRoutine(DelayedReturn(delay));
     }
     if (despawnOnAudioSourceStop) {
+        audioSource = GetComponentInChildren<engine::AudioSource>(true);
         needCheck = true;
     }
     if (despawnOnParticlesDead) {
@@ -49,9 +51,14 @@ bool FPUniversalDespawner::ParticlesDead() const {
     return despawnOnParticlesDead && system && !system->IsAlive(true);
 }
 
+bool FPUniversalDespawner::SoundEnded() const {
+    const engine::AudioSource* source = audioSource.Get();
+    return despawnOnAudioSourceStop && source && !source->isPlaying();
+}
+
 engine::Routine FPUniversalDespawner::LifeCheck() {
     while (true) {
-        if (ParticlesDead()) {
+        if (SoundEnded() || ParticlesDead()) {
             StartRoutine(DelayedReturn(0.0f));
             co_return;
         }

@@ -7,18 +7,17 @@
 #include "engine/routine.hpp"
 
 namespace engine {
+class AudioSource;
 class ParticleSystem;
 } // namespace engine
 
 namespace Zelmar::Core::Runtime::Pool {
 
-// Returns its own pooled copy to the pool targetPoolID after a delay, or once
-// its particles have died. Driven by the Interface notification, so its pool
-// should use PoolItemNotificationType::Interface; the first activation also
-// starts it through Start.
-//
-// This engine has no sound sources: despawnOnAudioSourceStop only arms the
-// life check, which then waits on the particles alone.
+// Returns its own pooled copy to the pool targetPoolID after a delay, once
+// its particles have died, or once its sound source has stopped playing.
+// Driven by the Interface notification, so its pool should use
+// PoolItemNotificationType::Interface; the first activation also starts it
+// through Start.
 class FPUniversalDespawner final : public engine::Behaviour, public IFastPoolItem {
 public:
     // Authored on the template.
@@ -41,9 +40,11 @@ private:
     engine::Routine LifeCheck();
     engine::Routine DelayedReturn(float seconds);
     bool ParticlesDead() const;
+    bool SoundEnded() const;
 
     bool needCheck = false;
     engine::Ref<engine::ParticleSystem> particles;
+    engine::Ref<engine::AudioSource> audioSource;
 };
 
 } // namespace Zelmar::Core::Runtime::Pool

@@ -1,5 +1,6 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/audio/sound_cue.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/trace.hpp"
 #include "engine/transform.hpp"
@@ -23,6 +24,7 @@ void Button::Press() {
         fields["parent"] = parent->gameObject().name;
     }
     Trace::Write("button", fields);
+    SoundCue::Raise("button");
     onClick.Invoke();
 }
 

@@ -91,9 +91,9 @@ void SdlInput::Handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            engine::Application::NotifyPause(true);
+            engine::Application::SetFocus(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            engine::Application::NotifyPause(false);
+            engine::Application::SetFocus(true);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize) {
             onResize();
         }

@@ -2,6 +2,9 @@
 #include "core/pool/fast_pool_manager.hpp"
 #include "core/pool/fp_universal_despawner.hpp"
 
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/particles/particle_system.hpp"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using Zelmar::Core::Runtime::Pool::FastPool;
 using Zelmar::Core::Runtime::Pool::FastPoolManager;
@@ -48,6 +52,26 @@ protected:
                                                                  d.resetParticleSystem = true;
                                                              }});
     }
+    // A template whose copy plays `clip` once (or in a loop) on activation
+    // and returns itself when the sound has ended.
+    static void RegisterSounding(const char* name, float pitch, bool loop) {
+        engine::Resources::RegisterTemplate(engine::Template{name, [pitch, loop](engine::SceneObject& root) {
+                                                                 auto& source = root.AddComponent<engine::AudioSource>();
+                                                                 source.clip = "despawn_test_tone";
+                                                                 source.pitch = pitch;
+                                                                 source.loop = loop;
+                                                                 source.playOnAwake = true;
+                                                                 auto& d = root.AddComponent<FPUniversalDespawner>();
+                                                                 d.targetPoolID = POOL_ID;
+                                                                 d.despawnOnAudioSourceStop = true;
+                                                             }});
+    }
+    // 2.5 s of silence at 1000 samples a second.
+    static void AddTone() {
+        engine::AudioSystem::Instance().AddClip(std::make_shared<engine::AudioClip>(
+            "despawn_test_tone", std::vector<int16_t>(2500, 0), 1000));
+    }
+
     void TearDown() override {
         engine::Log::RemoveSink(sink);
         engine::Engine::Instance().Reset();
@@ -104,6 +128,49 @@ TEST_F(FPUniversalDespawnerTest, CopyReturnsOnceItsParticlesHaveDied) {
     EXPECT_LE(frames, 12);
     EXPECT_EQ(pool->Cached(), 1);
     EXPECT_EQ(particles->particleCount(), 0);
+}
+
+TEST_F(FPUniversalDespawnerTest, CopyReturnsOnceItsSoundHasEnded) {
+    // The check runs once a second from the first frame, so a copy goes back
+    // at the first whole second after its sound ends; a loop never ends.
+    struct Case {
+        const char* name;
+        float pitch;
+        bool loop;
+        int earliest; // frames of 0.1 s
+        int latest;
+    };
+    const Case cases[] = {
+        {"DespawnTest/Sound", 1.0f, false, 26, 32},
+        {"DespawnTest/SoundFast", 2.0f, false, 13, 22},
+        {"DespawnTest/SoundLoop", 1.0f, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::Instance().Reset();
+        AddTone();
+        RegisterSounding(c.name, c.pitch, c.loop);
+        FastPool* pool = MakePool(c.name);
+        for (int round = 0; round < 2; ++round) {
+            // Taken a second time, the copy plays its sound afresh and again
+            // waits for it to end.
+            engine::SceneObject* copy = pool->FastInstantiate();
+            auto* source = copy->GetComponent<engine::AudioSource>();
+            ASSERT_NE(source, nullptr);
+            EXPECT_TRUE(source->isPlaying());
+            const int frames = FramesUntilInactive(copy, 60);
+            if (c.earliest < 0) {
+                EXPECT_EQ(frames, -1);
+                EXPECT_TRUE(source->isPlaying());
+                break;
+            }
+            EXPECT_GE(frames, c.earliest);
+            EXPECT_LE(frames, c.latest);
+            EXPECT_FALSE(source->isPlaying());
+            EXPECT_EQ(pool->Cached(), 1);
+        }
+    }
+    EXPECT_EQ(sink->Count(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(FPUniversalDespawnerTest, WithoutAManagerTheCopyStaysActiveAndAnErrorIsLogged) {

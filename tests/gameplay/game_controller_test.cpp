@@ -10,6 +10,7 @@
 #include "screens/ui_main_manager.hpp"
 
 #include "core/process_manager.hpp"
+#include "engine/application.hpp"
 #include "engine/routine.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
@@ -356,6 +357,24 @@ TEST_F(GameControllerTest, FrozenTimeHoldsTheCountdown) {
     engine::Time::timeScale = 1.0f;
     Frames(3 * 60 + 2);
     EXPECT_EQ(Count("EndGameEvent"), 1);
+}
+
+TEST_F(GameControllerTest, LosingTheFocusFreezesTheCountdownUntilItComesBack) {
+    BuildScene();
+    RecordCountDown();
+    Play(1, 0); // 30 s
+    Frames(3 * 60);
+    const int before = Controller().countDownProcess->Current();
+    ASSERT_LT(before, 30);
+    engine::Application::SetFocus(false);
+    Frames(40 * 60); // longer than the whole level
+    EXPECT_EQ(Controller().countDownProcess->Current(), before);
+    EXPECT_EQ(Count("EndGameEvent"), 0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    engine::Application::SetFocus(true);
+    Frames(2 * 60 + 1);
+    EXPECT_EQ(Controller().countDownProcess->Current(), before - 2);
+    EXPECT_EQ(Count("EndGameEvent"), 0);
 }
 
 TEST_F(GameControllerTest, LoadingTwiceInOneFrameKeepsOneSecondPerSecond) {
