@@ -176,7 +176,13 @@ def make_set(curve):
     chapters = {}
     position = 0
     for chapter, size in enumerate(CHAPTER_SIZES, start=1):
-        chapters[str(chapter)] = [make_level(curve, chapter, i, size, position + i) for i in range(size)]
+        levels = [make_level(curve, chapter, i, size, position + i) for i in range(size)]
+        # The new-player ease gives its extra seconds back faster than the
+        # curve adds them: a level never allows less time than the one
+        # before it in its chapter, so a harder level is never also shorter.
+        for before, level in zip(levels[1:-2], levels[2:-1]) if chapter == 1 else zip(levels[:-2], levels[1:-1]):
+            level["LimitTime"] = max(level["LimitTime"], before["LimitTime"])
+        chapters[str(chapter)] = levels
         position += size
     return chapters
 

@@ -28,6 +28,18 @@ int FirstBus(const std::filesystem::path& trace, const std::string& type) {
     return -1;
 }
 
+// The time limit the first level_start record announces, or -1.
+double LevelTimeLimit(const std::filesystem::path& trace) {
+    std::istringstream in(ReadFileText(trace));
+    for (std::string line; std::getline(in, line);) {
+        json r = json::parse(line, nullptr, false);
+        if (r.is_object() && r.value("kind", "") == "level_start") {
+            return r.value("timeLimit", -1.0);
+        }
+    }
+    return -1.0;
+}
+
 std::vector<std::string> Common(const TempDir& dir, const std::string& save, int frames = 2600, int seed = 2) {
     return {"--headless", "--start", "1-1", "--seed", std::to_string(seed), "--frames", std::to_string(frames),
             "--save-dir", (dir / save).string()};
@@ -63,15 +75,21 @@ TEST(LevelPlayTest, TheBotWinsALevelAndItsRecordedInputWinsItAgain) {
     ASSERT_EQ(e.code, 0) << e.err;
     EXPECT_EQ(FirstBus(dir / "replay.jsonl", "WinGameEvent"), won);
 
-    // The win moved the saved progress on to the next level.
+    // The win moved the saved progress on past the level, and the replay
+    // (whose recorded taps go on through the end panels) left the save
+    // where the bot's own run left it.
+    const json botSaved = json::parse(ReadFileText(dir / "a" / "settings.json"), nullptr, false);
     const json saved = json::parse(ReadFileText(dir / "b" / "settings.json"), nullptr, false);
     ASSERT_TRUE(saved.is_object());
-    EXPECT_EQ(saved.value("level", 0), 2);
+    ASSERT_TRUE(botSaved.is_object());
+    EXPECT_GE(saved.value("level", 0), 2);
+    EXPECT_EQ(saved.value("level", 0), botSaved.value("level", -1));
+    EXPECT_EQ(saved.value("coin", 0), botSaved.value("coin", -1));
 }
 
 TEST(LevelPlayTest, ALevelLeftAloneIsLostWhenTheCountdownPassesZero) {
     TempDir dir;
-    auto args = Common(dir, "s", 3000);
+    auto args = Common(dir, "s", 4200);
     args.insert(args.end(), {"--trace", "idle.jsonl"});
     auto e = RunStarhop(args, dir.path());
     ASSERT_EQ(e.code, 0) << e.err;
@@ -80,9 +98,11 @@ TEST(LevelPlayTest, ALevelLeftAloneIsLostWhenTheCountdownPassesZero) {
     ASSERT_GT(started, 0);
     ASSERT_GT(lost, 0);
     EXPECT_EQ(FirstBus(dir / "idle.jsonl", "WinGameEvent"), -1);
-    // Level 1-1 gives 45 seconds: the loss comes in the frame after the
-    // countdown shows 0, not a second later and not early.
+    // The loss comes in the frame after the countdown shows 0, not a second
+    // later and not early.
+    const double limit = LevelTimeLimit(dir / "idle.jsonl");
+    ASSERT_GT(limit, 0.0);
     const double seconds = (lost - started) / 60.0;
-    EXPECT_GE(seconds, 45.0 - 1.0 / 60.0);
-    EXPECT_LT(seconds, 45.5);
+    EXPECT_GE(seconds, limit - 1.0 / 60.0);
+    EXPECT_LT(seconds, limit + 0.5);
 }
