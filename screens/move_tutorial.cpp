@@ -140,6 +140,12 @@ void MoveTutorial::EndStep() {
     if (isComplete) {
         return;
     }
+    if (step == 0 && !playPointedAt && progressRead) {
+        // Play was tapped before the highlight came: the tap is the Play
+        // step, so the tutorial goes on to the moves in the level instead of
+        // waiting there for a Play button that is gone.
+        step = 1;
+    }
     const float delay = StepDelay(step);
     if (delay < 0.0f) {
         return;
@@ -176,6 +182,7 @@ void MoveTutorial::StartStep() {
     }
     switch (step) {
     case 0: {
+        playPointedAt = true;
         ShowCaption(0);
         ChapterPanel* chapters = ChapterMap();
         engine::RectTransform* play = chapters != nullptr ? chapters->GetButtonPlay() : nullptr;

@@ -86,4 +86,7 @@ private:
     // SaveProgress writes only once Start has read the stored progress, so
     // a quit before then keeps what was stored.
     bool progressRead = false;
+    // Whether the first step has pointed at Play yet: a Play tap before it
+    // (in the start delay) already did what the first two steps ask.
+    bool playPointedAt = false;
 };

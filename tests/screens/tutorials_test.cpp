@@ -193,6 +193,22 @@ TEST_F(TutorialsTest, FreshInstallHighlightsPlayThenTheMoveAreaThreeQuartersOfAS
     EXPECT_NEAR(MoveMask().rt->height(), area.height(), 1e-3f);
 }
 
+// A quick player taps Play before the highlight comes; the tutorial must
+// still reach its move step in the level rather than wait for a Play button
+// that is no longer there.
+TEST_F(TutorialsTest, PlayTappedBeforeTheHighlightGoesOnToTheMoveStep) {
+    BuildScene();
+    Frames(2);
+    ASSERT_EQ(Move().step, 0);
+    ASSERT_FALSE(MoveMask().IsShowing());
+    MoveTutorialLink::EndStep(); // Play
+    StartUp();
+    RealSeconds(0.8f);
+    EXPECT_EQ(Move().step, 3);
+    ASSERT_TRUE(MoveMask().IsShowing());
+    EXPECT_NEAR(MoveMask().rt->width(), Hud().GetMoveLayout()->width(), 1e-3f);
+}
+
 TEST_F(TutorialsTest, MovementStepsAdvanceOnlyOnTheirOwnActions) {
     BuildScene();
     engine::SceneObject* reader = engine::SceneObject::Create("Reader");
