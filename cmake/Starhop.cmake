@@ -9,6 +9,12 @@ function(starhop_warnings target)
     # overlapping memcpy (GCC bug 105651); it is the library's own code.
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14 takes a coroutine that starts its next run of itself for
+    # infinite recursion; the call only makes a new coroutine frame. This
+    # must follow -Wall, which turns the warning back on.
+    target_compile_options(${target} PRIVATE -Wno-infinite-recursion)
+  endif()
   if(STARHOP_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -26,9 +32,6 @@ if(STARHOP_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # clang 14 takes a coroutine that starts its next run of itself for
-  # infinite recursion; the call only makes a new coroutine frame.
-  add_compile_options(-Wno-infinite-recursion)
 endif()
 
 # starhop_layer(NAME DIR...) builds a static library from every .cpp under
