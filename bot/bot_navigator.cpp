@@ -17,6 +17,7 @@
 #include "gameplay/player_profile.hpp"
 
 #include "services/ads/ad_manager.hpp"
+#include "services/ads/sdk/ad_overlay_layout.hpp"
 #include "services/ads/sdk/simulated_max_sdk.hpp"
 
 #include "engine/engine.hpp"
@@ -49,9 +50,6 @@ constexpr float UNKNOWN_SCREEN_SECONDS = 8.0f;
 constexpr float NO_THANKS_CHANCE = 0.15f;
 constexpr float AD_CHANCE = 0.3f;
 constexpr float HOME_CHANCE = 0.15f;
-// The advertisement's cross: this part of the screen's shorter side, its
-// centre as far in from the top and right edges.
-constexpr float AD_CROSS_SIZE = 0.12f;
 // Frames between the bot's tap and the click it makes in the game.
 constexpr float TAP_LANDING_FRAMES = 2.0f;
 // How far inside a part of the win bar the needle must be to count as on it.
@@ -156,10 +154,9 @@ bool BotNavigator::WatchAdvertisement() {
     // the window draws it; headless it closes by itself.
     const Zelmar::Ads::AdOverlayState& overlay = sdk->Overlay();
     if (overlay.closeAvailable && overlay.remainingSeconds <= 0.0f && sinceTap_ >= ReactionSeconds()) {
-        const float w = static_cast<float>(engine::Screen::width());
-        const float h = static_cast<float>(engine::Screen::height());
-        const float cross = std::round(std::min(w, h) * AD_CROSS_SIZE);
-        Tap(nullptr, engine::PointerSpace::ToReference({w - cross * 0.8f, h - cross * 0.8f}));
+        const Zelmar::Ads::AdOverlayLayout::Box cross = Zelmar::Ads::AdOverlayLayout::CloseButton(
+            static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+        Tap(nullptr, engine::PointerSpace::ToReference({(cross.x0 + cross.x1) / 2.0f, (cross.y0 + cross.y1) / 2.0f}));
     }
     sinceChange_ = 0.0f;
     return true;

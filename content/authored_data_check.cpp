@@ -263,14 +263,5 @@ void AuthoredDataCheck::Collect(const fs::path& dataDir, std::vector<ContentProb
 int AuthoredDataCheck::Run(const fs::path& dataDir, std::ostream& report) {
     std::vector<ContentProblem> problems;
     Collect(dataDir, problems);
-    for (const ContentProblem& problem : problems) {
-        report << problem.Text() << '\n';
-    }
-    if (problems.empty()) {
-        report << "Data check: no problems in " << dataDir.string() << '\n';
-        return 0;
-    }
-    report << "Data check: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
-           << dataDir.string() << '\n';
-    return 1;
+    return DataCheck::Report(problems, dataDir, report);
 }

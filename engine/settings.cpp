@@ -226,13 +226,13 @@ void StopPointForTests(const char* step) {
     if (wanted == nullptr || *wanted == '\0') {
         return;
     }
-    const std::string_view spec(wanted);
-    const size_t colon = spec.find(':');
-    if (spec.substr(0, colon) != step) {
+    const std::string_view stopAt(wanted);
+    const size_t colon = stopAt.find(':');
+    if (stopAt.substr(0, colon) != step) {
         return;
     }
     if (colon != std::string_view::npos) {
-        const int nth = std::atoi(std::string(spec.substr(colon + 1)).c_str());
+        const int nth = std::atoi(std::string(stopAt.substr(colon + 1)).c_str());
         if (nth != State().savesStarted) {
             return;
         }

@@ -433,6 +433,11 @@ int DataCheck::Run(const std::filesystem::path& dataDir, std::ostream& report) {
     std::vector<ContentProblem> problems;
     tables.Load(dataDir, problems);
     Validate(tables, problems, problems);
+    return Report(problems, dataDir, report);
+}
+
+int DataCheck::Report(const std::vector<ContentProblem>& problems, const std::filesystem::path& dataDir,
+                      std::ostream& report) {
     for (const ContentProblem& problem : problems) {
         report << problem.Text() << '\n';
     }

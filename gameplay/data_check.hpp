@@ -20,6 +20,9 @@ public:
     // Loads every table under dataDir and writes one line per problem, then
     // a summary, to report. 0 when the data is sound, 1 otherwise.
     static int Run(const std::filesystem::path& dataDir, std::ostream& report);
+    // Writes one line per problem and a summary line; 0 when there is none, else 1.
+    static int Report(const std::vector<ContentProblem>& problems, const std::filesystem::path& dataDir,
+                      std::ostream& report);
     // The rules alone, over tables already loaded. Tables whose file could
     // not be read at all are skipped (their load problem says enough).
     static void Validate(const ContentTables& tables, const std::vector<ContentProblem>& loadProblems,

@@ -7,10 +7,10 @@
 import argparse
 import csv
 import importlib.machinery
-import importlib.util
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -22,8 +22,9 @@ BINARY = None
 
 def load_tool():
     loader = importlib.machinery.SourceFileLoader("balance_report", str(TOOL))
-    spec = importlib.util.spec_from_loader("balance_report", loader)
-    module = importlib.util.module_from_spec(spec)
+    # The tool has no .py suffix, so it is loaded by hand as a plain module.
+    module = types.ModuleType("balance_report")
+    module.__file__ = str(TOOL)
     loader.exec_module(module)
     return module
 
