@@ -85,5 +85,5 @@ void Scenes::BuildGameplay(engine::Scene& /*scene*/) {
     GameController& controller = controllerObject->AddComponent<GameController>();
     controller.respawnPoint = room.respawnPoint;
     controller.playerTemplate = engine::Resources::LoadTemplate(CharacterTemplate::NAME);
-    controller.skinPreviewScene = SkinPreviewScreen::Build();
+    controller.skinPreviewScene = &SkinPreviewScreen::Build()->gameObject();
 }

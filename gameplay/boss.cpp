@@ -5,11 +5,10 @@
 #include "gameplay/game_effect_type.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/gameplay_trace.hpp"
+#include "gameplay/level_hud.hpp"
 #include "gameplay/object_pool.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/win_game_event.hpp"
-#include "screens/main_panel.hpp"
-#include "screens/ui_main_manager.hpp"
 
 #include "core/event_manager.hpp"
 #include "engine/audio/sound_cue.hpp"
@@ -31,9 +30,7 @@ void Boss::TakeDamage(int damage) {
     hp = std::max(hp - damage, 0);
     GameplayTrace::BossHit(damage, hp);
     engine::SoundCue::Raise(hp <= 0 ? "boss_defeated" : "boss_hit");
-    if (MainPanel* hud = UIMainManager::Instance().mainPanel.Get()) {
-        hud->UpdateBossHp(hp);
-    }
+    LevelHud::Current().UpdateBossHp(hp);
     if (hp <= 0) {
         GameController::Instance().WinGame();
     }

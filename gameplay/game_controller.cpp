@@ -5,18 +5,14 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/gameplay_trace.hpp"
 #include "gameplay/level_data.hpp"
+#include "gameplay/level_hud.hpp"
+#include "gameplay/level_screens.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/move_tutorial_link.hpp"
 #include "gameplay/player_controller.hpp"
 #include "gameplay/player_profile.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/use_booster_event.hpp"
-
-#include "screens/booter_selected_panel.hpp"
-#include "screens/main_panel.hpp"
-#include "screens/skin_preview_scene.hpp"
-#include "screens/top_panel.hpp"
-#include "screens/ui_main_manager.hpp"
 
 #include "services/ads/ad_manager.hpp"
 #include "services/remote_config/remote_config_manager.hpp"
@@ -43,15 +39,12 @@ namespace {
 
 using Zelmar::Core::EventManager;
 
-// The heads-up display, when the scene has one.
-MainPanel* Hud() {
-    return UIMainManager::Instance().mainPanel.Get();
+LevelHud& Hud() {
+    return LevelHud::Current();
 }
 
 void HideTopPanel() {
-    if (TopPanel* top = UIMainManager::Instance().topPanel.Get()) {
-        top->Hide();
-    }
+    LevelScreens::Current().HideTopPanel();
 }
 
 } // namespace
@@ -75,8 +68,8 @@ void GameController::Init() {
 }
 
 void GameController::Start() {
-    if (skinPreviewScene) {
-        skinPreviewScene->gameObject().SetActive(false);
+    if (engine::SceneObject* preview = skinPreviewScene.Get()) {
+        preview->SetActive(false);
     }
     EventManager::Instance().AddListener(this, &GameController::EndGameHandle);
     EventManager::Instance().AddListener(this, &GameController::ReviveHandle);
@@ -148,14 +141,10 @@ bool GameController::StartLevelAtProfile() {
 
     manager.RespawnPlayer();
     playerHp = START_HP;
-    if (MainPanel* hud = Hud()) {
-        hud->UpdateHealth(START_HP);
-    }
+    Hud().UpdateHealth(START_HP);
     isUsingShield = false;
     MapController::Instance().isUsingPointUp = false;
-    if (BooterSelectedPanel* boosters = UIMainManager::Instance().boosterPanel.Get()) {
-        boosters->SetInfos();
-    }
+    LevelScreens::Current().RefreshBoosterSlots();
     isRevive = false;
     isEndGame = false;
     if (removeShieldRoutine) {
@@ -169,19 +158,15 @@ bool GameController::StartLevelAtProfile() {
     levelTime = currentLevel.LimitTime;
     canWin = true;
     const bool isBossLevel = currentLevel.LevelType == LevelType::Boss_Level;
-    if (MainPanel* hud = Hud()) {
-        hud->UpdateScore(0, winScore);
-        hud->SetLevel(level + 1, isBossLevel);
-    }
+    Hud().UpdateScore(0, winScore);
+    Hud().SetLevel(level + 1, isBossLevel);
     HideTopPanel();
     LaunchCountDown();
-    if (MainPanel* hud = Hud()) {
-        if (currentLevel.LevelType == LevelType::Normal_Level) {
-            hud->SetTimeBar(levelTime);
-        } else {
-            const int bossHp = levels.GetBossHp(chapter);
-            hud->SetBossHpBar(bossHp, bossHp);
-        }
+    if (currentLevel.LevelType == LevelType::Normal_Level) {
+        Hud().SetTimeBar(levelTime);
+    } else {
+        const int bossHp = levels.GetBossHp(chapter);
+        Hud().SetBossHpBar(bossHp, bossHp);
     }
     TrackStartLevel();
     GameplayTrace::LevelStart(chapter, level, levels.IsEasyInUse(), currentLevel);
@@ -237,9 +222,7 @@ void GameController::CountDownHandle(int current) {
     if (countDownProcess->State() == Zelmar::Core::ProcessState::CANCELLED) {
         return;
     }
-    if (MainPanel* hud = Hud()) {
-        hud->UpdateTime(current);
-    }
+    Hud().UpdateTime(current);
     if (current < 0) {
         CancelCountDown();
         GameManager::Instance().EndTimePlay();
@@ -273,9 +256,7 @@ void GameController::AddScore() {
     if (score >= winScore) {
         WinGame();
     }
-    if (MainPanel* hud = Hud()) {
-        hud->UpdateScore(score, winScore);
-    }
+    Hud().UpdateScore(score, winScore);
 }
 
 void GameController::WinGame() {
@@ -301,10 +282,8 @@ bool GameController::HasHp() {
     oldTimePlayerHasAttack = now;
     playerHp -= 1;
     engine::SoundCue::Raise("heart_lost");
-    if (MainPanel* hud = Hud()) {
-        hud->HeartBroken();
-        hud->UpdateHealth(playerHp);
-    }
+    Hud().HeartBroken();
+    Hud().UpdateHealth(playerHp);
     return playerHp > 0;
 }
 
@@ -323,10 +302,8 @@ void GameController::RemoveShield() {
     oldTimePlayerHasAttack = engine::WallClock::Now();
     removeShieldRoutine = StartRoutine(EndShieldBreak());
     engine::SoundCue::Raise("shield_broken");
-    if (MainPanel* hud = Hud()) {
-        hud->ShieldBroken();
-        hud->UpdateShieldBooster(false);
-    }
+    Hud().ShieldBroken();
+    Hud().UpdateShieldBooster(false);
 }
 
 engine::Routine GameController::EndShieldBreak() {
@@ -339,24 +316,18 @@ void GameController::PlayerRevive() {
     manager.RespawnPlayer();
     engine::SoundCue::Raise("revive");
     playerHp = START_HP;
-    if (MainPanel* hud = Hud()) {
-        hud->UpdateHealth(START_HP);
-    }
+    Hud().UpdateHealth(START_HP);
     isEndGame = false;
     isUsingShield = false;
     const bool isBossLevel = currentLevel.LevelType == LevelType::Boss_Level;
-    if (MainPanel* hud = Hud()) {
-        hud->UpdateScore(score, winScore);
-        hud->SetLevel(manager.playerProfile->currentLevel + 1, isBossLevel);
-    }
+    Hud().UpdateScore(score, winScore);
+    Hud().SetLevel(manager.playerProfile->currentLevel + 1, isBossLevel);
     HideTopPanel();
     LaunchCountDown();
-    if (MainPanel* hud = Hud()) {
-        if (currentLevel.LevelType == LevelType::Normal_Level) {
-            hud->SetTimeBar(levelTime);
-        } else {
-            hud->SetBossHpBar(bossHpRivive, BossHpOfLevel());
-        }
+    if (currentLevel.LevelType == LevelType::Normal_Level) {
+        Hud().SetTimeBar(levelTime);
+    } else {
+        Hud().SetBossHpBar(bossHpRivive, BossHpOfLevel());
     }
     const PlayerProfile& profile = *manager.playerProfile;
     if (IsTutorialLevel(profile.currentChapter, profile.currentLevel)) {

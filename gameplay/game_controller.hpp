@@ -19,7 +19,6 @@ struct Template;
 } // namespace engine
 class EndGameEvent;
 class ReviveEvent;
-class SkinPreviewScene;
 class UseBoosterEvent;
 
 // Runs one level at a time at the position the profile points to: resets
@@ -78,8 +77,8 @@ public:
     const engine::Template* bossTemplate = nullptr;    // not read
     const engine::Template* diamondTemplate = nullptr; // not read
     engine::Ref<engine::Transform> respawnPoint;
-    // The skin shop's model; hidden until the shop opens.
-    engine::Ref<SkinPreviewScene> skinPreviewScene;
+    // The skin shop's model object; hidden until the shop opens.
+    engine::Ref<engine::SceneObject> skinPreviewScene;
 
     int score = 0;
     int levelTime = 0;

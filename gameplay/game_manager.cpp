@@ -5,7 +5,9 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/gameplay_trace.hpp"
 #include "gameplay/level_data.hpp"
+#include "gameplay/level_hud.hpp"
 #include "gameplay/level_reward_data.hpp"
+#include "gameplay/level_screens.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/material_collection.hpp"
 #include "gameplay/player_profile.hpp"
@@ -13,14 +15,6 @@
 #include "gameplay/sprite_collection.hpp"
 #include "gameplay/trap_data.hpp"
 #include "gameplay/tutorial_description_data.hpp"
-
-#include "screens/booster_tutorial.hpp"
-#include "screens/chapter_panel.hpp"
-#include "screens/chapter_tutorial.hpp"
-#include "screens/main_panel.hpp"
-#include "screens/move_tutorial.hpp"
-#include "screens/top_panel.hpp"
-#include "screens/ui_main_manager.hpp"
 
 #include "services/ads/ad_manager.hpp"
 #include "services/ads/ads_close_event.hpp"
@@ -106,9 +100,7 @@ void GameManager::Start() {
         GetRemoteConfig();
         SetAdsConfig();
         ChooseLevelSet();
-        if (MainPanel* hud = UIMainManager::Instance().mainPanel.Get()) {
-            hud->SetMovementRemoteType(gameConfig->movementRemoteType);
-        }
+        LevelHud::Current().SetMovementRemoteType(gameConfig->movementRemoteType);
     } else {
         // Applied late, the settings reach gameConfig only: the advertising
         // settings, the level set and the movement layout stay as they are.
@@ -269,9 +261,7 @@ engine::Routine GameManager::ShowTopPanelLater() {
 }
 
 void GameManager::ShowTopPanel() {
-    if (TopPanel* top = UIMainManager::Instance().topPanel.Get()) {
-        top->Show();
-    }
+    LevelScreens::Current().ShowTopPanel();
 }
 
 void GameManager::RespawnPlayer() {
@@ -323,20 +313,5 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::SaveProgress() {
     playerProfile->Save();
-    if (UIMainManager::HasInstance()) {
-        if (ChapterPanel* chapters = UIMainManager::Instance().chapterPanel.Get()) {
-            chapters->SaveChapterData();
-        }
-    }
-    // Only tutorials the scene holds: one made up here would write its empty
-    // progress over the player's.
-    if (MoveTutorial::HasInstance()) {
-        MoveTutorial::Instance().SaveProgress();
-    }
-    if (ChapterTutorial::HasInstance()) {
-        ChapterTutorial::Instance().SaveProgress();
-    }
-    if (BoosterTutorial::HasInstance()) {
-        BoosterTutorial::Instance().SaveProgress();
-    }
+    LevelScreens::Current().SaveProgress();
 }

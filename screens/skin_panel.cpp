@@ -56,7 +56,11 @@ PlayerProfile* SkinPanel::Profile() {
 }
 
 SkinPreviewScene* SkinPanel::Preview() {
-    return GameController::HasInstance() ? GameController::Instance().skinPreviewScene.Get() : nullptr;
+    if (!GameController::HasInstance()) {
+        return nullptr;
+    }
+    engine::SceneObject* preview = GameController::Instance().skinPreviewScene.Get();
+    return preview != nullptr ? preview->GetComponent<SkinPreviewScene>() : nullptr;
 }
 
 void SkinPanel::Start() {

@@ -2,8 +2,10 @@
 
 #include "screens/lose_panel.hpp"
 #include "screens/main_panel.hpp"
+#include "screens/main_panel_hud.hpp"
 #include "screens/revive_panel.hpp"
 #include "screens/top_panel.hpp"
+#include "screens/ui_level_screens.hpp"
 
 #include "gameplay/end_game_event.hpp"
 #include "gameplay/game_controller.hpp"
@@ -13,6 +15,20 @@
 #include "core/event_manager.hpp"
 
 using Zelmar::Core::EventManager;
+
+namespace {
+
+// The game run calls into its screens before any panel manager may have
+// woken (the game manager shows the top panel as it wakes, and that first
+// use makes the manager), so the screens are bound as the program starts,
+// in every program that holds the panel manager.
+[[maybe_unused]] const bool BOUND = [] {
+    LevelHud::Bind(&MainPanelHud::Shared());
+    LevelScreens::Bind(&UiLevelScreens::Shared());
+    return true;
+}();
+
+} // namespace
 
 UIMainManager::UIMainManager() = default;
 UIMainManager::~UIMainManager() = default;

@@ -103,7 +103,7 @@ protected:
 
         preview = SkinPreviewScreen::Build();
         auto& controller = engine::SceneObject::Create("GameController")->AddComponent<GameController>();
-        controller.skinPreviewScene = preview;
+        controller.skinPreviewScene = &preview->gameObject();
         panel = SkinPanelScreen::Build(canvas->transform());
         Frames(1);
         ASSERT_NE(sdk, nullptr);
