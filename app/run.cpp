@@ -3,6 +3,7 @@
 #include "app/boot.hpp"
 #include "engine/application.hpp"
 #include "engine/engine.hpp"
+#include "engine/file_system.hpp"
 #include "engine/input/input_recorder.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/log.hpp"
@@ -18,6 +19,7 @@
 #include "services/remote_config/remote_config_source.hpp"
 #include "content/layout_check.hpp"
 #include "services/service_templates.hpp"
+#include "platform/files/linux_file_system.hpp"
 
 #ifdef STARHOP_WINDOW_BACKEND
 #include "app/ad_overlay_view.hpp"
@@ -174,6 +176,7 @@ int Run(const Options& options) {
     if (const int startExit = CheckStartLevel(options); startExit != 0) {
         return startExit;
     }
+    engine::FileSystem::Install(&platform::LinuxFileSystem::Shared());
     engine::StoredSettings::Open(options.saveDir.empty() ? engine::StoredSettings::DefaultDirectory()
                                                          : options.saveDir);
 

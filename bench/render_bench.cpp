@@ -9,6 +9,7 @@
 #include "engine/resources.hpp"
 #include "engine/settings.hpp"
 #include "engine/wall_clock.hpp"
+#include "platform/files/linux_file_system.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +36,7 @@ void RenderBusyLevel(benchmark::State& state) {
     engine::Engine::Instance().Reset();
     engine::Random::InitState(7);
     auto save = std::filesystem::temp_directory_path() / "starhop_render_bench";
+    engine::FileSystem::Install(&platform::LinuxFileSystem::Shared());
     engine::StoredSettings::Open(save);
     engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
     app::Options options;

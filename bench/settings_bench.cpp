@@ -2,6 +2,7 @@
 // of every frame that made progress, so its time is a frame-budget matter.
 #include "engine/log.hpp"
 #include "engine/settings.hpp"
+#include "platform/files/linux_file_system.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@ public:
         if (::mkdtemp(pattern.data()) != nullptr) {
             path = pattern;
         }
+        engine::FileSystem::Install(&platform::LinuxFileSystem::Shared());
         engine::StoredSettings::Open(path);
         for (int chapter = 1; chapter <= 6; ++chapter) {
             const std::string name = "Chapter" + std::to_string(chapter);

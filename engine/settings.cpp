@@ -1,23 +1,17 @@
 #include "engine/settings.hpp"
 
+#include "engine/file_system.hpp"
 #include "engine/log.hpp"
 #include "engine/main_thread.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <condition_variable>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <pwd.h>
-#include <sys/stat.h>
+#include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -191,53 +185,44 @@ fs::path TmpPath(const fs::path& file, int attempt) {
     return WithSuffix(file, attempt == 0 ? std::string(".tmp") : ".tmp-" + std::to_string(attempt + 1));
 }
 
-std::string ErrnoText(int err) {
-    return std::strerror(err);
-}
-
 std::string Name(const fs::path& p) {
     return p.filename().string();
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
+const char* KindOf(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory:
         return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
+    case fs::file_type::fifo:
         return "a FIFO";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    case fs::file_type::character:
+    case fs::file_type::block:
         return "a device";
-    }
-    if (S_ISSOCK(mode)) {
+    case fs::file_type::socket:
         return "a socket";
-    }
-    if (S_ISLNK(mode)) {
+    case fs::file_type::symlink:
         return "a link";
+    default:
+        return "not a regular file";
     }
-    return "not a regular file";
 }
 
-// Kills the process at a named step of a save when STARHOP_SAVE_STOP_AT asks
-// for it ("<step>" or "<step>:<n>" for the n-th save of the run), so the
-// kill test can prove that every moment of a save leaves a loadable file.
+// What is at `path` itself (a link is not followed); not_found when nothing,
+// none (with `error` set) when it cannot be examined.
+fs::file_type TypeAt(const fs::path& path, std::error_code& error) {
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error && status.type() == fs::file_type::not_found) {
+        error.clear();
+    }
+    return error ? fs::file_type::none : status.type();
+}
+
+// Lets the kill test stop the process at a named step of a save, so it can
+// prove that every moment of a save leaves a loadable file.
 void StopPointForTests(const char* step) {
-    static const char* wanted = std::getenv("STARHOP_SAVE_STOP_AT");
-    if (wanted == nullptr || *wanted == '\0') {
-        return;
+    if (FileSystem* files = FileSystem::Current()) {
+        files->SaveStopPoint(step, State().savesStarted);
     }
-    const std::string_view stopAt(wanted);
-    const size_t colon = stopAt.find(':');
-    if (stopAt.substr(0, colon) != step) {
-        return;
-    }
-    if (colon != std::string_view::npos) {
-        const int nth = std::atoi(std::string(stopAt.substr(colon + 1)).c_str());
-        if (nth != State().savesStarted) {
-            return;
-        }
-    }
-    ::kill(::getpid(), SIGKILL);
 }
 
 enum class LoadStatus { Ok, Missing, NotRegular, Unreadable, Corrupt };
@@ -249,64 +234,35 @@ struct LoadResult {
     Values values;
 };
 
-// Reads the whole file through POSIX calls so errors carry errno. The open
-// never waits (a FIFO with no writer would hold the game forever) and only
-// a regular file is read (a device such as /dev/zero never ends).
+// The file system's read carries the system's own words for a failure.
 LoadResult ReadFile(const fs::path& path) {
     LoadResult r;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        struct stat lst {};
-        if (err == ENOENT && ::lstat(path.c_str(), &lst) != 0) {
-            r.status = LoadStatus::Missing;
-        } else {
-            // A dangling link or a socket is a thing in the way, not a file.
-            r.status = err == ENOENT || err == ENXIO ? LoadStatus::NotRegular : LoadStatus::Unreadable;
-        }
-        r.reason = ErrnoText(err);
-        return r;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
+    FileSystem* files = FileSystem::Current();
+    if (files == nullptr) {
         r.status = LoadStatus::Unreadable;
-        r.reason = ErrnoText(err);
+        r.reason = "no file system is installed";
         return r;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
+    FileRead read = files->ReadFile(path, MAX_FILE_BYTES);
+    r.reason = std::move(read.reason);
+    switch (read.status) {
+    case FileRead::Status::Ok:
+        r.status = LoadStatus::Ok;
+        r.text = std::move(read.text);
+        break;
+    case FileRead::Status::Missing:
+        r.status = LoadStatus::Missing;
+        break;
+    case FileRead::Status::NotRegular:
         r.status = LoadStatus::NotRegular;
-        r.reason = std::string("it is ") + KindOf(st.st_mode);
-        return r;
+        break;
+    case FileRead::Status::Unreadable:
+        r.status = LoadStatus::Unreadable;
+        break;
+    case FileRead::Status::TooLarge:
+        r.status = LoadStatus::Corrupt;
+        break;
     }
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            break;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            int err = errno;
-            ::close(fd);
-            r.status = LoadStatus::Unreadable;
-            r.reason = ErrnoText(err);
-            return r;
-        }
-        r.text.append(buffer, static_cast<size_t>(n));
-        if (r.text.size() > MAX_FILE_BYTES) {
-            ::close(fd);
-            r.status = LoadStatus::Corrupt;
-            r.reason = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
-            return r;
-        }
-    }
-    ::close(fd);
-    r.status = LoadStatus::Ok;
     return r;
 }
 
@@ -358,15 +314,16 @@ LoadResult Load(const fs::path& path) {
     return r;
 }
 
+// Anything at `path`, or something that cannot be examined.
 bool Exists(const fs::path& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+    std::error_code error;
+    return TypeAt(path, error) != fs::file_type::not_found;
 }
 
 // A regular file, or a link to one (which the rename replaces by the file).
 bool IsRegularFile(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code error;
+    return fs::is_regular_file(fs::status(path, error));
 }
 
 // Moves whatever is at `path` (file, folder, FIFO, device node, link) to the
@@ -377,10 +334,12 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
         if (Exists(target)) {
             continue;
         }
-        if (::rename(path.c_str(), target.c_str()) == 0) {
+        std::error_code renameError;
+        fs::rename(path, target, renameError);
+        if (!renameError) {
             return target;
         }
-        error = ErrnoText(errno);
+        error = renameError.message();
         return std::nullopt;
     }
     error = "every name up to corrupt-" + std::to_string(MAX_ASIDE_COPIES) + " is taken";
@@ -390,28 +349,31 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
 // Makes `path` free for a new file: a leftover file or link is removed, any
 // other thing is moved aside. False (with `what` saying why) if it stays.
 bool ClearWay(const fs::path& path, std::string& what) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) {
-            return true;
-        }
-        what = Name(path) + " cannot be examined: " + ErrnoText(errno);
+    std::error_code examined;
+    const fs::file_type type = TypeAt(path, examined);
+    if (examined) {
+        what = Name(path) + " cannot be examined: " + examined.message();
         return false;
     }
-    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
-        if (::unlink(path.c_str()) == 0) {
+    if (type == fs::file_type::not_found) {
+        return true;
+    }
+    if (type == fs::file_type::regular || type == fs::file_type::symlink) {
+        std::error_code removed;
+        fs::remove(path, removed);
+        if (!removed) {
             return true;
         }
-        what = Name(path) + " cannot be removed: " + ErrnoText(errno);
+        what = Name(path) + " cannot be removed: " + removed.message();
         return false;
     }
     std::string error;
     if (auto aside = MoveAside(path, error)) {
-        Report(LogLevel::Warning, "Stored settings: " + Name(path) + " was " + KindOf(st.st_mode) +
+        Report(LogLevel::Warning, "Stored settings: " + Name(path) + " was " + KindOf(type) +
                                       "; kept aside as " + Name(*aside));
         return true;
     }
-    what = Name(path) + " is " + KindOf(st.st_mode) + " and cannot be moved aside: " + error;
+    what = Name(path) + " is " + KindOf(type) + " and cannot be moved aside: " + error;
     return false;
 }
 
@@ -441,63 +403,23 @@ std::string KeepAside(const fs::path& path, const LoadResult& r, bool& moved) {
     return text;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool FsyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Writes `text` to a new file at `path` (which must not exist) and flushes
-// it; false with `what` and errno's text set.
+// it; false with `what` set.
 bool WriteNewFile(const fs::path& path, const std::string& text, std::string& what, bool isSave) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        what = "cannot create " + Name(path) + ": " + ErrnoText(errno);
+    FileSystem* files = FileSystem::Current();
+    if (files == nullptr) {
+        what = "cannot create " + Name(path) + ": no file system is installed";
         return false;
     }
-    if (!WriteAll(fd, text)) {
-        what = "cannot write " + Name(path) + ": " + ErrnoText(errno);
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
-    if (isSave) {
-        StopPointForTests("temp-written");
-    }
-    if (::fsync(fd) != 0) {
-        what = "cannot flush " + Name(path) + ": " + ErrnoText(errno);
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        what = "cannot close " + Name(path) + ": " + ErrnoText(errno);
-        ::unlink(path.c_str());
-        return false;
-    }
-    if (isSave) {
+    const bool written = files->WriteNewFile(path, text, what, [isSave] {
+        if (isSave) {
+            StopPointForTests("temp-written");
+        }
+    });
+    if (written && isSave) {
         StopPointForTests("temp-synced");
     }
-    return true;
+    return written;
 }
 
 // Temporaries left by saves that stopped before their rename: the file they
@@ -505,11 +427,12 @@ bool WriteNewFile(const fs::path& path, const std::string& text, std::string& wh
 void ClearLeftoverTemporaries(const fs::path& file) {
     for (int attempt = 0; attempt < MAX_TEMPORARY_NAMES; ++attempt) {
         const fs::path tmp = TmpPath(file, attempt);
-        struct stat st {};
-        if (::lstat(tmp.c_str(), &st) != 0) {
+        std::error_code examined;
+        const fs::file_type type = TypeAt(tmp, examined);
+        if (examined || type == fs::file_type::not_found) {
             continue;
         }
-        const bool plain = S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+        const bool plain = type == fs::file_type::regular || type == fs::file_type::symlink;
         std::string what;
         if (ClearWay(tmp, what)) {
             if (plain) {
@@ -753,6 +676,10 @@ bool WriteText(const std::string& text) {
         return false;
     };
 
+    FileSystem* files = FileSystem::Current();
+    if (files == nullptr) {
+        return fail("no file system is installed");
+    }
     std::error_code ec;
     fs::create_directories(s.directory, ec);
     if (ec) {
@@ -792,7 +719,8 @@ bool WriteText(const std::string& text) {
             s.fileTrusted = false;
             file = s.directory / s.fileName;
         } else {
-            ::unlink(tmp.c_str());
+            std::error_code ignored;
+            fs::remove(tmp, ignored);
             return fail(what);
         }
     }
@@ -806,30 +734,36 @@ bool WriteText(const std::string& text) {
         std::string what;
         if (!ClearWay(backup, what)) {
             Report(LogLevel::Warning, "Stored settings: no backup this time: " + what);
-        } else if (::link(file.c_str(), backup.c_str()) != 0) {
-            const int err = errno;
+        } else if (std::error_code linkError; fs::create_hard_link(file, backup, linkError), linkError) {
             // A file system without hard links: the file itself becomes the
             // backup, and a crash before the rename below leaves only the
             // backup, which the next start restores.
-            if ((err != EPERM && err != EOPNOTSUPP) || ::rename(file.c_str(), backup.c_str()) != 0) {
+            const bool noLinks = linkError == std::errc::operation_not_permitted ||
+                                 linkError == std::errc::operation_not_supported;
+            std::error_code moveError;
+            if (noLinks) {
+                fs::rename(file, backup, moveError);
+            }
+            if (!noLinks || moveError) {
                 Report(LogLevel::Warning, "Stored settings: no backup this time: cannot link " +
-                                              Name(backup) + ": " + ErrnoText(err));
+                                              Name(backup) + ": " + linkError.message());
             }
         }
         StopPointForTests("backup-kept");
     }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return fail("cannot replace the file: " + ErrnoText(err));
+    if (std::error_code renameError; fs::rename(tmp, file, renameError), renameError) {
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return fail("cannot replace the file: " + renameError.message());
     }
     s.fileTrusted = true;
     StopPointForTests("renamed");
-    if (!FsyncDirectory(s.directory)) {
+    std::string syncError;
+    if (!files->SyncDirectory(s.directory, syncError)) {
         // The data is written and renamed; only its durability across a power
         // cut is in doubt, so the save still counts.
         Report(LogLevel::Warning, "Stored settings: could not flush the directory " + s.directory.string() +
-                                      ": " + ErrnoText(errno));
+                                      ": " + syncError);
     }
     StopPointForTests("folder-synced");
     return true;
@@ -870,15 +804,8 @@ void StoredSettings::WaitForWrites() {
 }
 
 fs::path StoredSettings::DefaultDirectory() {
-    // Relative XDG paths are invalid by the base-directory rules and ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        return fs::path(xdg) / "starhop";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return fs::path(home) / ".local" / "share" / "starhop";
-    }
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
-        return fs::path(pw->pw_dir) / ".local" / "share" / "starhop";
+    if (FileSystem* files = FileSystem::Current()) {
+        return files->UserDataDirectory("starhop");
     }
     return fs::path("starhop-data");
 }

@@ -19,7 +19,8 @@ namespace engine {
 // (corrupt, unreadable, or a folder, FIFO or device in its place) is moved
 // aside to "<file>.corrupt-<n>" so nothing is silently lost and nothing
 // blocks the game; what cannot be moved makes the saves go to
-// "settings-fallback.json" instead. Never throws.
+// "settings-fallback.json" instead. Never throws. The file operations go
+// through the installed FileSystem; without one nothing is read or written.
 class StoredSettings final {
 public:
     using Value = std::variant<int32_t, std::string>;
@@ -62,7 +63,9 @@ public:
     // Blocks until every save handed to the writer is on disk.
     static void WaitForWrites();
 
-    // Default save directory: $XDG_DATA_HOME/starhop, else ~/.local/share/starhop.
+    // Default save directory: the installed file system's user data folder
+    // for "starhop" ($XDG_DATA_HOME/starhop, else ~/.local/share/starhop on
+    // Linux); "starhop-data" when no file system is installed.
     static std::filesystem::path DefaultDirectory();
 };
 

@@ -2,6 +2,7 @@
 // the backup and the moving aside of a corrupt file), read every value, save,
 // and open again; what was read must come back unchanged.
 #include "engine/settings.hpp"
+#include "platform/files/linux_file_system.hpp"
 
 #include "fuzz/fuzz_support.hpp"
 
@@ -37,6 +38,7 @@ std::vector<std::string> CandidateKeys(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using engine::StoredSettings;
+    engine::FileSystem::Install(&platform::LinuxFileSystem::Shared());
     static const std::filesystem::path dir = fuzzsupport::ScratchDir() / "save";
     fuzzsupport::EmptyDir(dir);
     // The input is the main file; when it holds a NUL byte, what follows is
