@@ -4,6 +4,7 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/map.hpp"
 #include "gameplay/map_controller.hpp"
+#include "gameplay/physics_layers.hpp"
 #include "gameplay/player_controller.hpp"
 
 #include "engine/engine.hpp"
@@ -187,7 +188,7 @@ void BotPilot::Update() {
     const std::vector<RoomSurfaces::Surface>& surfaces = room_.surfaces();
     for (size_t i = 0; i + 1 < roomRead_->platforms.size() && i < surfaces.size(); ++i) {
         const engine::Transform* platform = roomRead_->platforms[i].Get();
-        if (platform != nullptr && platform->gameObject().layer() == MapController::PLATFORM_LAYER) {
+        if (platform != nullptr && platform->gameObject().layer() == PhysicsLayers::PLATFORM) {
             now.solid = static_cast<int>(i);
         }
     }

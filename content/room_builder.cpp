@@ -13,6 +13,7 @@
 #include "gameplay/map.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/object_pool.hpp"
+#include "gameplay/physics_layers.hpp"
 #include "gameplay/ufo.hpp"
 
 #include "core/pool/fast_pool_manager.hpp"
@@ -129,11 +130,21 @@ bool RoomBuilder::ApplyPhysicsSettings() {
         engine::Log::Error(std::string(PHYSICS_FILE) + " is not JSON; the physics keeps its defaults");
         return false;
     }
-    return engine::Physics::LoadSettings(settings);
+    bool ok = engine::Physics::LoadSettings(settings);
+    // The code sets and tests layers by number; the data must name them as
+    // the code means them.
+    for (const std::string& problem : PhysicsLayers::Check()) {
+        engine::Log::Error(std::string(PHYSICS_FILE) + ": " + problem);
+        ok = false;
+    }
+    return ok;
 }
 
 RoomBuilder::Room RoomBuilder::Build() {
     ApplyPhysicsSettings();
+    // Every value below comes from the room file; one it lacks is logged as
+    // a data error naming the file and key, and the value written beside the
+    // read (the shipped file's own) stands in for it.
     const TemplateTuning room = TemplateTuning::ReadData(std::string(ROOM_FILE));
     Room made;
 
@@ -147,7 +158,7 @@ RoomBuilder::Room RoomBuilder::Build() {
 
     std::map<std::string, engine::SceneObject*> solids;
     for (const TemplateTuning& solid : room.List("solids")) {
-        engine::SceneObject* block = Block(root->transform(), solid, SOLID_LAYER);
+        engine::SceneObject* block = Block(root->transform(), solid, PhysicsLayers::GROUND);
         solids[block->name] = block;
     }
     engine::SceneObject* platformGroup = engine::SceneObject::Create("Platforms", &root->transform());
@@ -162,7 +173,8 @@ RoomBuilder::Room RoomBuilder::Build() {
             map.platforms.emplace_back(&found->second->transform());
             continue;
         }
-        engine::SceneObject* block = Block(platformGroup->transform(), platform, PLATFORM_START_LAYER);
+        // Platforms start as not under the player.
+        engine::SceneObject* block = Block(platformGroup->transform(), platform, PhysicsLayers::INACTIVE_PLATFORM);
         map.platforms.emplace_back(&block->transform());
     }
     const std::string scoreTut = room.String("scoreTutPlatform", "");
@@ -179,7 +191,7 @@ RoomBuilder::Room RoomBuilder::Build() {
     BuildBossPoints(map, root->transform(), room);
     const TemplateTuning tut = room.Section("tutPlatform");
     map.tutPlatform = &Point(root->transform(), "TutorialTrapSpot", tut.Vector("position", {}), tut.Float("yaw", -90.0f));
-    made.respawnPoint = &Point(root->transform(), "RespawnPoint", room.Vector("respawnPoint", {0.0f, -3.5f, 0.0f}));
+    made.respawnPoint = &Point(root->transform(), "RespawnPoint", room.Vector("respawnPoint", {-3.6f, -3.5f, 0.0f}));
     made.respawnPoint->gameObject().tag = "Respawn";
 
     // Inactive while its room goes in: the spawner lists the platforms when it wakes.
@@ -192,9 +204,9 @@ RoomBuilder::Room RoomBuilder::Build() {
 
     const TemplateTuning backdrop = room.Section("background");
     engine::SceneObject* background = engine::SceneObject::Create("Background");
-    background->transform().SetPosition(backdrop.Vector("position", {0.0f, 7.0f, 3.0f}));
+    background->transform().SetPosition(backdrop.Vector("position", {0.0f, 6.6f, 3.0f}));
     auto& picture = background->AddComponent<engine::SpriteRenderer>();
-    picture.size = {backdrop.Float("width", 16.0f), backdrop.Float("height", 27.0f)};
+    picture.size = {backdrop.Float("width", 19.0f), backdrop.Float("height", 33.0f)};
     picture.sortingOrder = -100;
     background->SetActive(false);
     BGManager& bg = background->AddComponent<BGManager>();
@@ -203,9 +215,9 @@ RoomBuilder::Room RoomBuilder::Build() {
     made.background = &bg;
 
     const TemplateTuning flight = room.Section("ufo");
-    engine::Transform& ufoEnd = Point(root->transform(), "UfoEndPoint", flight.Vector("end", {9.0f, 23.0f, 0.0f}));
+    engine::Transform& ufoEnd = Point(root->transform(), "UfoEndPoint", flight.Vector("end", {12.0f, 26.0f, 0.0f}));
     if (const engine::Template* ufoTemplate = engine::Resources::LoadTemplate(UfoTemplate::NAME)) {
-        engine::SceneObject* saucer = engine::Instantiate(*ufoTemplate, flight.Vector("start", {-8.0f, 21.0f, 0.0f}),
+        engine::SceneObject* saucer = engine::Instantiate(*ufoTemplate, flight.Vector("start", {-11.5f, 24.5f, 0.0f}),
                                                           engine::Quaternion::identity());
         if (UFO* ufo = saucer->GetComponent<UFO>()) {
             ufo->endPoint = &ufoEnd;
@@ -218,10 +230,10 @@ RoomBuilder::Room RoomBuilder::Build() {
     const TemplateTuning view = room.Section("camera");
     engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform().SetPosition(view.Vector("position", {0.0f, 7.0f, -64.0f}));
-    cameraObject->transform().SetEulerAngles({view.Float("pitch", 0.0f), 0.0f, 0.0f});
+    cameraObject->transform().SetPosition(view.Vector("position", {0.0f, 6.6f, -64.0f}));
+    cameraObject->transform().SetEulerAngles({view.Float("pitch", 0.5f), 0.0f, 0.0f});
     auto& camera = cameraObject->AddComponent<engine::Camera>();
-    camera.fieldOfView = view.Float("fieldOfView", 21.0f);
+    camera.fieldOfView = view.Float("fieldOfView", 27.0f);
     camera.farClipPlane = 200.0f;
     camera.backgroundColor = ColorOr(view, "background", camera.backgroundColor);
 

@@ -24,9 +24,6 @@ class RoomBuilder final {
 public:
     static constexpr std::string_view ROOM_FILE = "room.json";
     static constexpr std::string_view PHYSICS_FILE = "physics.json";
-    // Platforms start on the layer of those not under the player.
-    static constexpr int PLATFORM_START_LAYER = 14;
-    static constexpr int SOLID_LAYER = 3; // "Ground"
 
     struct Room {
         engine::Ref<Map> map;

@@ -7,6 +7,7 @@
 #include "screens/skin_preview_scene.hpp"
 
 #include "gameplay/content_enums.hpp"
+#include "gameplay/physics_layers.hpp"
 #include "gameplay/player_outfit.hpp"
 
 #include "engine/animation/animator.hpp"
@@ -45,8 +46,6 @@ std::shared_ptr<engine::AnimatorController> SkinPreviewScreen::BuildController(c
 }
 
 namespace {
-
-constexpr int UI_LAYER = 5;
 
 void SetLayerRecursively(engine::SceneObject& object, int layer) {
     object.SetLayer(layer);
@@ -90,6 +89,6 @@ SkinPreviewScene* SkinPreviewScreen::Build(engine::Transform* parent) {
     preview.playerAnimator = &animator;
     // The model stands over the shop's panel: the renderer draws objects on
     // the UI layer after the canvases.
-    SetLayerRecursively(*root, UI_LAYER);
+    SetLayerRecursively(*root, PhysicsLayers::UI);
     return &preview;
 }

@@ -11,6 +11,7 @@
 #include "gameplay/level_data.hpp"
 #include "gameplay/move_tutorial_link.hpp"
 #include "gameplay/object_pool.hpp"
+#include "gameplay/physics_layers.hpp"
 #include "gameplay/player_profile.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/trap.hpp"
@@ -480,11 +481,11 @@ void MapController::SetTriggerPlatform(engine::SceneObject* platform) {
     }
     for (const engine::Ref<engine::SceneObject>& p : platforms) {
         if (engine::SceneObject* object = p.Get()) {
-            object->SetLayer(INACTIVE_PLATFORM_LAYER);
+            object->SetLayer(PhysicsLayers::INACTIVE_PLATFORM);
         }
     }
     if (listed) {
-        platform->SetLayer(PLATFORM_LAYER);
+        platform->SetLayer(PhysicsLayers::PLATFORM);
     }
 }
 

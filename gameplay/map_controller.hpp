@@ -42,9 +42,6 @@ public:
     // Seconds between a trap's warning mark and the trap.
     static constexpr float TRAP_WARNING_SECONDS = 2.0f;
     static constexpr float BOSS_SPAWN_DELAY = 1.0f;
-    // Layers of the platform under the player and of every other platform.
-    static constexpr int PLATFORM_LAYER = 12;
-    static constexpr int INACTIVE_PLATFORM_LAYER = 14;
     // Life of the tutorial diamond and trap, seconds.
     static constexpr float TUTORIAL_LIFE = 90.0f;
 

@@ -7,6 +7,7 @@
 #include "gameplay/input_reader.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/object_pool.hpp"
+#include "gameplay/physics_layers.hpp"
 #include "gameplay/player_action_control.hpp"
 #include "gameplay/player_outfit.hpp"
 #include "gameplay/player_profile.hpp"
@@ -157,7 +158,7 @@ void PlayerController::HorizontalMove(float deltaTime) {
 // ---- events ----
 
 void PlayerController::Die() {
-    gameObject().SetLayer(DEAD_LAYER);
+    gameObject().SetLayer(PhysicsLayers::PLAYER_DEAD);
     if (PlayerOutfit* outfit = playerOutfit.Get()) {
         outfit->SetDeadOutfit();
     }
@@ -175,7 +176,7 @@ void PlayerController::ReviveHandle(const ReviveEvent& /*record*/) {
 }
 
 void PlayerController::WinGameHandle(const WinGameEvent& /*record*/) {
-    gameObject().SetLayer(DEAD_LAYER);
+    gameObject().SetLayer(PhysicsLayers::PLAYER_DEAD);
     if (PlayerActionControl* control = playerActionControl.Get()) {
         control->SetWin();
     }
@@ -199,7 +200,7 @@ void PlayerController::Respawn() {
     }
     // Also a pool someone else took back: holding it would block the next one.
     bloodPool.Reset();
-    gameObject().SetLayer(ALIVE_LAYER);
+    gameObject().SetLayer(PhysicsLayers::DEFAULT);
     if (PlayerOutfit* outfit = playerOutfit.Get()) {
         outfit->SetAliveOutfit(GameManager::Instance().playerProfile->skinProfile.currentSkin);
     }

@@ -42,8 +42,6 @@ public:
     static constexpr float MAX_VERTICAL_SPEED = 100.0f;
     // How fast the character turns toward its running direction.
     static constexpr float TURN_RATE = 15.0f;
-    static constexpr int DEAD_LAYER = 13;
-    static constexpr int ALIVE_LAYER = 0;
     static constexpr float WIN_YAW = 200.0f;
     static constexpr float BOARDING_DELAY = 1.5f;
     static constexpr float BOARDING_SECONDS = 1.0f;

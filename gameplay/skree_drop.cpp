@@ -4,6 +4,7 @@
 
 #include "gameplay/game_manager.hpp"
 #include "gameplay/object_pool.hpp"
+#include "gameplay/physics_layers.hpp"
 
 #include "engine/physics/collider.hpp"
 #include "engine/time.hpp"
@@ -25,7 +26,7 @@ void SkreeDrop::OnTriggerEnter(engine::Collider& other) {
         const engine::Transform& player = other.transform();
         ObjectPool::Current().SpawnGameEffect(GameEffectType::Blood, player.position(), player.rotation());
     } else if (other.CompareTag("Ground")) {
-        if (fallsThroughPlatforms_ && other.gameObject().layer() == MapController::INACTIVE_PLATFORM_LAYER) {
+        if (fallsThroughPlatforms_ && other.gameObject().layer() == PhysicsLayers::INACTIVE_PLATFORM) {
             return;
         }
         if (effectType != GameEffectType::None) {

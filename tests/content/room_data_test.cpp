@@ -3,6 +3,7 @@
 #include "gameplay/content_enums.hpp"
 #include "gameplay/map.hpp"
 #include "gameplay/map_controller.hpp"
+#include "gameplay/physics_layers.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
@@ -50,10 +51,10 @@ TEST_F(RoomDataTest, PlatformsAreEnoughForTheDiamondRulesAndEndWithTheFloor) {
     ASSERT_GE(M().platforms.size(), 11u) << "8 selectable platforms guarantee a diamond its place";
     const engine::SceneObject& floor = M().platforms.back()->gameObject();
     EXPECT_EQ(floor.name, "Floor");
-    EXPECT_EQ(floor.layer(), RoomBuilder::SOLID_LAYER) << "never switched: always solid";
+    EXPECT_EQ(floor.layer(), PhysicsLayers::GROUND) << "never switched: always solid";
     for (size_t i = 0; i + 1 < M().platforms.size(); ++i) {
         const engine::SceneObject& p = M().platforms[i]->gameObject();
-        EXPECT_EQ(p.layer(), MapController::INACTIVE_PLATFORM_LAYER) << p.name;
+        EXPECT_EQ(p.layer(), PhysicsLayers::INACTIVE_PLATFORM) << p.name;
         EXPECT_EQ(p.tag, "Ground") << p.name;
         EXPECT_NE(p.GetComponent<engine::BoxCollider>(), nullptr) << p.name;
         EXPECT_FALSE(p.GetComponent<engine::BoxCollider>()->isTrigger()) << p.name;
@@ -62,7 +63,7 @@ TEST_F(RoomDataTest, PlatformsAreEnoughForTheDiamondRulesAndEndWithTheFloor) {
         const engine::Transform* solid = room.root->transform().Find(name);
         ASSERT_NE(solid, nullptr) << name;
         EXPECT_EQ(solid->gameObject().tag, "Ground") << name;
-        EXPECT_EQ(solid->gameObject().layer(), RoomBuilder::SOLID_LAYER) << name;
+        EXPECT_EQ(solid->gameObject().layer(), PhysicsLayers::GROUND) << name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "gameplay/map_controller.hpp"
+#include "gameplay/physics_layers.hpp"
 
 #include "room_fixture.hpp"
 
@@ -15,8 +16,8 @@ namespace {
 using room::CharacterTest;
 using room::RoomTest;
 
-constexpr int PLATFORM = MapController::PLATFORM_LAYER;
-constexpr int INACTIVE = MapController::INACTIVE_PLATFORM_LAYER;
+constexpr int PLATFORM = PhysicsLayers::PLATFORM;
+constexpr int INACTIVE = PhysicsLayers::INACTIVE_PLATFORM;
 
 class MapPlatformTest : public RoomTest {
 protected:

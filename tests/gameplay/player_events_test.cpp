@@ -4,6 +4,7 @@
 
 #include "gameplay/effect_destroy.hpp"
 #include "gameplay/end_game_event.hpp"
+#include "gameplay/physics_layers.hpp"
 #include "gameplay/player_outfit.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/ufo.hpp"
@@ -40,7 +41,7 @@ protected:
 TEST_F(PlayerEventsTest, ADeathShowsTheDeadLookAndBleedsOnce) {
     Frames(10);
     Zelmar::Core::EventManager::Instance().Raise(EndGameEvent{});
-    EXPECT_EQ(Player().gameObject().layer(), PlayerController::DEAD_LAYER);
+    EXPECT_EQ(Player().gameObject().layer(), PhysicsLayers::PLAYER_DEAD);
     EXPECT_FALSE(Player().playerOutfit->upperAliveMesh.front()->gameObject().activeSelf());
     Frames(2);
     EXPECT_TRUE(Anim().IsInState("Die"));
@@ -73,7 +74,7 @@ TEST_F(PlayerEventsTest, ARespawnPutsTheCharacterBackAliveAtTheStart) {
     EXPECT_LT(engine::Quaternion::Angle(Body().rotation(), before * engine::Quaternion::Euler(0.0f, 90.0f, 0.0f)),
               0.1f)
         << "a quarter turn from where it faced";
-    EXPECT_EQ(Player().gameObject().layer(), PlayerController::ALIVE_LAYER);
+    EXPECT_EQ(Player().gameObject().layer(), PhysicsLayers::DEFAULT);
     EXPECT_FALSE(Player().shield->activeSelf());
     EXPECT_TRUE(Player().mesh->activeSelf());
     EXPECT_TRUE(Mover().enabled());
@@ -107,7 +108,7 @@ TEST_F(PlayerEventsTest, TheWinPoseThenTheUfoCarriesTheCharacterOff) {
 
     const engine::Vector3 feet = Body().position();
     Controller().WinGame();
-    EXPECT_EQ(Player().gameObject().layer(), PlayerController::DEAD_LAYER);
+    EXPECT_EQ(Player().gameObject().layer(), PhysicsLayers::PLAYER_DEAD);
     EXPECT_LT(engine::Quaternion::Angle(Body().rotation(), engine::Quaternion::Euler(0.0f, 200.0f, 0.0f)), 0.1f);
     EXPECT_TRUE(ufo.ufoTrail->gameObject().activeSelf());
     Frames(2);

@@ -4,6 +4,7 @@
 
 #include "gameplay/end_game_event.hpp"
 #include "gameplay/input_reader.hpp"
+#include "gameplay/physics_layers.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/win_game_event.hpp"
 
@@ -131,7 +132,7 @@ TEST_F(PlayerMoveTest, AScriptedRunAndJumpReachesTheLowPlatform) {
     const engine::Transform& low = *Room().platforms.front(); // the low right platform
     EXPECT_NEAR(Body().position().y, low.position().y + 0.5f * low.localScale().y, 0.02f);
     EXPECT_GT(Body().position().x, low.position().x - 0.5f * low.localScale().x);
-    EXPECT_EQ(low.gameObject().layer(), MapController::PLATFORM_LAYER);
+    EXPECT_EQ(low.gameObject().layer(), PhysicsLayers::PLATFORM);
     engine::ScriptedInput::Clear();
 }
 
