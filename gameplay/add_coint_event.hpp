@@ -8,6 +8,8 @@ public:
     AddCointEvent(int currentCointValue, int bonusCoinValue)
         : currentCoint(currentCointValue), bonusCoin(bonusCoinValue) {}
 
+    void Describe(nlohmann::json& fields) const override;
+
     int currentCoint; // the balance after the gain
     int bonusCoin;    // the amount added
 };

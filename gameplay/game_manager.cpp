@@ -32,6 +32,8 @@
 #include "engine/log.hpp"
 #include "engine/settings.hpp"
 
+#include <string_view>
+
 namespace {
 
 using Zelmar::Ads::AdManager;
@@ -67,6 +69,11 @@ void GameManager::Init() {
     FillMissingTables();
     playerProfile = std::make_unique<PlayerProfile>(*levelData, *rawSkinData);
     levelRewardData->SetProfile(playerProfile.get());
+    // A granted level reward reaches every analytics tracker.
+    levelRewardData->SetTracker(
+        [](std::string_view eventName, std::string_view parameterName, std::string_view value) {
+            TrackingManager::TrackEvent(eventName, parameterName, value);
+        });
     AdManager::Instance().ShowBanner(BannerPos::Bottom);
     ShowTopPanel();
     EventManager::Instance().AddListener(this, &GameManager::AdsStartHandle);

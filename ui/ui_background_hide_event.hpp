@@ -12,6 +12,8 @@ class UIElement;
 class UIBackgroundHideEvent final : public Zelmar::Core::GameEvent {
 public:
     const char* TypeName() const override { return "UIBackgroundHideEvent"; }
+    // The element by its object's name (null once it is gone).
+    void Describe(nlohmann::json& fields) const override;
 
     engine::Ref<UIElement> uiElement;
     bool instantAction = false;

@@ -4,6 +4,7 @@
 #include "support/temp_dir.hpp"
 
 #include "gameplay/add_coint_event.hpp"
+#include "gameplay/level_reward_data.hpp"
 #include "gameplay/trap_destroy_event.hpp"
 
 #include "services/ads/ad_manager.hpp"
@@ -214,6 +215,18 @@ TEST_F(GameManagerTest, AdvertisementsStartingAndClosingAreTracked) {
     EXPECT_EQ(analytics,
               (std::vector<std::string>{"show_inter_ad", "close_inter_ad", "show_reward_ad",
                                         "close_reward_ad", "show_open_app_ad", "close_open_app_ad"}));
+}
+
+TEST_F(GameManagerTest, AClaimedLevelRewardIsTrackedAndASkippedOneIsNot) {
+    BuildScene();
+    analytics.clear();
+    LevelRewardData& rewards = *Manager().levelRewardData;
+    rewards.progressRewards = {{1, "GreenNinja", 3, false}, {2, "BlueDog", 4, true}, {3, "OrangeCat", 5, false}};
+    rewards.GetReward(true);  // the first reward
+    rewards.GetReward(false); // the second, skipped
+    rewards.GetReward(true);  // the third
+    EXPECT_EQ(analytics, (std::vector<std::string>{"get_level_reward reward_item=1",
+                                                   "get_level_reward reward_item=3"}));
 }
 
 TEST_F(GameManagerTest, AdvertisingSettingsFollowTheGameConfig) {
@@ -545,7 +558,9 @@ TEST_F(GameManagerTraceTest, EveryRecordOfTheRunShowsAsABusLine) {
         json::parse(
             R"({"frame":1,"kind":"bus","type":"TrapDestroyEvent","trapType":"Krompa","trapPos":[4.0,5.0,0.0]})"));
     EXPECT_EQ(lines[4], json::parse(R"({"frame":1,"kind":"bus","type":"EndGameEvent"})"));
-    EXPECT_EQ(lines[5]["type"], "AddCointEvent") << "a record without its own name is named after its class";
+    EXPECT_EQ(lines[5],
+              json::parse(R"({"frame":1,"kind":"bus","type":"AddCointEvent","currentCoint":5,"bonusCoin":2})"))
+        << "a record without its own name is named after its class";
 }
 
 TEST_F(GameManagerTraceTest, LevelFlowIsTracedFrameByFrame) {

@@ -109,7 +109,7 @@ TEST_F(SimulatedMaxSdkTest, InitialisesAfterItsDelayAndOnlyWithAKey) {
     keyless.InitializeSdk();
     TickFrames(60);
     EXPECT_FALSE(keyless.IsInitialized());
-    EXPECT_TRUE(env.log->Contains("no SDK key"));
+    EXPECT_TRUE(env.log->Contains("Simulated ad network: no SDK key")) << "the simulator names itself, not a vendor";
 }
 
 TEST_F(SimulatedMaxSdkTest, LoadsSucceedAfterTheDelayWhenOnline) {

@@ -85,11 +85,11 @@ TEST_F(TrackingTest, EveryCallReachesEachTrackerInListOrder) {
     EXPECT_THAT(calls, ElementsAre("facebook Init", "facebook ActivateApp", "facebook LogAppEvent",
                                    "firebase LogEvent"));
 
-    const auto firebase = ReadLines(dir / "analytics" / "firebase.jsonl");
+    const auto firebase = ReadLines(dir / "analytics" / "analytics_events.jsonl");
     ASSERT_EQ(firebase.size(), 1u);
     EXPECT_EQ(firebase[0]["event"], "win");
     EXPECT_EQ(firebase[0]["params"], json::parse(R"([["level", "1-2"]])"));
-    const auto facebook = ReadLines(dir / "analytics" / "facebook.jsonl");
+    const auto facebook = ReadLines(dir / "analytics" / "app_events.jsonl");
     ASSERT_EQ(facebook.size(), 3u);
     EXPECT_EQ(facebook[2]["event"], "win");
     EXPECT_TRUE(facebook[2]["valueToSum"].is_null());
@@ -330,7 +330,7 @@ TEST_F(TrackingTest, FacebookStandInIsReadyOnTheNextFrame) {
     t.TrackEvent("late"); // ready now: sent at once
     TickFrames(200);
     std::vector<std::string> seen;
-    for (const json& line : ReadLines(dir / "analytics" / "facebook.jsonl")) {
+    for (const json& line : ReadLines(dir / "analytics" / "app_events.jsonl")) {
         seen.push_back(line["call"].get<std::string>() +
                        (line.contains("event") ? " " + line["event"].get<std::string>() : ""));
     }

@@ -115,7 +115,7 @@ SimulatedMaxSdk* SimulatedMaxSdk::Current() {
 
 void SimulatedMaxSdk::Verbose(const std::string& text) const {
     if (verbose_) {
-        engine::Log::Info("[AppLovin MAX] " + text);
+        engine::Log::Info("[simulated ad network] " + text);
     }
 }
 
@@ -124,7 +124,7 @@ void SimulatedMaxSdk::InitializeSdk() {
         return;
     }
     if (sdkKey_.empty()) {
-        engine::Log::Error("AppLovin MAX: no SDK key is set; the SDK is not initialised");
+        engine::Log::Error("Simulated ad network: no SDK key is set; the network is not initialised");
         return;
     }
     initStarted_ = true;
@@ -141,7 +141,7 @@ void SimulatedMaxSdk::ShowMediationDebugger() {
                      (unit.status == UnitStatus::Ready ? " (ready)" : "");
         }
     }
-    engine::Log::Info("AppLovin MAX mediation debugger: network " + settings_.networkName + ", initialised " +
+    engine::Log::Info("Simulated ad network debugger: network " + settings_.networkName + ", initialised " +
                       (initialized_ ? "yes" : "no") + ", units: " + (units.empty() ? "none" : units));
 }
 

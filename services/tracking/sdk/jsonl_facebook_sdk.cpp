@@ -21,7 +21,7 @@ void JsonlFacebookSdk::Init(std::function<void()> onInitComplete, std::function<
             return;
         }
         initialized_ = true;
-        AnalyticsLog::Write(SERVICE, {{"call", "Init"}});
+        AnalyticsLog::Write(SERVICE, FILE_NAME, {{"call", "Init"}});
         if (done) {
             done();
         }
@@ -29,12 +29,12 @@ void JsonlFacebookSdk::Init(std::function<void()> onInitComplete, std::function<
 }
 
 void JsonlFacebookSdk::ActivateApp() {
-    AnalyticsLog::Write(SERVICE, {{"call", "ActivateApp"}});
+    AnalyticsLog::Write(SERVICE, FILE_NAME, {{"call", "ActivateApp"}});
 }
 
 void JsonlFacebookSdk::LogAppEvent(std::string_view name, std::optional<float> valueToSum,
                                    const AppEventParameters& parameters) {
-    AnalyticsLog::Write(SERVICE,
+    AnalyticsLog::Write(SERVICE, FILE_NAME,
                         {{"call", "LogAppEvent"},
                          {"event", std::string(name)},
                          {"valueToSum", valueToSum ? nlohmann::json(*valueToSum) : nlohmann::json(nullptr)},

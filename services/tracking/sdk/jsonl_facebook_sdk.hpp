@@ -8,11 +8,13 @@ namespace Zelmar::Tracking {
 
 // Facebook SDK stand-in: initialises on the next main-thread turn (so, as on
 // a device, events raised right after Init find it not yet ready), and
-// delivers each call as a line of analytics/facebook.jsonl and a "track"
+// delivers each call as a line of analytics/app_events.jsonl and a "track"
 // trace record. It never hides the game.
 class JsonlFacebookSdk final : public IFacebookSdk {
 public:
     static constexpr std::string_view SERVICE = "facebook";
+    // The stand-in\'s file in the analytics folder.
+    static constexpr std::string_view FILE_NAME = "app_events.jsonl";
 
     JsonlFacebookSdk();
 

@@ -8,14 +8,14 @@ namespace Zelmar::Tracking {
 
 void JsonlFirebaseAnalytics::LogEvent(std::string_view name,
                                       const std::vector<AnalyticsParameter>& parameters) {
-    AnalyticsLog::Write(SERVICE, {{"call", "LogEvent"},
+    AnalyticsLog::Write(SERVICE, FILE_NAME, {{"call", "LogEvent"},
                                   {"event", std::string(name)},
                                   {"params", AnalyticsLog::ParametersJson(parameters)}});
 }
 
 void JsonlFirebaseAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
     AnalyticsLog::Write(
-        SERVICE, {{"call", "SetUserProperty"}, {"name", std::string(name)}, {"value", std::string(value)}});
+        SERVICE, FILE_NAME, {{"call", "SetUserProperty"}, {"name", std::string(name)}, {"value", std::string(value)}});
 }
 
 } // namespace Zelmar::Tracking

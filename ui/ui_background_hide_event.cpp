@@ -1,0 +1,17 @@
+#include "ui/ui_background_hide_event.hpp"
+
+#include "ui/ui_element.hpp"
+
+#include "engine/scene_object.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace Zelmar::UI {
+
+void UIBackgroundHideEvent::Describe(nlohmann::json& fields) const {
+    const UIElement* element = uiElement.Get();
+    fields["uiElement"] = element != nullptr ? nlohmann::json(element->gameObject().name) : nlohmann::json();
+    fields["instantAction"] = instantAction;
+}
+
+} // namespace Zelmar::UI
