@@ -124,7 +124,7 @@ void BoosterTutorial::Highlight(int forStep, float alpha) {
                            std::to_string(forStep));
         return;
     }
-    tutMask->SetInforAround(*target, {0.0f, 0.0f}, alpha, true);
+    tutMask->SetInfoAround(*target, {0.0f, 0.0f}, alpha, true);
 }
 
 void BoosterTutorial::SetButtonTaps(bool takesTaps) {

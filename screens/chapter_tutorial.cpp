@@ -82,7 +82,7 @@ engine::Routine ChapterTutorial::NextRoomRoutine() {
     ChapterPanel* chapters = ChapterMap();
     engine::RectTransform* node = chapters != nullptr ? chapters->GetStep2Transform() : nullptr;
     if (node != nullptr && tutMask) {
-        tutMask->SetInforAround(*node, {0.0f, 0.0f}, HIGHLIGHT_ALPHA, true);
+        tutMask->SetInfoAround(*node, {0.0f, 0.0f}, HIGHLIGHT_ALPHA, true);
     } else {
         engine::Log::Error("ChapterTutorial: no level node to point at");
     }
@@ -111,7 +111,7 @@ void ChapterTutorial::StartStepKey() {
         return;
     }
     if (tutMask) {
-        tutMask->SetInforAround(*bag, {0.0f, 0.0f}, HIGHLIGHT_ALPHA, true);
+        tutMask->SetInfoAround(*bag, {0.0f, 0.0f}, HIGHLIGHT_ALPHA, true);
     }
     if (tutDes) {
         tutDes->SetInfo(Caption(1), false);

@@ -187,7 +187,7 @@ void MoveTutorial::StartStep() {
         ChapterPanel* chapters = ChapterMap();
         engine::RectTransform* play = chapters != nullptr ? chapters->GetButtonPlay() : nullptr;
         if (play != nullptr && tutMask) {
-            tutMask->SetInforAround(*play, {PLAY_BUTTON_PADDING, PLAY_BUTTON_PADDING}, HIGHLIGHT_ALPHA, true);
+            tutMask->SetInfoAround(*play, {PLAY_BUTTON_PADDING, PLAY_BUTTON_PADDING}, HIGHLIGHT_ALPHA, true);
         } else {
             engine::Log::Error("MoveTutorial: no Play button to point at");
         }
@@ -204,7 +204,7 @@ void MoveTutorial::StartStep() {
         engine::RectTransform* target =
             hud == nullptr ? nullptr : (step == 3 ? hud->GetMoveLayout() : hud->GetJumpBt());
         if (target != nullptr && tutMask) {
-            tutMask->SetInforAround(*target, {0.0f, 0.0f}, HIGHLIGHT_ALPHA, true);
+            tutMask->SetInfoAround(*target, {0.0f, 0.0f}, HIGHLIGHT_ALPHA, true);
         } else {
             engine::Log::Error("MoveTutorial: no control to point at for step " + std::to_string(step));
         }

@@ -57,7 +57,7 @@ void TutorialMask::SetInfor(engine::Vector2 size, engine::Vector3 pos, float alp
     }
 }
 
-void TutorialMask::SetInforAround(const engine::RectTransform& target, engine::Vector2 padding, float alpha,
+void TutorialMask::SetInfoAround(const engine::RectTransform& target, engine::Vector2 padding, float alpha,
                                   bool raycastTg) {
     std::array<engine::Vector3, 4> corners;
     target.GetWorldCorners(corners);

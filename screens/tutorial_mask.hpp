@@ -32,7 +32,7 @@ public:
     // The same with the hole over `target`, grown by `padding` in each
     // dimension. The hole takes the target's on-screen centre and size, so it
     // fits whatever the target's pivot or canvas scale.
-    void SetInforAround(const engine::RectTransform& target, engine::Vector2 padding, float alpha, bool raycastTg);
+    void SetInfoAround(const engine::RectTransform& target, engine::Vector2 padding, float alpha, bool raycastTg);
     // Shows the mask and its backdrop with the hole off screen.
     void EnBG();
     // Hides the whole mask.

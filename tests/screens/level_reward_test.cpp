@@ -43,7 +43,7 @@ protected:
         auto& rewards = *Manager().levelRewardData;
         rewards.progressRewards = {{1, "OrangeMachanic", 4, false}, {2, "BlueToiletPaperHat", 3, true}};
         auto sprites = std::make_shared<SpriteCollection>();
-        sprites->iconLevelReward = {"reward_orange_machanic", "reward_blue_toilet_paper_hat"};
+        sprites->iconLevelReward = {"reward_orange_mechanic", "reward_blue_toilet_paper_hat"};
         Manager().spriteCollection = sprites;
         Profile().nowRewardUnlock = row;
         Profile().unlockRewardProcessValue = wins;
@@ -66,7 +66,7 @@ TEST_F(LevelRewardTest, TheThirdOfFourWinsShrinksTheCoverFromHalfToAQuarterThenO
     Build(3);
     panel->SetInfos();
     EXPECT_TRUE(panel->IsVisible());
-    EXPECT_EQ(panel->rewardItem->sprite(), "reward_orange_machanic");
+    EXPECT_EQ(panel->rewardItem->sprite(), "reward_orange_mechanic");
     EXPECT_FLOAT_EQ(Fill(), 0.5f);
     EXPECT_FLOAT_EQ(panel->upToProcessValue, 0.25f);
     EXPECT_FALSE(Shown(panel->continueButton));
