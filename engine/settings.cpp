@@ -455,6 +455,10 @@ void StoredSettings::Open(const fs::path& directory) {
     s.fileTrusted = false;
     s.fileName = FILE_NAME;
     s.directory = directory;
+    if (FileSystem::Current() == nullptr) {
+        Log::Error("Stored settings: no file system is installed; starting with defaults, and nothing is saved");
+        return;
+    }
 
     std::error_code ec;
     fs::create_directories(directory, ec);
