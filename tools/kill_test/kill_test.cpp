@@ -3,7 +3,7 @@
 // at every step of a save, and after each run checks that the settings file
 // still loads and that no progress the previous run had saved is lost.
 //
-// The steps of a save are reached through the engine's STARHOP_SAVE_STOP_AT
+// The steps of a save are reached through the game's STARHOP_SAVE_STOP_AT
 // hook, which kills the process right after the named step of the n-th save
 // of a run; random kills land anywhere, including between the steps.
 
