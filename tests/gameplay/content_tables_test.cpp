@@ -223,9 +223,9 @@ TEST(ContentTablesLoad, BadFieldKeepsItsDefaultAndTheRowKeepsItsPlace) {
     EXPECT_EQ(
         texts,
         (std::vector<std::string>{
-            "raw_skin_data.json: rawSkins[1]: must be a JSON object",
-            "raw_skin_data.json: rawSkins[2].Price: unknown field",
-            "raw_skin_data.json: rawSkins[2].BuyMethod: \"Coins\" is not a value name of the enumeration"}));
+            "raw_skin_data.json: /rawSkins/1: expected an object, got 4",
+            "raw_skin_data.json: /rawSkins/2/Price: unknown field",
+            "raw_skin_data.json: /rawSkins/2/BuyMethod: expected a value name of the enumeration, got \"Coins\""}));
 }
 
 } // namespace

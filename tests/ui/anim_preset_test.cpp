@@ -1,5 +1,7 @@
 #include "ui/anim_data.hpp"
 #include "ui/anim_json.hpp"
+
+#include "engine/json_reader.hpp"
 #include "ui/anim_preset_loader.hpp"
 #include "ui/ui_animator_util.hpp"
 
@@ -110,9 +112,14 @@ TEST_F(AnimPresetTest, BadFieldsAreReportedAndKeepTheirDefaults) {
     EXPECT_FLOAT_EQ(anim->move.startDelay, 0.2f);
     EXPECT_FALSE(anim->fade.enabled);
     EXPECT_EQ(anim->fade.ease, engine::Ease::InOutBack);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "data.move.moveDirection"), 1);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "data.move.duration"), 1);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "data.fade.enabled"), 1);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning,
+                         "odd.json: /data/move/moveDirection: expected a value name of the enumeration or its "
+                         "number, got \"Sideways\""),
+              1);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "odd.json: /data/move/duration: expected a number, got \"long\""),
+              1);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "odd.json: /data/fade/enabled: expected true or false, got \"yes\""),
+              1);
 }
 
 TEST_F(AnimPresetTest, UnusablePresetsAreSkippedWithAnError) {
@@ -121,7 +128,7 @@ TEST_F(AnimPresetTest, UnusablePresetsAreSkippedWithAnError) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"{ not json", "is not valid JSON"},
+        {"{ not json", "bad.json: not valid JSON"},
         {"[1, 2]", "is not a preset"},
         {R"({"presetName": "NoCategory", "data": {}})", "has no presetCategory"},
         {R"({"presetCategory": "C", "presetName": "S", "data": {"animationType": "State"}})", "neither In nor Out"},
@@ -157,8 +164,9 @@ TEST_F(AnimPresetTest, WrittenPresetReadsBackTheSame) {
     preset.data.fade.ease = engine::Ease::OutQuad;
 
     AnimData back;
-    std::vector<std::string> problems;
-    ASSERT_TRUE(AnimJson::ReadAnimData(AnimJson::WriteAnimData(preset), back, problems));
+    std::vector<engine::JsonFault> problems;
+    engine::JsonReader reader("preset.json", problems);
+    ASSERT_TRUE(AnimJson::ReadAnimData(AnimJson::WriteAnimData(preset), back, reader));
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(back.presetCategory, "Round");
     EXPECT_EQ(back.data.animationType, AnimationType::Out);
