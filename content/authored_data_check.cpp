@@ -224,7 +224,8 @@ private:
             const auto sprite = fields.find("sprite");
             if (sprite != fields.end() && sprite->is_string() && !sprite->get<std::string>().empty() &&
                 engine::Sprites::Find(sprite->get<std::string>()) == nullptr) {
-                problems.push_back({std::string(file), engine::JsonReader::Join(engine::JsonReader::Join("", part), "sprite"),
+                problems.push_back({std::string(file),
+                                    engine::JsonReader::Join(engine::JsonReader::Join("", part), "sprite"),
                                     "picture \"" + sprite->get<std::string>() + "\" is not in " +
                                         std::string(SPRITE_INDEX_FILE)});
             }

@@ -280,7 +280,8 @@ bool ChapterPanelScreen::ParseMap(std::string_view text, MapLayout& out) {
             }
             reader.String(entry, where, "art", chapter.art, OPTIONAL);
             reader.Int(entry, where, "nodes", chapter.nodeCount, OPTIONAL, JsonReader::IntRange::AtLeast(0));
-            reader.Int(entry, where, "bossSlots", chapter.bossSlots, OPTIONAL, JsonReader::IntRange::AtLeast(0));
+            reader.Int(entry, where, "bossSlots", chapter.bossSlots, OPTIONAL,
+                       JsonReader::IntRange::AtLeast(0));
             if (const json* next = reader.Array(entry, where, "next", OPTIONAL)) {
                 const std::string nextWhere = JsonReader::Join(where, "next");
                 for (std::size_t n = 0; n < next->size(); ++n) {

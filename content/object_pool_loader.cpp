@@ -26,13 +26,14 @@ const engine::Template* Resolve(const nlohmann::json& entry, const std::string& 
     const engine::Template* found = engine::Resources::LoadTemplate(name);
     if (found == nullptr) {
         // The scene registers some templates after the pool is read.
-        engine::Log::Warning(std::string(ObjectPoolLoader::FILE) + ": no template '" + name + "' for " + slot +
-                             " yet");
+        engine::Log::Warning(std::string(ObjectPoolLoader::FILE) + ": no template '" + name + "' for " +
+                             slot + " yet");
     }
     return found;
 }
 
-std::vector<const engine::Template*> ResolveList(const nlohmann::json& data, const char* key, JsonReader& reader) {
+std::vector<const engine::Template*> ResolveList(const nlohmann::json& data, const char* key,
+                                                 JsonReader& reader) {
     std::vector<const engine::Template*> list;
     const nlohmann::json* entries = reader.Array(data, "", key);
     if (entries == nullptr) {

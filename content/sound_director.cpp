@@ -67,7 +67,8 @@ void SoundDirector::ReadSettings(engine::JsonReader& reader, std::string_view te
                 reader.Float(*play, at, "volume", cue.volume, OPTIONAL, SHARE);
                 reader.Float(*play, at, "duck", cue.duck, OPTIONAL, NOT_NEGATIVE);
                 reader.Float(*play, at, "pitchStep", cue.pitchStep, OPTIONAL);
-                reader.Int(*play, at, "pitchSteps", cue.pitchSteps, OPTIONAL, JsonReader::IntRange::AtLeast(0));
+                reader.Int(*play, at, "pitchSteps", cue.pitchSteps, OPTIONAL,
+                           JsonReader::IntRange::AtLeast(0));
                 reader.Float(*play, at, "chainSeconds", cue.chainSeconds, OPTIONAL, NOT_NEGATIVE);
             }
             cues_[it.key()] = cue;

@@ -95,7 +95,8 @@ int TemplateTuning::Mask(std::string_view key, int fallback) const {
                 layer = engine::LayerMask::NameToLayer(entry.get<std::string>());
             } else if (entry.is_number()) {
                 // A bad number has been reported by the read itself.
-                if (!r.ReadInt(entry, JsonReader::Index(where, i), layer, JsonReader::IntRange::Between(0, 31))) {
+                if (!r.ReadInt(entry, JsonReader::Index(where, i), layer,
+                               JsonReader::IntRange::Between(0, 31))) {
                     continue;
                 }
             } else {

@@ -48,7 +48,8 @@ public:
             if (v->is_string() && engine::Color::FromHex(v->get_ref<const std::string&>(), c)) {
                 out = c;
             } else {
-                reader_.Expected(JsonReader::Join(where_, field), "a colour \"#rrggbb\" or \"#rrggbbaa\"", *v);
+                reader_.Expected(JsonReader::Join(where_, field), "a colour \"#rrggbb\" or \"#rrggbbaa\"",
+                                 *v);
             }
         }
     }

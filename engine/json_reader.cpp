@@ -125,7 +125,8 @@ std::string JsonReader::Describe(std::string_view kind, IntRange range) {
 }
 
 std::string JsonReader::Describe(std::string_view kind, NumberRange range) {
-    return std::string(kind) + RangeText<double>(range.min, range.max, -std::numeric_limits<double>::infinity(),
+    return std::string(kind) + RangeText<double>(range.min, range.max,
+                                                 -std::numeric_limits<double>::infinity(),
                                                  std::numeric_limits<double>::infinity(), &NumberText);
 }
 
@@ -143,7 +144,8 @@ const json* JsonReader::Member(const json& object, const std::string& where, std
     return nullptr;
 }
 
-const json* JsonReader::Object(const json& object, const std::string& where, std::string_view key, Need need) {
+const json* JsonReader::Object(const json& object, const std::string& where, std::string_view key,
+                               Need need) {
     const json* member = Member(object, where, key, need, "an object");
     if (member != nullptr && !member->is_object()) {
         Expected(Join(where, key), "an object", *member);
@@ -194,7 +196,7 @@ bool JsonReader::ReadDouble(const json& value, const std::string& location, doub
         return false;
     }
     const double d = value.get<double>();
-    if (!std::isfinite(d) || d < range.min || d > range.max) {
+    if (!std::isfinite(d) || !range.Holds(d)) {
         Expected(location, Describe("a number", range), value);
         return false;
     }
@@ -203,16 +205,14 @@ bool JsonReader::ReadDouble(const json& value, const std::string& location, doub
 }
 
 bool JsonReader::ReadFloat(const json& value, const std::string& location, float& out, NumberRange range) {
+    // Beyond the float range a value would read as infinity; the author's
+    // range is what the fault names.
     constexpr double LARGEST = std::numeric_limits<float>::max();
-    const NumberRange fits{std::max(range.min, -LARGEST), std::min(range.max, LARGEST)};
-    double d = 0.0;
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < fits.min ||
-        value.get<double>() > fits.max) {
-        // The float limits are not worth naming: the author's range is.
+    const double d = value.is_number() ? value.get<double>() : 0.0;
+    if (!value.is_number() || !std::isfinite(d) || std::fabs(d) > LARGEST || !range.Holds(d)) {
         Expected(location, Describe("a number", range), value);
         return false;
     }
-    d = value.get<double>();
     out = static_cast<float>(d);
     return true;
 }

@@ -24,12 +24,16 @@ struct JsonIntRange {
     static JsonIntRange Between(long long low, long long high) { return {low, high}; }
 };
 
-// An inclusive range of numbers a field accepts.
+// An inclusive range of numbers a field accepts (min itself left out when
+// aboveMin: sizes, rates that must be positive).
 struct JsonNumberRange {
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
+    bool aboveMin = false;
     static JsonNumberRange AtLeast(double low) { return {low, std::numeric_limits<double>::infinity()}; }
     static JsonNumberRange Between(double low, double high) { return {low, high}; }
+    static JsonNumberRange Positive() { return {0.0, std::numeric_limits<double>::infinity(), true}; }
+    bool Holds(double value) const { return (aboveMin ? value > min : value >= min) && value <= max; }
 };
 
 // The one reader of authored JSON fields. Every loader reads its values
@@ -87,8 +91,8 @@ public:
                 Need need = Need::Required, NumberRange range = {});
     bool Bool(const nlohmann::json& object, const std::string& where, std::string_view key, bool& out,
               Need need = Need::Required);
-    bool String(const nlohmann::json& object, const std::string& where, std::string_view key, std::string& out,
-                Need need = Need::Required);
+    bool String(const nlohmann::json& object, const std::string& where, std::string_view key,
+                std::string& out, Need need = Need::Required);
     // [x, y, z].
     bool Vector(const nlohmann::json& object, const std::string& where, std::string_view key, Vector3& out,
                 Need need = Need::Required);
@@ -99,8 +103,8 @@ public:
     // An enumeration written by the name of one of its values. `parse`
     // turns a name into the value (false for an unknown name).
     template <class E, class Parse>
-    bool Enum(const nlohmann::json& object, const std::string& where, std::string_view key, E& out, Parse parse,
-              Need need = Need::Required) {
+    bool Enum(const nlohmann::json& object, const std::string& where, std::string_view key, E& out,
+              Parse parse, Need need = Need::Required) {
         const nlohmann::json* value = Member(object, where, key, need, "a value name written as a text");
         if (value == nullptr) {
             return false;
@@ -121,7 +125,8 @@ public:
 
     // Values already found (array entries, say), read by the same rules.
     bool ReadInt(const nlohmann::json& value, const std::string& location, int& out, IntRange range = {});
-    bool ReadFloat(const nlohmann::json& value, const std::string& location, float& out, NumberRange range = {});
+    bool ReadFloat(const nlohmann::json& value, const std::string& location, float& out,
+                   NumberRange range = {});
     bool ReadDouble(const nlohmann::json& value, const std::string& location, double& out,
                     NumberRange range = {});
     bool ReadBool(const nlohmann::json& value, const std::string& location, bool& out);

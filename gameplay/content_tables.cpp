@@ -34,8 +34,10 @@ void ReadRows(engine::JsonReader& reader, const json& list, const std::string& w
     }
 }
 
-void ReadLevelRow(engine::JsonReader& reader, const json& object, const std::string& where, LevelUnitData& row) {
-    reader.OnlyFields(object, where, {"Chapter", "LevelType", "Bg", "Boss", "BossHp", "level", "PointRequire",
+void ReadLevelRow(engine::JsonReader& reader, const json& object, const std::string& where,
+                  LevelUnitData& row) {
+    reader.OnlyFields(object, where,
+                      {"Chapter", "LevelType", "Bg", "Boss", "BossHp", "level", "PointRequire",
                        "PointInterval", "PointDuration", "TrapInterval", "MaxTrap", "LimitTime", "Gorlo_rate",
                        "Gorlina_rate", "Krompa_rate", "SkreeBird_rate", "Zindle_rate"});
     reader.Int(object, where, "Chapter", row.Chapter);
@@ -82,7 +84,8 @@ void ReadChapterMap(engine::JsonReader& reader, const json& root, std::string_vi
         const std::string where = engine::JsonReader::Join(engine::JsonReader::Join("", field), key);
         const std::optional<int> chapter = ParseChapterKey(key);
         if (!chapter.has_value()) {
-            reader.Fault(where, "expected a chapter key written as a whole number >= 1 without sign or leading zero");
+            reader.Fault(
+                where, "expected a chapter key written as a whole number >= 1 without sign or leading zero");
             continue;
         }
         if (!list.is_array()) {
@@ -202,7 +205,8 @@ void ReadRewardData(engine::JsonReader& reader, const json& root, LevelRewardDat
 }
 
 void ReadSpriteCollection(engine::JsonReader& reader, const json& root, SpriteCollection& data) {
-    reader.OnlyFields(root, "", {"chapterStepSprite", "chapterRoadSprite", "levelBg", "heartSprite", "skinItemBg",
+    reader.OnlyFields(root, "",
+                      {"chapterStepSprite", "chapterRoadSprite", "levelBg", "heartSprite", "skinItemBg",
                        "usedSkinItemBg", "imposterSkins", "greenButtonBg", "yellowButtonBg", "greyButtonBg",
                        "iconLevelReward"});
     reader.StringList(root, "", "chapterStepSprite", data.chapterStepSprite);
@@ -232,7 +236,8 @@ void ReadTutorialTexts(engine::JsonReader& reader, const json& root, TutorialDes
 }
 
 void ReadGameConfig(engine::JsonReader& reader, const json& root, GameConfig& data) {
-    reader.OnlyFields(root, "", {"gameMode", "levelData", "isShowBannerInGpl", "levelShowInterAds",
+    reader.OnlyFields(root, "",
+                      {"gameMode", "levelData", "isShowBannerInGpl", "levelShowInterAds",
                        "movementRemoteType", "interAdsIntervalTime", "shouldShowAppOpenAds",
                        "rewardReplaceInterCount", "levelShowSpinRewardAd", "isShowAdsFirstOpen"});
     reader.Int(root, "", "gameMode", data.gameMode);

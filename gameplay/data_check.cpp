@@ -1,7 +1,7 @@
 #include "gameplay/data_check.hpp"
 
-#include "gameplay/content_tables.hpp"
 #include "engine/json_reader.hpp"
+#include "gameplay/content_tables.hpp"
 
 #include <array>
 #include <set>
@@ -129,7 +129,8 @@ private:
 
     void Positive(const std::string& where, std::string_view field, double value) {
         if (!(value > 0.0)) {
-            Problem(ContentTables::LEVEL_DATA_FILE, engine::JsonReader::Join(where, field), "must be positive");
+            Problem(ContentTables::LEVEL_DATA_FILE, engine::JsonReader::Join(where, field),
+                    "must be positive");
         }
     }
 
@@ -257,19 +258,21 @@ private:
             }
             const LevelUnitData& last = levels.back();
             const RawBoss& boss = rows[static_cast<std::size_t>(chapter) - 1];
-            const std::string where = engine::JsonReader::Index("/bossData/rawBosss", static_cast<std::size_t>(chapter) - 1);
+            const std::string where =
+                engine::JsonReader::Index("/bossData/rawBosss", static_cast<std::size_t>(chapter) - 1);
             const std::string level =
                 "/levels/" + std::to_string(chapter) + "/" + std::to_string(levels.size() - 1);
             if (boss.Boss != last.Boss) {
                 Problem(file, where + "/Boss",
-                        "is " + std::string(ToString(boss.Boss)) + " but " + std::string(ContentTables::LEVEL_DATA_FILE) +
-                            " " + level + "/Boss is " + std::string(ToString(last.Boss)));
+                        "is " + std::string(ToString(boss.Boss)) + " but " +
+                            std::string(ContentTables::LEVEL_DATA_FILE) + " " + level + "/Boss is " +
+                            std::string(ToString(last.Boss)));
             }
             if (boss.HP != last.BossHp) {
                 Problem(file, where + "/HP",
-                        "is " + std::to_string(boss.HP) + " but " + std::string(ContentTables::LEVEL_DATA_FILE) + " " +
-                            level + "/BossHp is " + std::to_string(last.BossHp) + " (chapter " +
-                            std::to_string(chapter) + ")");
+                        "is " + std::to_string(boss.HP) + " but " +
+                            std::string(ContentTables::LEVEL_DATA_FILE) + " " + level + "/BossHp is " +
+                            std::to_string(last.BossHp) + " (chapter " + std::to_string(chapter) + ")");
             }
         }
     }
@@ -363,7 +366,8 @@ private:
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i].empty()) {
-                Problem(file, engine::JsonReader::Index(engine::JsonReader::Join("", field), i), "must not be empty");
+                Problem(file, engine::JsonReader::Index(engine::JsonReader::Join("", field), i),
+                        "must not be empty");
             }
         }
     }

@@ -34,8 +34,12 @@ public:
         return it == object_.end() ? nullptr : &*it;
     }
 
-    void Bool(std::string_view field, bool& out) const { reader_.Bool(object_, where_, field, out, OPTIONAL); }
-    void Float(std::string_view field, float& out) const { reader_.Float(object_, where_, field, out, OPTIONAL); }
+    void Bool(std::string_view field, bool& out) const {
+        reader_.Bool(object_, where_, field, out, OPTIONAL);
+    }
+    void Float(std::string_view field, float& out) const {
+        reader_.Float(object_, where_, field, out, OPTIONAL);
+    }
     void String(std::string_view field, std::string& out) const {
         reader_.String(object_, where_, field, out, OPTIONAL);
     }
@@ -61,7 +65,8 @@ public:
             }
         } else if (v->is_number()) {
             int n = 0;
-            if (reader_.ReadInt(*v, Join(field), n, JsonReader::IntRange::Between(0, static_cast<int>(N) - 1))) {
+            if (reader_.ReadInt(*v, Join(field), n,
+                                JsonReader::IntRange::Between(0, static_cast<int>(N) - 1))) {
                 out = static_cast<E>(n);
             }
             return;

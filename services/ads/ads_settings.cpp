@@ -81,9 +81,10 @@ bool ReadUnitIds(const json& object, const std::string& path, IAdsModule::UnitId
     for (auto it = object.begin(); it != object.end(); ++it) {
         AdsType type{};
         if (!AdsTypeFromName(it.key(), type)) {
-            reader.Fault(JsonReader::Join(path, it.key()),
-                         "unknown field (expected an advertisement kind: Banner, Interstitial, Rewarded, AppOpen "
-                         "or MRec)");
+            reader.Fault(
+                JsonReader::Join(path, it.key()),
+                "unknown field (expected an advertisement kind: Banner, Interstitial, Rewarded, AppOpen "
+                "or MRec)");
             ok = false;
             continue;
         }

@@ -42,8 +42,8 @@ public:
     SimulatedNetworkSettings simulatedNetwork;
 
     // False with a fault for every bad member; `out` is then untouched.
-    static bool FromJson(const nlohmann::json& document, AdsSettings& out, std::vector<engine::JsonFault>& faults,
-                         std::string_view file = DEFAULT_PATH);
+    static bool FromJson(const nlohmann::json& document, AdsSettings& out,
+                         std::vector<engine::JsonFault>& faults, std::string_view file = DEFAULT_PATH);
     // The same, with `error` the text of the first fault.
     static bool FromJson(const nlohmann::json& document, AdsSettings& out, std::string& error);
     // A file under the data directory; a missing or malformed file gives the

@@ -30,9 +30,9 @@ public:
     static void TrackScreen(std::string_view screen);
     // Every ITracker::TrackEvent overload, with the same parameters.
     template <class... Args>
-        requires requires(ITracker& t, std::string_view name, const Args&... args) {
-            t.TrackEvent(name, args...);
-        }
+    requires requires(ITracker& t, std::string_view name, const Args&... args) {
+        t.TrackEvent(name, args...);
+    }
     static void TrackEvent(std::string_view _eventName, const Args&... args) {
         Forward([&](ITracker& t) { t.TrackEvent(_eventName, args...); });
     }

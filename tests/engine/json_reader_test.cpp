@@ -93,12 +93,16 @@ TEST(JsonReader, NumbersRangesAndOtherKinds) {
     const JsonReader::NumberRange any{};
     const JsonReader::NumberRange share = JsonReader::NumberRange::Between(0.0, 1.0);
     const JsonReader::NumberRange notNegative = JsonReader::NumberRange::AtLeast(0.0);
+    const JsonReader::NumberRange positive = JsonReader::NumberRange::Positive();
     const NumberCase cases[] = {
         {"2", any, true, 2.0f, ""},
         {"0.25", share, true, 0.25f, ""},
         {"1", share, true, 1.0f, ""},
         {"1.5", share, false, 0, "f.json: /x: expected a number from 0 to 1, got 1.5"},
         {"-0.5", notNegative, false, 0, "f.json: /x: expected a number >= 0, got -0.5"},
+        {"0", notNegative, true, 0.0f, ""},
+        {"0", positive, false, 0, "f.json: /x: expected a number > 0, got 0"},
+        {"0.001", positive, true, 0.001f, ""},
         {"\"fast\"", any, false, 0, "f.json: /x: expected a number, got \"fast\""},
         {"1e39", any, false, 0, "f.json: /x: expected a number, got 1e+39"},
         {"{}", any, false, 0, "f.json: /x: expected a number, got an object"},

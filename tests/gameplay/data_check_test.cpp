@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "chapter map)"}},
         BrokenCase{
             "trap_order",
-            {"trap_data.json: /rawData/trapRaws: must have exactly 5 rows (Gorlo, Gorlina, Krompa, SkreeBird, "
+            {"trap_data.json: /rawData/trapRaws: must have exactly 5 rows (Gorlo, Gorlina, Krompa, "
+             "SkreeBird, "
              "Zindle), has 4",
              "trap_data.json: /rawData/trapRaws/0/type: is Gorlina but row 0 must be Gorlo (the spawner "
              "pairs row i "
@@ -129,22 +130,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {"remote_config.json: the game's key \"movement_remote_type\" (INT) is missing",
                     "remote_config.json: the game reads \"is_show_ads_first_open\" as BOOL, the table has it "
                     "as INT"}},
-        BrokenCase{"ads_wrong_kind", {"ads.json: /isFakeAds: expected true or false, got \"yes\"; using the defaults"}},
-        BrokenCase{"physics_malformed", {"physics.json: physics.json is not JSON; the physics keeps its defaults"}},
+        BrokenCase{"ads_wrong_kind",
+                   {"ads.json: /isFakeAds: expected true or false, got \"yes\"; using the defaults"}},
+        BrokenCase{"physics_malformed",
+                   {"physics.json: physics.json is not JSON; the physics keeps its defaults"}},
         BrokenCase{"pool_unknown_template", {"object_pool.json: no template 'Trap/Nobody' for /traps/1 yet"}},
         BrokenCase{"layout_faults",
                    {"ui/revive_layout.json: /ReviveButton/size: expected [x, y] (two numbers), got \"big\"",
                     "ui/revive_layout.json: /ReviveHeart/sprite: picture \"no_such_picture\" is not in "
                     "sprites.json"}},
-        BrokenCase{"picture_not_svg", {"sprites.json: picture \"bg_ice\": art/bg_ice.svg is not an SVG picture"}},
-        BrokenCase{"template_tuning", {"templates/ufo.json: /duration: expected a number, got \"fast\"; the default is used"}},
+        BrokenCase{"picture_not_svg",
+                   {"sprites.json: picture \"bg_ice\": art/bg_ice.svg is not an SVG picture"}},
+        BrokenCase{"template_tuning",
+                   {"templates/ufo.json: /duration: expected a number, got \"fast\"; the default is used"}},
         BrokenCase{"chapter_map_shape", {"ui/chapter_map.json: /chapters: expected a list, got 5"}},
         BrokenCase{"chapter_map_field",
                    {"ui/chapter_map.json: /chapters/1/nodes: expected a whole number >= 0, got 8.5"}},
-        BrokenCase{"remote_row_field",
-                   {"remote_config.json: /RemoteConfigList/1/type: expected BOOL, INT or STRING (or 0, 1, 2), "
-                    "got \"FLOAT\"; using an empty table without fetch"}},
-        BrokenCase{"preset_field", {"ui/animations/in/fade_in.json: /data/fade/duration: expected a number, got \"slow\""}},
+        BrokenCase{
+            "remote_row_field",
+            {"remote_config.json: /RemoteConfigList/1/type: expected BOOL, INT or STRING (or 0, 1, 2), "
+             "got \"FLOAT\"; using an empty table without fetch"}},
+        BrokenCase{"preset_field",
+                   {"ui/animations/in/fade_in.json: /data/fade/duration: expected a number, got \"slow\""}},
         BrokenCase{"reward_skin_name",
                    {"level_reward_data.json: /progressRewards/1/SkinName: \"blueDog\" is not a skin name "
                     "(written exactly "
