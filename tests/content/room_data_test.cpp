@@ -11,6 +11,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ namespace {
 class RoomDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::Log::AddSink(log);
+        testsupport::ResetEngine({.logSink = log});
         RoomBuilder::RegisterTemplates();
         room = RoomBuilder::Build();
         ASSERT_TRUE(room.map);

@@ -31,6 +31,7 @@
 #include "engine/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,12 +56,11 @@ const char* const EFFECTS[] = {
 class SoundDirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        engine::WallClock::UseSimulated(true);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::AddSink(log);
-        engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
+        testsupport::ResetEngine({.settings = true,
+                                  .simulatedClock = true,
+                                  .logLevel = engine::LogLevel::Info,
+                                  .logSink = log,
+                                  .shippedData = true});
         engine::AudioSystem::Instance().SetDevice(nullptr);
         Scenes::Register();
         engine::SceneManager::LoadScene("Gameplay");

@@ -27,6 +27,7 @@
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -115,13 +116,12 @@ struct BusRecord {
 class GameRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        engine::WallClock::UseSimulated(true);
-        engine::WallClock::SetSimulated(engine::DateTime{1000.0});
-        engine::Random::InitState(7);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::AddSink(log);
+        testsupport::ResetEngine({.settings = true,
+                                  .simulatedClock = true,
+                                  .clockAt = engine::DateTime{1000.0},
+                                  .seed = 7,
+                                  .logLevel = engine::LogLevel::Info,
+                                  .logSink = log});
         log->lines.clear();
         bus.clear();
         analytics.clear();

@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,10 +30,8 @@ using Zelmar::UI::UIAnimatorUtil;
 class AnimPresetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        testsupport::ResetEngine({.logLevel = engine::LogLevel::Info, .logSink = log});
     }
     void TearDown() override {
         engine::Log::RemoveSink(log);
@@ -112,13 +111,16 @@ TEST_F(AnimPresetTest, BadFieldsAreReportedAndKeepTheirDefaults) {
     EXPECT_FLOAT_EQ(anim->move.startDelay, 0.2f);
     EXPECT_FALSE(anim->fade.enabled);
     EXPECT_EQ(anim->fade.ease, engine::Ease::InOutBack);
+    EXPECT_EQ(
+        log->Count(engine::LogLevel::Warning,
+                   "odd.json: /data/move/moveDirection: expected a value name of the enumeration or its "
+                   "number, got \"Sideways\""),
+        1);
     EXPECT_EQ(log->Count(engine::LogLevel::Warning,
-                         "odd.json: /data/move/moveDirection: expected a value name of the enumeration or its "
-                         "number, got \"Sideways\""),
+                         "odd.json: /data/move/duration: expected a number, got \"long\""),
               1);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "odd.json: /data/move/duration: expected a number, got \"long\""),
-              1);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "odd.json: /data/fade/enabled: expected true or false, got \"yes\""),
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning,
+                         "odd.json: /data/fade/enabled: expected true or false, got \"yes\""),
               1);
 }
 
@@ -131,7 +133,8 @@ TEST_F(AnimPresetTest, UnusablePresetsAreSkippedWithAnError) {
         {"{ not json", "bad.json: not valid JSON"},
         {"[1, 2]", "is not a preset"},
         {R"({"presetName": "NoCategory", "data": {}})", "has no presetCategory"},
-        {R"({"presetCategory": "C", "presetName": "S", "data": {"animationType": "State"}})", "neither In nor Out"},
+        {R"({"presetCategory": "C", "presetName": "S", "data": {"animationType": "State"}})",
+         "neither In nor Out"},
     };
     for (const Case& c : cases) {
         log->lines.clear();
