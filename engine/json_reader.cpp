@@ -125,6 +125,9 @@ std::string JsonReader::Describe(std::string_view kind, IntRange range) {
 }
 
 std::string JsonReader::Describe(std::string_view kind, NumberRange range) {
+    if (range.aboveMin && range.max == std::numeric_limits<double>::infinity()) {
+        return std::string(kind) + " > " + NumberText(range.min);
+    }
     return std::string(kind) + RangeText<double>(range.min, range.max,
                                                  -std::numeric_limits<double>::infinity(),
                                                  std::numeric_limits<double>::infinity(), &NumberText);
