@@ -15,6 +15,7 @@
 #include "ui/anim_preset_loader.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_object.hpp"
@@ -107,12 +108,21 @@ private:
             if (!seen.insert(line).second) {
                 continue;
             }
-            // Most loaders name the file they read first; that is the file
-            // the problem belongs to.
+            // The loaders write their faults as "<file>: <JSON pointer>:
+            // <fault>", some after a word on what they load ("UI layout");
+            // the named file is the one the problem belongs to.
             const std::size_t colon = line.find(".json: ");
-            if (colon != std::string::npos && line.find(' ') > colon) {
-                const std::string named = line.substr(0, colon + 5);
-                Problem(named, line.substr(colon + 7));
+            if (colon != std::string::npos) {
+                const std::size_t start = line.rfind(' ', colon);
+                const std::size_t from = start == std::string::npos ? 0 : start + 1;
+                const std::string named = line.substr(from, colon + 5 - from);
+                std::string rest = line.substr(colon + 7);
+                const std::size_t split = rest.find(": ");
+                if (!rest.empty() && rest.front() == '/' && split != std::string::npos) {
+                    problems.push_back({named, rest.substr(0, split), rest.substr(split + 2)});
+                } else {
+                    Problem(named, std::move(rest));
+                }
             } else {
                 Problem(file, std::move(line));
             }
@@ -170,7 +180,7 @@ private:
         };
         auto list = [&](const char* field, const std::vector<std::string>& sprites) {
             for (std::size_t i = 0; i < sprites.size(); ++i) {
-                named(std::string(field) + "[" + std::to_string(i) + "]", sprites[i]);
+                named(engine::JsonReader::Index(engine::JsonReader::Join("", field), i), sprites[i]);
             }
         };
         list("chapterStepSprite", collection.chapterStepSprite);
@@ -214,7 +224,8 @@ private:
             const auto sprite = fields.find("sprite");
             if (sprite != fields.end() && sprite->is_string() && !sprite->get<std::string>().empty() &&
                 engine::Sprites::Find(sprite->get<std::string>()) == nullptr) {
-                problems.push_back({std::string(file), part + ".sprite",
+                problems.push_back({std::string(file),
+                                    engine::JsonReader::Join(engine::JsonReader::Join("", part), "sprite"),
                                     "picture \"" + sprite->get<std::string>() + "\" is not in " +
                                         std::string(SPRITE_INDEX_FILE)});
             }

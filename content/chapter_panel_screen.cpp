@@ -12,6 +12,7 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_object.hpp"
@@ -249,58 +250,66 @@ void BuildKeyPopup(const ScreenParts& parts, ChapterPanel& panel, engine::Transf
     key.gameObject().SetActive(false);
 }
 
-int IntOr(const json& object, const char* field, int fallback) {
-    auto it = object.find(field);
-    return it != object.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
-
-float FloatOr(const json& object, const char* field, float fallback) {
-    auto it = object.find(field);
-    return it != object.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
 } // namespace
 
 bool ChapterPanelScreen::ParseMap(std::string_view text, MapLayout& out) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("chapters") || !root["chapters"].is_array()) {
-        engine::Log::Error("Chapter map: expected an object with a \"chapters\" array");
-        return false;
-    }
-    MapLayout map;
-    map.columns = std::max(IntOr(root, "columns", map.columns), 1);
-    map.columnSpacing = FloatOr(root, "columnSpacing", map.columnSpacing);
-    map.firstRowY = FloatOr(root, "firstRowY", map.firstRowY);
-    map.rowSpacing = FloatOr(root, "rowSpacing", map.rowSpacing);
-    for (const json& entry : root["chapters"]) {
-        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
-            engine::Log::Error("Chapter map: a chapter without a name is left out");
-            continue;
-        }
-        ChapterLayout chapter;
-        chapter.name = entry["name"].get<std::string>();
-        if (entry.contains("art") && entry["art"].is_string()) {
-            chapter.art = entry["art"].get<std::string>();
-        }
-        chapter.nodeCount = std::max(IntOr(entry, "nodes", 0), 0);
-        chapter.bossSlots = std::max(IntOr(entry, "bossSlots", chapter.bossSlots), 0);
-        if (entry.contains("next") && entry["next"].is_array()) {
-            for (const json& links : entry["next"]) {
-                std::vector<int> targets;
-                if (links.is_array()) {
-                    for (const json& j : links) {
-                        if (j.is_number_integer()) {
-                            targets.push_back(j.get<int>());
+    using engine::JsonReader;
+    constexpr JsonReader::Need OPTIONAL = JsonReader::Need::Optional;
+    std::vector<engine::JsonFault> faults;
+    JsonReader reader(std::string(MAP_FILE), faults);
+    const std::optional<json> root = reader.Parse(text);
+    const json* chapters = root ? reader.Array(*root, "", "chapters") : nullptr;
+    bool ok = chapters != nullptr;
+    if (ok) {
+        MapLayout map;
+        reader.Int(*root, "", "columns", map.columns, OPTIONAL, JsonReader::IntRange::AtLeast(1));
+        reader.Float(*root, "", "columnSpacing", map.columnSpacing, OPTIONAL);
+        reader.Float(*root, "", "firstRowY", map.firstRowY, OPTIONAL);
+        reader.Float(*root, "", "rowSpacing", map.rowSpacing, OPTIONAL);
+        for (std::size_t c = 0; c < chapters->size(); ++c) {
+            const json& entry = (*chapters)[c];
+            const std::string where = JsonReader::Index("/chapters", c);
+            ChapterLayout chapter;
+            // A chapter without its name cannot be matched to its levels.
+            if (!entry.is_object()) {
+                reader.Expected(where, "a chapter object", entry);
+                continue;
+            }
+            if (!reader.String(entry, where, "name", chapter.name)) {
+                continue;
+            }
+            reader.String(entry, where, "art", chapter.art, OPTIONAL);
+            reader.Int(entry, where, "nodes", chapter.nodeCount, OPTIONAL, JsonReader::IntRange::AtLeast(0));
+            reader.Int(entry, where, "bossSlots", chapter.bossSlots, OPTIONAL,
+                       JsonReader::IntRange::AtLeast(0));
+            if (const json* next = reader.Array(entry, where, "next", OPTIONAL)) {
+                const std::string nextWhere = JsonReader::Join(where, "next");
+                for (std::size_t n = 0; n < next->size(); ++n) {
+                    const json& links = (*next)[n];
+                    const std::string linksWhere = JsonReader::Index(nextWhere, n);
+                    std::vector<int> targets;
+                    if (!links.is_array()) {
+                        reader.Expected(linksWhere, "a list of node numbers", links);
+                    } else {
+                        for (std::size_t j = 0; j < links.size(); ++j) {
+                            int target = 0;
+                            if (reader.ReadInt(links[j], JsonReader::Index(linksWhere, j), target,
+                                               JsonReader::IntRange::AtLeast(0))) {
+                                targets.push_back(target);
+                            }
                         }
                     }
+                    chapter.nextSteps.push_back(std::move(targets));
                 }
-                chapter.nextSteps.push_back(std::move(targets));
             }
+            map.chapters.push_back(std::move(chapter));
         }
-        map.chapters.push_back(std::move(chapter));
+        out = std::move(map);
     }
-    out = std::move(map);
-    return true;
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error("Chapter map " + fault.Text());
+    }
+    return ok;
 }
 
 ChapterPanelScreen::MapLayout ChapterPanelScreen::LoadMap(std::string_view relativePath) {

@@ -2,6 +2,7 @@
 
 #include "gameplay/object_pool.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -12,39 +13,42 @@
 
 namespace {
 
-const engine::Template* Resolve(const nlohmann::json& entry, std::string_view slot) {
+using engine::JsonReader;
+
+const engine::Template* Resolve(const nlohmann::json& entry, const std::string& slot, JsonReader& reader) {
     if (entry.is_null()) {
         return nullptr;
     }
-    if (!entry.is_string()) {
-        engine::Log::Error(std::string(ObjectPoolLoader::FILE) + ": " + std::string(slot) + " is not a template name");
+    std::string name;
+    if (!reader.ReadString(entry, slot, name)) {
         return nullptr;
     }
-    const std::string name = entry.get<std::string>();
     const engine::Template* found = engine::Resources::LoadTemplate(name);
     if (found == nullptr) {
+        // The scene registers some templates after the pool is read.
         engine::Log::Warning(std::string(ObjectPoolLoader::FILE) + ": no template '" + name + "' for " +
-                             std::string(slot) + " yet");
+                             slot + " yet");
     }
     return found;
 }
 
-std::vector<const engine::Template*> ResolveList(const nlohmann::json& data, const char* key) {
+std::vector<const engine::Template*> ResolveList(const nlohmann::json& data, const char* key,
+                                                 JsonReader& reader) {
     std::vector<const engine::Template*> list;
-    const auto it = data.find(key);
-    if (it == data.end() || !it->is_array()) {
-        engine::Log::Error(std::string(ObjectPoolLoader::FILE) + ": '" + key + "' is not a list");
+    const nlohmann::json* entries = reader.Array(data, "", key);
+    if (entries == nullptr) {
         return list;
     }
-    for (size_t i = 0; i < it->size(); ++i) {
-        list.push_back(Resolve((*it)[i], std::string(key) + "[" + std::to_string(i) + "]"));
+    const std::string where = JsonReader::Join("", key);
+    for (size_t i = 0; i < entries->size(); ++i) {
+        list.push_back(Resolve((*entries)[i], JsonReader::Index(where, i), reader));
     }
     return list;
 }
 
-const engine::Template* ResolveOne(const nlohmann::json& data, const char* key) {
-    const auto it = data.find(key);
-    return it != data.end() ? Resolve(*it, key) : nullptr;
+const engine::Template* ResolveOne(const nlohmann::json& data, const char* key, JsonReader& reader) {
+    const nlohmann::json* entry = reader.Member(data, "", key, JsonReader::Need::Optional, "a template name");
+    return entry != nullptr ? Resolve(*entry, JsonReader::Join("", key), reader) : nullptr;
 }
 
 } // namespace
@@ -55,20 +59,22 @@ std::shared_ptr<ObjectPool> ObjectPoolLoader::Load() {
     if (!text) {
         return pool;
     }
-    const nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) {
-        engine::Log::Error(std::string(FILE) + " is not a JSON object; the object pool is empty");
-        return pool;
+    std::vector<engine::JsonFault> faults;
+    JsonReader reader(std::string(FILE), faults);
+    if (const std::optional<nlohmann::json> data = reader.Parse(*text)) {
+        pool->traps = ResolveList(*data, "traps", reader);
+        pool->Projectiles = ResolveList(*data, "Projectiles", reader);
+        pool->bossProjectiles = ResolveList(*data, "bossProjectiles", reader);
+        pool->trapEffects = ResolveList(*data, "trapEffects", reader);
+        pool->gameEffects = ResolveList(*data, "gameEffects", reader);
+        pool->points = ResolveList(*data, "points", reader);
+        pool->bossList = ResolveList(*data, "bossList", reader);
+        pool->diamond = ResolveOne(*data, "diamond", reader);
+        pool->booster = ResolveOne(*data, "booster", reader);
+        pool->flyTxtUI = ResolveOne(*data, "flyTxtUI", reader);
     }
-    pool->traps = ResolveList(data, "traps");
-    pool->Projectiles = ResolveList(data, "Projectiles");
-    pool->bossProjectiles = ResolveList(data, "bossProjectiles");
-    pool->trapEffects = ResolveList(data, "trapEffects");
-    pool->gameEffects = ResolveList(data, "gameEffects");
-    pool->points = ResolveList(data, "points");
-    pool->bossList = ResolveList(data, "bossList");
-    pool->diamond = ResolveOne(data, "diamond");
-    pool->booster = ResolveOne(data, "booster");
-    pool->flyTxtUI = ResolveOne(data, "flyTxtUI");
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error(fault.Text());
+    }
     return pool;
 }

@@ -3,6 +3,7 @@
 #include "core/event_manager.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/sound_cue.hpp"
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 #include "engine/time.hpp"
@@ -23,10 +24,10 @@ namespace {
 constexpr const char* SETTINGS_FILE = "sound/effects.json";
 constexpr double SCENE_SETTLE_SECONDS = 0.25;
 
-float Number(const nlohmann::json& object, const char* key, float fallback) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<float>() : fallback;
-}
+using engine::JsonReader;
+constexpr JsonReader::Need OPTIONAL = JsonReader::Need::Optional;
+const JsonReader::NumberRange SHARE = JsonReader::NumberRange::Between(0.0, 1.0);
+const JsonReader::NumberRange NOT_NEGATIVE = JsonReader::NumberRange::AtLeast(0.0);
 
 } // namespace
 
@@ -43,20 +44,32 @@ void SoundDirector::LoadSettings() {
     if (!text) {
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (!doc.is_object()) {
-        engine::Log::Warning(std::string("Sound settings ") + SETTINGS_FILE + " are not a JSON object; effects play at full volume");
+    std::vector<engine::JsonFault> faults;
+    JsonReader reader(SETTINGS_FILE, faults);
+    ReadSettings(reader, *text);
+    // A bad value keeps its default; the sound plays on either way.
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Warning("Sound settings " + fault.Text());
+    }
+}
+
+void SoundDirector::ReadSettings(engine::JsonReader& reader, std::string_view text) {
+    const std::optional<nlohmann::json> doc = reader.Parse(text);
+    if (!doc) {
         return;
     }
-    if (auto effects = doc.find("effects"); effects != doc.end() && effects->is_object()) {
+    if (const nlohmann::json* effects = reader.Object(*doc, "", "effects", OPTIONAL)) {
         for (auto it = effects->begin(); it != effects->end(); ++it) {
             Cue cue;
-            if (auto play = it->find("play"); play != it->end() && play->is_object()) {
-                cue.volume = std::clamp(Number(*play, "volume", 1.0f), 0.0f, 1.0f);
-                cue.duck = std::max(0.0f, Number(*play, "duck", 0.0f));
-                cue.pitchStep = Number(*play, "pitchStep", 0.0f);
-                cue.pitchSteps = std::max(0, static_cast<int>(Number(*play, "pitchSteps", 0.0f)));
-                cue.chainSeconds = std::max(0.0f, Number(*play, "chainSeconds", 0.0f));
+            const std::string where = JsonReader::Join("/effects", it.key());
+            if (const nlohmann::json* play = reader.Object(*it, where, "play", OPTIONAL)) {
+                const std::string at = JsonReader::Join(where, "play");
+                reader.Float(*play, at, "volume", cue.volume, OPTIONAL, SHARE);
+                reader.Float(*play, at, "duck", cue.duck, OPTIONAL, NOT_NEGATIVE);
+                reader.Float(*play, at, "pitchStep", cue.pitchStep, OPTIONAL);
+                reader.Int(*play, at, "pitchSteps", cue.pitchSteps, OPTIONAL,
+                           JsonReader::IntRange::AtLeast(0));
+                reader.Float(*play, at, "chainSeconds", cue.chainSeconds, OPTIONAL, NOT_NEGATIVE);
             }
             cues_[it.key()] = cue;
         }
@@ -67,24 +80,31 @@ void SoundDirector::LoadSettings() {
     for (const auto& entry : cues_) {
         audio.Clip(entry.first);
     }
-    if (auto music = doc.find("music"); music != doc.end() && music->is_object()) {
+    if (const nlohmann::json* music = reader.Object(*doc, "", "music", OPTIONAL)) {
         for (auto it = music->begin(); it != music->end(); ++it) {
             audio.Clip(it.key());
         }
     }
-    const nlohmann::json director = doc.value("director", nlohmann::json::object());
-    if (!director.is_object()) {
+    const nlohmann::json* director = reader.Object(*doc, "", "director", OPTIONAL);
+    if (director == nullptr) {
         return;
     }
-    fadeSeconds_ = std::max(0.0f, Number(director, "musicFadeSeconds", fadeSeconds_));
-    duckDepth_ = std::clamp(Number(director, "duckDepth", duckDepth_), 0.0f, 1.0f);
-    audio.SetMusicVolume(Number(director, "musicVolume", audio.musicVolume()));
-    audio.SetEffectsVolume(Number(director, "effectsVolume", audio.effectsVolume()));
-    const nlohmann::json scenes = director.value("sceneMusic", nlohmann::json::object());
-    if (scenes.is_object()) {
-        music_[MusicScene::Map] = scenes.value("map", "");
-        music_[MusicScene::Level] = scenes.value("level", "");
-        music_[MusicScene::Boss] = scenes.value("boss", "");
+    const std::string at = "/director";
+    reader.Float(*director, at, "musicFadeSeconds", fadeSeconds_, OPTIONAL, NOT_NEGATIVE);
+    reader.Float(*director, at, "duckDepth", duckDepth_, OPTIONAL, SHARE);
+    float musicVolume = audio.musicVolume();
+    if (reader.Float(*director, at, "musicVolume", musicVolume, OPTIONAL, SHARE)) {
+        audio.SetMusicVolume(musicVolume);
+    }
+    float effectsVolume = audio.effectsVolume();
+    if (reader.Float(*director, at, "effectsVolume", effectsVolume, OPTIONAL, SHARE)) {
+        audio.SetEffectsVolume(effectsVolume);
+    }
+    if (const nlohmann::json* scenes = reader.Object(*director, at, "sceneMusic", OPTIONAL)) {
+        const std::string scenesAt = "/director/sceneMusic";
+        reader.String(*scenes, scenesAt, "map", music_[MusicScene::Map], OPTIONAL);
+        reader.String(*scenes, scenesAt, "level", music_[MusicScene::Level], OPTIONAL);
+        reader.String(*scenes, scenesAt, "boss", music_[MusicScene::Boss], OPTIONAL);
     }
 }
 

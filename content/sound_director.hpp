@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class JsonReader;
+}
+
 class AddCointEvent;
 class EndGameEvent;
 class UseBoosterEvent;
@@ -50,6 +54,7 @@ protected:
 
 private:
     void LoadSettings();
+    void ReadSettings(engine::JsonReader& reader, std::string_view text);
     MusicScene CurrentScene() const;
 
     void WinGameHandle(const WinGameEvent& record);

@@ -1,27 +1,44 @@
 #include "content/template_tuning.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/resources.hpp"
 
 #include <utility>
 
+using engine::JsonReader;
+
 TemplateTuning::TemplateTuning(std::string fileName) : TemplateTuning(ReadData("templates/" + fileName)) {}
 
-TemplateTuning::TemplateTuning(std::string source, nlohmann::json section)
-    : source_(std::move(source)), json_(section.is_object() ? std::move(section) : nlohmann::json::object()) {}
+TemplateTuning::TemplateTuning(std::string source, nlohmann::json section, std::string path)
+    : source_(std::move(source)), path_(std::move(path)),
+      json_(section.is_object() ? std::move(section) : nlohmann::json::object()) {}
 
 TemplateTuning TemplateTuning::ReadData(std::string relativePath) {
     const std::optional<std::string> text = engine::Resources::ReadText(relativePath);
     if (!text) {
         return TemplateTuning(std::move(relativePath), nlohmann::json::object());
     }
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Log::Error(relativePath + " is not a JSON object; defaults are used");
+    std::vector<engine::JsonFault> faults;
+    std::optional<nlohmann::json> parsed = JsonReader(relativePath, faults).Parse(*text);
+    if (!parsed) {
+        for (const engine::JsonFault& fault : faults) {
+            engine::Log::Error(fault.Text() + "; defaults are used");
+        }
         return TemplateTuning(std::move(relativePath), nlohmann::json::object());
     }
-    return TemplateTuning(std::move(relativePath), std::move(parsed));
+    return TemplateTuning(std::move(relativePath), std::move(*parsed));
+}
+
+template <class Read> bool TemplateTuning::Reading(Read read) const {
+    std::vector<engine::JsonFault> faults;
+    JsonReader reader(source_, faults);
+    const bool ok = read(reader);
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error(fault.Text() + "; the default is used");
+    }
+    return ok;
 }
 
 const nlohmann::json* TemplateTuning::Find(std::string_view key) const {
@@ -29,121 +46,99 @@ const nlohmann::json* TemplateTuning::Find(std::string_view key) const {
     return it != json_.end() ? &*it : nullptr;
 }
 
-void TemplateTuning::Report(std::string_view key, std::string_view problem) const {
-    engine::Log::Error(source_ + ": '" + std::string(key) + "' " + std::string(problem) + "; the default is used");
-}
-
 bool TemplateTuning::Has(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
 float TemplateTuning::Float(std::string_view key, float fallback) const {
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr) {
-        Report(key, "is missing");
-        return fallback;
-    }
-    if (!value->is_number()) {
-        Report(key, "is not a number");
-        return fallback;
-    }
-    return value->get<float>();
+    float value = fallback;
+    Reading([&](JsonReader& r) { return r.Float(json_, path_, key, value); });
+    return value;
 }
 
 int TemplateTuning::Int(std::string_view key, int fallback) const {
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr) {
-        Report(key, "is missing");
-        return fallback;
-    }
-    if (!value->is_number_integer()) {
-        Report(key, "is not a whole number");
-        return fallback;
-    }
-    return value->get<int>();
+    int value = fallback;
+    Reading([&](JsonReader& r) { return r.Int(json_, path_, key, value); });
+    return value;
 }
 
 bool TemplateTuning::Bool(std::string_view key, bool fallback) const {
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr) {
-        Report(key, "is missing");
-        return fallback;
-    }
-    if (!value->is_boolean()) {
-        Report(key, "is not true or false");
-        return fallback;
-    }
-    return value->get<bool>();
+    bool value = fallback;
+    Reading([&](JsonReader& r) { return r.Bool(json_, path_, key, value); });
+    return value;
 }
 
 std::string TemplateTuning::String(std::string_view key, std::string_view fallback) const {
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr) {
-        Report(key, "is missing");
-        return std::string(fallback);
-    }
-    if (!value->is_string()) {
-        Report(key, "is not a text");
-        return std::string(fallback);
-    }
-    return value->get<std::string>();
+    std::string value(fallback);
+    Reading([&](JsonReader& r) { return r.String(json_, path_, key, value); });
+    return value;
 }
 
 engine::Vector3 TemplateTuning::Vector(std::string_view key, engine::Vector3 fallback) const {
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr) {
-        Report(key, "is missing");
-        return fallback;
-    }
-    if (!value->is_array() || value->size() != 3 || !(*value)[0].is_number() || !(*value)[1].is_number() ||
-        !(*value)[2].is_number()) {
-        Report(key, "is not [x, y, z]");
-        return fallback;
-    }
-    return {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
+    engine::Vector3 value = fallback;
+    Reading([&](JsonReader& r) { return r.Vector(json_, path_, key, value); });
+    return value;
 }
 
 int TemplateTuning::Mask(std::string_view key, int fallback) const {
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr || !value->is_array()) {
-        Report(key, "is not a list of layers");
-        return fallback;
-    }
     int mask = 0;
-    for (const nlohmann::json& entry : *value) {
-        int layer = -1;
-        if (entry.is_number_integer()) {
-            layer = entry.get<int>();
-        } else if (entry.is_string()) {
-            layer = engine::LayerMask::NameToLayer(entry.get<std::string>());
+    const bool ok = Reading([&](JsonReader& r) {
+        const nlohmann::json* list = r.Array(json_, path_, key);
+        if (list == nullptr) {
+            return false;
         }
-        if (layer < 0 || layer > 31) {
-            Report(key, "names an unknown layer " + entry.dump());
-            continue;
+        const std::string where = JsonReader::Join(path_, key);
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const nlohmann::json& entry = (*list)[i];
+            int layer = -1;
+            if (entry.is_string()) {
+                layer = engine::LayerMask::NameToLayer(entry.get<std::string>());
+            } else if (entry.is_number()) {
+                // A bad number has been reported by the read itself.
+                if (!r.ReadInt(entry, JsonReader::Index(where, i), layer,
+                               JsonReader::IntRange::Between(0, 31))) {
+                    continue;
+                }
+            } else {
+                r.Expected(JsonReader::Index(where, i), "a layer name or number from 0 to 31", entry);
+                continue;
+            }
+            if (layer < 0 || layer > 31) {
+                r.Expected(JsonReader::Index(where, i), "a layer name or number from 0 to 31", entry);
+                continue;
+            }
+            mask |= 1 << layer;
         }
-        mask |= 1 << layer;
-    }
-    return mask;
+        return true;
+    });
+    return ok ? mask : fallback;
 }
 
 TemplateTuning TemplateTuning::Section(std::string_view key) const {
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr || !value->is_object()) {
-        Report(key, "is not an object");
-        return TemplateTuning(source_, nlohmann::json::object());
+    const nlohmann::json* value = nullptr;
+    Reading([&](JsonReader& r) {
+        value = r.Object(json_, path_, key);
+        return value != nullptr;
+    });
+    if (value == nullptr) {
+        return TemplateTuning(source_, nlohmann::json::object(), JsonReader::Join(path_, key));
     }
-    return TemplateTuning(source_, *value);
+    return TemplateTuning(source_, *value, JsonReader::Join(path_, key));
 }
 
 std::vector<TemplateTuning> TemplateTuning::List(std::string_view key) const {
     std::vector<TemplateTuning> out;
-    const nlohmann::json* value = Find(key);
-    if (value == nullptr || !value->is_array()) {
-        Report(key, "is not a list");
+    const nlohmann::json* value = nullptr;
+    Reading([&](JsonReader& r) {
+        value = r.Array(json_, path_, key);
+        return value != nullptr;
+    });
+    if (value == nullptr) {
         return out;
     }
-    for (const nlohmann::json& entry : *value) {
-        out.emplace_back(source_, entry);
+    const std::string where = JsonReader::Join(path_, key);
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        out.emplace_back(source_, (*value)[i], JsonReader::Index(where, i));
     }
     return out;
 }

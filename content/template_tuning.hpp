@@ -9,16 +9,18 @@
 #include <vector>
 
 // The tuning values of one template, read from a JSON file under
-// data/templates/. A missing file or a missing or mistyped value gives the
-// default named at the read, with one error line naming the file and key,
-// so a reviewer can tune a template without touching code.
+// data/templates/ through the engine's JSON reader (its rules for whole
+// numbers, numbers and missing keys). A missing file or a missing or
+// mistyped value gives the default named at the read, with one error line
+// "<file>: <JSON pointer>: <fault>; the default is used", so a reviewer can
+// tune a template without touching code.
 class TemplateTuning final {
 public:
     // Reads data/templates/<fileName>; an unreadable file leaves it empty.
     explicit TemplateTuning(std::string fileName);
     // A section of another tuning (an object member), for nested records;
     // `source` names the file in error lines.
-    TemplateTuning(std::string source, nlohmann::json section);
+    TemplateTuning(std::string source, nlohmann::json section, std::string path = {});
     // Reads any file under the data directory (the room, for one).
     static TemplateTuning ReadData(std::string relativePath);
 
@@ -44,8 +46,11 @@ public:
 
 private:
     const nlohmann::json* Find(std::string_view key) const;
-    void Report(std::string_view key, std::string_view problem) const;
+    // Runs one read with a reader of this file and logs what it found.
+    template <class Read> bool Reading(Read read) const;
 
     std::string source_;
+    // The JSON pointer of this section inside the file ("" at the top).
+    std::string path_;
     nlohmann::json json_;
 };

@@ -1,5 +1,6 @@
 #include "content/ui_layout.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -10,30 +11,36 @@ namespace {
 
 using nlohmann::json;
 
-// Reads one part's fields; a bad field is reported and left as it was.
+using engine::JsonReader;
+constexpr JsonReader::Need OPTIONAL = JsonReader::Need::Optional;
+
+// Reads one part's optional fields through the engine's reader; a bad field
+// is reported and left as it was.
 class PartReader final {
 public:
-    PartReader(const json& object, std::string where) : object_(object), where_(std::move(where)) {}
+    PartReader(const json& object, std::string where, JsonReader& reader)
+        : object_(object), where_(std::move(where)), reader_(reader) {}
 
     void Pair(std::string_view field, engine::Vector2& out) const {
         const json* v = Find(field);
         if (!v) {
             return;
         }
-        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
-            Warn(field, "expected two numbers");
+        const std::string at = JsonReader::Join(where_, field);
+        if (!v->is_array() || v->size() != 2) {
+            reader_.Expected(at, "[x, y] (two numbers)", *v);
             return;
         }
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
-    }
-    void Text(std::string_view field, std::string& out) const {
-        if (const json* v = Find(field)) {
-            if (v->is_string()) {
-                out = v->get<std::string>();
-            } else {
-                Warn(field, "expected a string");
+        float xy[2] = {};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!reader_.ReadFloat((*v)[i], JsonReader::Index(at, i), xy[i])) {
+                return;
             }
         }
+        out = {xy[0], xy[1]};
+    }
+    void Text(std::string_view field, std::string& out) const {
+        reader_.String(object_, where_, field, out, OPTIONAL);
     }
     void Colour(std::string_view field, std::optional<engine::Color>& out) const {
         if (const json* v = Find(field)) {
@@ -41,27 +48,16 @@ public:
             if (v->is_string() && engine::Color::FromHex(v->get_ref<const std::string&>(), c)) {
                 out = c;
             } else {
-                Warn(field, "expected \"#rrggbb\" or \"#rrggbbaa\"");
+                reader_.Expected(JsonReader::Join(where_, field), "a colour \"#rrggbb\" or \"#rrggbbaa\"",
+                                 *v);
             }
         }
     }
     void Int(std::string_view field, int& out) const {
-        if (const json* v = Find(field)) {
-            if (v->is_number_integer() && v->get<int>() > 0) {
-                out = v->get<int>();
-            } else {
-                Warn(field, "expected a positive integer");
-            }
-        }
+        reader_.Int(object_, where_, field, out, OPTIONAL, JsonReader::IntRange::AtLeast(1));
     }
     void Float(std::string_view field, float& out) const {
-        if (const json* v = Find(field)) {
-            if (v->is_number()) {
-                out = v->get<float>();
-            } else {
-                Warn(field, "expected a number");
-            }
-        }
+        reader_.Float(object_, where_, field, out, OPTIONAL);
     }
 
 private:
@@ -69,11 +65,9 @@ private:
         auto it = object_.find(field);
         return it == object_.end() ? nullptr : &*it;
     }
-    void Warn(std::string_view field, std::string_view message) const {
-        engine::Log::Warning(where_ + "." + std::string(field) + ": " + std::string(message));
-    }
     const json& object_;
     std::string where_;
+    JsonReader& reader_;
 };
 
 } // namespace
@@ -87,33 +81,41 @@ UiLayout UiLayout::Load(std::string_view relativePath) {
 }
 
 bool UiLayout::LoadText(std::string_view text, std::string_view source) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::Log::Error("UI layout " + std::string(source) + " is not a JSON object");
-        return false;
-    }
-    for (const auto& [name, value] : root.items()) {
-        const std::string where = std::string(source) + ": " + name;
-        if (!value.is_object()) {
-            engine::Log::Warning(where + ": expected an object");
-            continue;
+    std::vector<engine::JsonFault> faults;
+    JsonReader reader(std::string(source), faults);
+    const std::optional<json> root = reader.Parse(text);
+    if (root) {
+        for (auto it = root->begin(); it != root->end(); ++it) {
+            const std::string& name = it.key();
+            const std::string where = JsonReader::Join("", name);
+            if (!it->is_object()) {
+                reader.Expected(where, "an object", *it);
+                continue;
+            }
+            PartReader r(*it, where, reader);
+            Part part;
+            r.Pair("anchor", part.anchorMin);
+            r.Pair("anchor", part.anchorMax);
+            r.Pair("anchorMin", part.anchorMin);
+            r.Pair("anchorMax", part.anchorMax);
+            r.Pair("pivot", part.pivot);
+            r.Pair("position", part.position);
+            r.Pair("size", part.size);
+            r.Text("sprite", part.sprite);
+            r.Colour("color", part.color);
+            r.Int("fontSize", part.fontSize);
+            r.Float("spacing", part.spacing);
+            parts[name] = std::move(part);
         }
-        PartReader r(value, where);
-        Part part;
-        r.Pair("anchor", part.anchorMin);
-        r.Pair("anchor", part.anchorMax);
-        r.Pair("anchorMin", part.anchorMin);
-        r.Pair("anchorMax", part.anchorMax);
-        r.Pair("pivot", part.pivot);
-        r.Pair("position", part.position);
-        r.Pair("size", part.size);
-        r.Text("sprite", part.sprite);
-        r.Colour("color", part.color);
-        r.Int("fontSize", part.fontSize);
-        r.Float("spacing", part.spacing);
-        parts[name] = std::move(part);
     }
-    return true;
+    for (const engine::JsonFault& fault : faults) {
+        if (root) {
+            engine::Log::Warning("UI layout " + fault.Text());
+        } else {
+            engine::Log::Error("UI layout " + fault.Text());
+        }
+    }
+    return root.has_value();
 }
 
 const UiLayout::Part& UiLayout::Get(std::string_view name) const {

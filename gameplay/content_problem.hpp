@@ -1,16 +1,7 @@
 #pragma once
 
-#include <string>
+#include "engine/json_fault.hpp"
 
-// One fault found in a data file: which file, where inside it (a path such as
-// levels["2"][9].PointRequire, empty for the whole file) and what is wrong.
-struct ContentProblem {
-    std::string file;
-    std::string location;
-    std::string message;
-
-    // "file: location: message", or "file: message" without a location.
-    std::string Text() const {
-        return location.empty() ? file + ": " + message : file + ": " + location + ": " + message;
-    }
-};
+// One fault found in a content table: the file, the JSON pointer inside it
+// and what is wrong, in the format every data file's faults share.
+using ContentProblem = engine::JsonFault;

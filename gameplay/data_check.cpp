@@ -1,7 +1,7 @@
 #include "gameplay/data_check.hpp"
 
+#include "engine/json_reader.hpp"
 #include "gameplay/content_tables.hpp"
-#include "gameplay/json_table_reader.hpp"
 
 #include <array>
 #include <set>
@@ -65,13 +65,13 @@ private:
     }
 
     static std::string ChapterWhere(std::string_view set, int chapter) {
-        return std::string(set) + "[\"" + std::to_string(chapter) + "\"]";
+        return engine::JsonReader::Join(engine::JsonReader::Join("", set), std::to_string(chapter));
     }
 
     void CheckLevelSet(std::string_view set, const LevelData::ChapterLevels& chapters) {
         const std::string_view file = ContentTables::LEVEL_DATA_FILE;
         if (chapters.empty()) {
-            Problem(file, std::string(set), "has no chapters");
+            Problem(file, engine::JsonReader::Join("", set), "has no chapters");
             return;
         }
         // The map walks the profile's chapter number straight through 1, 2, 3, …
@@ -98,29 +98,29 @@ private:
             return;
         }
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            CheckLevel(JsonTableReader::Index(where, i), levels[i]);
+            CheckLevel(engine::JsonReader::Index(where, i), levels[i]);
         }
-        const std::string last = JsonTableReader::Index(where, levels.size() - 1);
+        const std::string last = engine::JsonReader::Index(where, levels.size() - 1);
         const LevelUnitData& boss = levels.back();
         if (boss.LevelType != LevelType::Boss_Level) {
-            Problem(file, last + ".LevelType", "the last level of a chapter must be a Boss_Level");
+            Problem(file, last + "/LevelType", "the last level of a chapter must be a Boss_Level");
         }
         if (boss.Boss == BossType::None) {
-            Problem(file, last + ".Boss", "the last level of a chapter must name its boss kind");
+            Problem(file, last + "/Boss", "the last level of a chapter must name its boss kind");
         }
         if (boss.BossHp <= 0) {
-            Problem(file, last + ".BossHp", "the boss of the chapter's last level needs positive hit points");
+            Problem(file, last + "/BossHp", "the boss of the chapter's last level needs positive hit points");
         }
         if (chapter == 1) {
             // The tutorial places exactly one diamond on the first level.
             const LevelUnitData& tutorial = levels.front();
-            const std::string first = JsonTableReader::Index(where, 0);
+            const std::string first = engine::JsonReader::Index(where, 0);
             if (tutorial.LevelType != LevelType::Normal_Level) {
-                Problem(file, first + ".LevelType",
+                Problem(file, first + "/LevelType",
                         "the tutorial level (chapter 1, level index 0) must be a Normal_Level");
             }
             if (tutorial.PointRequire != 1) {
-                Problem(file, first + ".PointRequire",
+                Problem(file, first + "/PointRequire",
                         "the tutorial level (chapter 1, level index 0) offers one diamond and must require 1 "
                         "point");
             }
@@ -129,37 +129,38 @@ private:
 
     void Positive(const std::string& where, std::string_view field, double value) {
         if (!(value > 0.0)) {
-            Problem(ContentTables::LEVEL_DATA_FILE, JsonTableReader::Join(where, field), "must be positive");
+            Problem(ContentTables::LEVEL_DATA_FILE, engine::JsonReader::Join(where, field),
+                    "must be positive");
         }
     }
 
     void CheckLevel(const std::string& where, const LevelUnitData& row) {
         const std::string_view file = ContentTables::LEVEL_DATA_FILE;
         if (row.LevelType == LevelType::None) {
-            Problem(file, where + ".LevelType", "must be Normal_Level or Boss_Level");
+            Problem(file, where + "/LevelType", "must be Normal_Level or Boss_Level");
         }
         if (row.PointRequire < 1) {
-            Problem(file, where + ".PointRequire", "must be at least 1");
+            Problem(file, where + "/PointRequire", "must be at least 1");
         }
         Positive(where, "PointInterval", row.PointInterval);
         Positive(where, "PointDuration", row.PointDuration);
         Positive(where, "TrapInterval", row.TrapInterval);
         Positive(where, "LimitTime", row.LimitTime);
         if (row.MaxTrap < 0) {
-            Problem(file, where + ".MaxTrap", "must not be negative");
+            Problem(file, where + "/MaxTrap", "must not be negative");
         }
         const std::array<int, TRAP_KINDS> rates{row.Gorlo_rate, row.Gorlina_rate, row.Krompa_rate,
                                                 row.SkreeBird_rate, row.Zindle_rate};
         for (std::size_t k = 0; k < TRAP_KINDS; ++k) {
             if (rates[k] < 0) {
-                Problem(file, where + "." + std::string(ToString(static_cast<TrapType>(k + 1))) + "_rate",
+                Problem(file, where + "/" + std::string(ToString(static_cast<TrapType>(k + 1))) + "_rate",
                         "must not be negative");
             }
         }
         if (Loaded(ContentTables::SPRITE_COLLECTION_FILE)) {
             const std::size_t backgrounds = tables.spriteCollection.levelBg.size();
             if (row.Bg < 0 || static_cast<std::size_t>(row.Bg) >= backgrounds) {
-                Problem(file, where + ".Bg",
+                Problem(file, where + "/Bg",
                         "no such background: sprite_collection.json levelBg has " +
                             std::to_string(backgrounds) + " entries");
             }
@@ -189,7 +190,7 @@ private:
                         " but no trap kind can be drawn: give a kind with a positive Max in trap_data.json a "
                         "positive rate");
         } else if (row.MaxTrap > drawableMax) {
-            Problem(file, where + ".MaxTrap",
+            Problem(file, where + "/MaxTrap",
                     "is " + std::to_string(row.MaxTrap) + " but the trap kinds this level draws allow only " +
                         std::to_string(drawableMax) + " at once (the sum of their Max)");
         }
@@ -226,18 +227,18 @@ private:
         const std::string_view file = ContentTables::BOSS_DATA_FILE;
         const std::vector<RawBoss>& rows = tables.bossData.bossData.rawBosss;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::string where = JsonTableReader::Index("bossData.rawBosss", i);
+            const std::string where = engine::JsonReader::Index("/bossData/rawBosss", i);
             if (rows[i].Boss == BossType::None) {
-                Problem(file, where + ".Boss", "must name a boss kind");
+                Problem(file, where + "/Boss", "must name a boss kind");
             }
             if (rows[i].HP <= 0) {
-                Problem(file, where + ".HP", "must be positive");
+                Problem(file, where + "/HP", "must be positive");
             }
         }
         if (Loaded(ContentTables::LEVEL_DATA_FILE)) {
             const std::size_t chapters = tables.levelData.levels.size();
             if (rows.size() < chapters) {
-                Problem(file, "bossData.rawBosss",
+                Problem(file, "/bossData/rawBosss",
                         "has " + std::to_string(rows.size()) + " rows but there are " +
                             std::to_string(chapters) + " chapters (row i belongs to chapter i + 1)");
             }
@@ -257,19 +258,21 @@ private:
             }
             const LevelUnitData& last = levels.back();
             const RawBoss& boss = rows[static_cast<std::size_t>(chapter) - 1];
-            const std::string where = JsonTableReader::Index("bossData.rawBosss", static_cast<std::size_t>(chapter) - 1);
+            const std::string where =
+                engine::JsonReader::Index("/bossData/rawBosss", static_cast<std::size_t>(chapter) - 1);
             const std::string level =
-                "levels[\"" + std::to_string(chapter) + "\"][" + std::to_string(levels.size() - 1) + "]";
+                "/levels/" + std::to_string(chapter) + "/" + std::to_string(levels.size() - 1);
             if (boss.Boss != last.Boss) {
-                Problem(file, where + ".Boss",
-                        "is " + std::string(ToString(boss.Boss)) + " but " + std::string(ContentTables::LEVEL_DATA_FILE) +
-                            " " + level + ".Boss is " + std::string(ToString(last.Boss)));
+                Problem(file, where + "/Boss",
+                        "is " + std::string(ToString(boss.Boss)) + " but " +
+                            std::string(ContentTables::LEVEL_DATA_FILE) + " " + level + "/Boss is " +
+                            std::string(ToString(last.Boss)));
             }
             if (boss.HP != last.BossHp) {
-                Problem(file, where + ".HP",
-                        "is " + std::to_string(boss.HP) + " but " + std::string(ContentTables::LEVEL_DATA_FILE) + " " +
-                            level + ".BossHp is " + std::to_string(last.BossHp) + " (chapter " +
-                            std::to_string(chapter) + ")");
+                Problem(file, where + "/HP",
+                        "is " + std::to_string(boss.HP) + " but " +
+                            std::string(ContentTables::LEVEL_DATA_FILE) + " " + level + "/BossHp is " +
+                            std::to_string(last.BossHp) + " (chapter " + std::to_string(chapter) + ")");
             }
         }
     }
@@ -278,26 +281,26 @@ private:
         const std::string_view file = ContentTables::TRAP_DATA_FILE;
         const std::vector<TrapRaw>& rows = tables.trapData.rawData.trapRaws;
         if (rows.size() != TRAP_KINDS) {
-            Problem(file, "rawData.trapRaws",
+            Problem(file, "/rawData/trapRaws",
                     "must have exactly 5 rows (Gorlo, Gorlina, Krompa, SkreeBird, Zindle), has " +
                         std::to_string(rows.size()));
         }
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::string where = JsonTableReader::Index("rawData.trapRaws", i);
+            const std::string where = engine::JsonReader::Index("/rawData/trapRaws", i);
             if (i < TRAP_KINDS) {
                 const auto expected = static_cast<TrapType>(i + 1);
                 if (rows[i].type != expected) {
-                    Problem(file, where + ".type",
+                    Problem(file, where + "/type",
                             "is " + std::string(ToString(rows[i].type)) + " but row " + std::to_string(i) +
                                 " must be " + std::string(ToString(expected)) +
                                 " (the spawner pairs row i with the level's i-th rate)");
                 }
             }
             if (rows[i].Max < 0) {
-                Problem(file, where + ".Max", "must not be negative");
+                Problem(file, where + "/Max", "must not be negative");
             }
             if (!(rows[i].Duration > 0.0f)) {
-                Problem(file, where + ".Duration", "must be positive");
+                Problem(file, where + "/Duration", "must be positive");
             }
         }
     }
@@ -306,16 +309,16 @@ private:
         const std::string_view file = ContentTables::RAW_SKIN_DATA_FILE;
         const std::vector<RawSkin>& rows = tables.rawSkinData.rawSkins;
         if (rows.size() != static_cast<std::size_t>(IMPOSTER_SKIN_TYPE_COUNT)) {
-            Problem(file, "rawSkins",
+            Problem(file, "/rawSkins",
                     "must have one row per skin (" + std::to_string(IMPOSTER_SKIN_TYPE_COUNT) + "), has " +
                         std::to_string(rows.size()));
         }
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::string where = JsonTableReader::Index("rawSkins", i);
+            const std::string where = engine::JsonReader::Index("/rawSkins", i);
             if (static_cast<std::size_t>(rows[i].SkinType) != i) {
                 const auto expected = static_cast<ImposterSkinType>(i);
                 const std::string_view expectedName = ToString(expected);
-                Problem(file, where + ".SkinType",
+                Problem(file, where + "/SkinType",
                         "is " + std::string(ToString(rows[i].SkinType)) + " but row " + std::to_string(i) +
                             " must be " +
                             (expectedName.empty() ? std::string("skin ") + std::to_string(i)
@@ -323,13 +326,13 @@ private:
                             " (row index = skin type)");
             }
             if (rows[i].BuyMethod != BuyMethodType::Free && rows[i].Cost <= 0) {
-                Problem(file, where + ".Cost",
+                Problem(file, where + "/Cost",
                         "must be positive for a skin bought with coins or advertisements");
             }
         }
         // A fresh install wears skin 0, so that skin has to be owned from the start.
         if (!rows.empty() && rows.front().BuyMethod != BuyMethodType::Free) {
-            Problem(file, "rawSkins[0].BuyMethod", "skin 0 is worn on a fresh install and must be Free");
+            Problem(file, "/rawSkins/0/BuyMethod", "skin 0 is worn on a fresh install and must be Free");
         }
     }
 
@@ -337,19 +340,19 @@ private:
         const std::string_view file = ContentTables::LEVEL_REWARD_DATA_FILE;
         const std::vector<RawStageProgressReward>& rows = tables.levelRewardData.progressRewards;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::string where = JsonTableReader::Index("progressRewards", i);
+            const std::string where = engine::JsonReader::Index("/progressRewards", i);
             if (rows[i].Id != static_cast<int>(i) + 1) {
-                Problem(file, where + ".Id",
+                Problem(file, where + "/Id",
                         "is " + std::to_string(rows[i].Id) + " but must be " + std::to_string(i + 1) +
                             " (ids run 1, 2, 3, … in list order)");
             }
             if (!ParseEnum<ImposterSkinType>(rows[i].SkinName).has_value()) {
-                Problem(file, where + ".SkinName",
+                Problem(file, where + "/SkinName",
                         "\"" + rows[i].SkinName +
                             "\" is not a skin name (written exactly as the ImposterSkinType value)");
             }
             if (rows[i].StageQty <= 0) {
-                Problem(file, where + ".StageQty", "must be positive");
+                Problem(file, where + "/StageQty", "must be positive");
             }
         }
     }
@@ -357,20 +360,21 @@ private:
     void NamedList(std::string_view file, std::string_view field, const std::vector<std::string>& list,
                    std::size_t needed, const std::string& why) {
         if (list.size() < needed) {
-            Problem(file, std::string(field),
+            Problem(file, engine::JsonReader::Join("", field),
                     "has " + std::to_string(list.size()) + " entries but needs at least " +
                         std::to_string(needed) + " " + why);
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i].empty()) {
-                Problem(file, JsonTableReader::Index(std::string(field), i), "must not be empty");
+                Problem(file, engine::JsonReader::Index(engine::JsonReader::Join("", field), i),
+                        "must not be empty");
             }
         }
     }
 
     void Named(std::string_view file, std::string_view field, const std::string& name) {
         if (name.empty()) {
-            Problem(file, std::string(field), "must not be empty");
+            Problem(file, engine::JsonReader::Join("", field), "must not be empty");
         }
     }
 

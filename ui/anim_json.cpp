@@ -2,6 +2,8 @@
 
 #include "ui/anim_data.hpp"
 
+#include "engine/json_reader.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -14,12 +16,15 @@ namespace {
 
 using nlohmann::json;
 
-// Reads the members of one JSON object into fields, noting every problem
-// under a dotted location ("data.move.duration").
+using engine::JsonReader;
+constexpr JsonReader::Need OPTIONAL = JsonReader::Need::Optional;
+
+// Reads the optional members of one JSON object (at the JSON pointer
+// `where`) through the engine's reader; an absent member keeps its default.
 class FieldReader final {
 public:
-    FieldReader(const json& object, std::string where, std::vector<std::string>& problems)
-        : object_(object), where_(std::move(where)), problems_(problems) {}
+    FieldReader(const json& object, std::string where, JsonReader& reader)
+        : object_(object), where_(std::move(where)), reader_(reader) {}
 
     const json* Member(std::string_view field) const {
         if (!object_.is_object()) {
@@ -30,56 +35,16 @@ public:
     }
 
     void Bool(std::string_view field, bool& out) const {
-        if (const json* v = Member(field)) {
-            if (v->is_boolean()) {
-                out = v->get<bool>();
-            } else {
-                Problem(field, "expected true or false");
-            }
-        }
+        reader_.Bool(object_, where_, field, out, OPTIONAL);
     }
-
     void Float(std::string_view field, float& out) const {
-        if (const json* v = Member(field)) {
-            if (v->is_number()) {
-                out = v->get<float>();
-            } else {
-                Problem(field, "expected a number");
-            }
-        }
+        reader_.Float(object_, where_, field, out, OPTIONAL);
     }
-
-    void Int(std::string_view field, int& out) const {
-        if (const json* v = Member(field)) {
-            if (v->is_number_integer()) {
-                out = v->get<int>();
-            } else {
-                Problem(field, "expected an integer");
-            }
-        }
-    }
-
     void String(std::string_view field, std::string& out) const {
-        if (const json* v = Member(field)) {
-            if (v->is_string()) {
-                out = v->get<std::string>();
-            } else {
-                Problem(field, "expected a string");
-            }
-        }
+        reader_.String(object_, where_, field, out, OPTIONAL);
     }
-
     void Vector(std::string_view field, engine::Vector3& out) const {
-        const json* v = Member(field);
-        if (!v) {
-            return;
-        }
-        if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
-            !(*v)[2].is_number()) {
-            Problem(field, "expected an array of three numbers");
-            return;
-        }
-        out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+        reader_.Vector(object_, where_, field, out, OPTIONAL);
     }
 
     // An enumeration by name (one of `names`, indexed by value) or number
@@ -90,13 +55,7 @@ public:
         if (!v) {
             return;
         }
-        if (v->is_number_integer()) {
-            const auto n = v->get<int64_t>();
-            if (n >= 0 && n < static_cast<int64_t>(N)) {
-                out = static_cast<E>(n);
-                return;
-            }
-        } else if (v->is_string()) {
+        if (v->is_string()) {
             const auto& text = v->get_ref<const std::string&>();
             for (std::size_t i = 0; i < N; ++i) {
                 if (names[i] == text) {
@@ -104,8 +63,15 @@ public:
                     return;
                 }
             }
+        } else if (v->is_number()) {
+            int n = 0;
+            if (reader_.ReadInt(*v, Join(field), n,
+                                JsonReader::IntRange::Between(0, static_cast<int>(N) - 1))) {
+                out = static_cast<E>(n);
+            }
+            return;
         }
-        Problem(field, "not a value of the enumeration: " + v->dump());
+        reader_.Expected(Join(field), "a value name of the enumeration or its number", *v);
     }
 
     void EaseField(std::string_view field, engine::Ease& out) const {
@@ -113,23 +79,24 @@ public:
         if (!v) {
             return;
         }
-        if (v->is_number_integer()) {
-            const auto n = v->get<int64_t>();
-            if (n >= 1 && n <= static_cast<int64_t>(engine::Ease::InOutFlash)) {
-                out = static_cast<engine::Ease>(n);
-                return;
-            }
-        } else if (v->is_string()) {
+        constexpr int LAST = static_cast<int>(engine::Ease::InOutFlash);
+        if (v->is_string()) {
             const auto& text = v->get_ref<const std::string&>();
-            for (int i = 1; i <= static_cast<int>(engine::Ease::InOutFlash); ++i) {
+            for (int i = 1; i <= LAST; ++i) {
                 const auto e = static_cast<engine::Ease>(i);
                 if (engine::Easing::Name(e) == text) {
                     out = e;
                     return;
                 }
             }
+        } else if (v->is_number()) {
+            int n = 0;
+            if (reader_.ReadInt(*v, Join(field), n, JsonReader::IntRange::Between(1, LAST))) {
+                out = static_cast<engine::Ease>(n);
+            }
+            return;
         }
-        Problem(field, "not an ease: " + v->dump());
+        reader_.Expected(Join(field), "an ease name or number", *v);
     }
 
     void Curve(std::string_view field, engine::AnimationCurve& out) const {
@@ -138,44 +105,38 @@ public:
             return;
         }
         if (!v->is_object()) {
-            Problem(field, "expected an object with \"keys\"");
+            reader_.Expected(Join(field), "an object with \"keys\"", *v);
             return;
         }
-        FieldReader curve(*v, Join(field), problems_);
+        FieldReader curve(*v, Join(field), reader_);
         static constexpr std::array<std::string_view, 2> MODES{"Linear", "Cubic"};
         auto mode = engine::AnimationCurve::Interpolation::Cubic;
         curve.Enum("interpolation", MODES, mode);
         std::vector<engine::Keyframe> keys;
-        if (const json* list = curve.Member("keys")) {
-            if (!list->is_array()) {
-                curve.Problem("keys", "expected an array");
-            } else {
-                for (std::size_t i = 0; i < list->size(); ++i) {
-                    FieldReader key((*list)[i], curve.Join("keys") + "[" + std::to_string(i) + "]", problems_);
-                    engine::Keyframe k;
-                    key.Float("time", k.time);
-                    key.Float("value", k.value);
-                    key.Float("inTangent", k.inTangent);
-                    key.Float("outTangent", k.outTangent);
-                    keys.push_back(k);
+        if (const json* list = reader_.Array(*v, curve.where_, "keys", OPTIONAL)) {
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const std::string at = JsonReader::Index(curve.Join("keys"), i);
+                if (!(*list)[i].is_object()) {
+                    reader_.Expected(at, "a key object", (*list)[i]);
                 }
+                FieldReader key((*list)[i], at, reader_);
+                engine::Keyframe k;
+                key.Float("time", k.time);
+                key.Float("value", k.value);
+                key.Float("inTangent", k.inTangent);
+                key.Float("outTangent", k.outTangent);
+                keys.push_back(k);
             }
         }
         out = engine::AnimationCurve(std::move(keys), mode);
     }
 
-    void Problem(std::string_view field, const std::string& message) const {
-        problems_.push_back(Join(field) + ": " + message);
-    }
-
-    std::string Join(std::string_view field) const {
-        return where_.empty() ? std::string(field) : where_ + "." + std::string(field);
-    }
+    std::string Join(std::string_view field) const { return JsonReader::Join(where_, field); }
 
 private:
     const json& object_;
     std::string where_;
-    std::vector<std::string>& problems_;
+    JsonReader& reader_;
 };
 
 constexpr std::array<std::string_view, 3> ANIMATION_TYPES{"In", "Out", "State"};
@@ -239,53 +200,51 @@ json WriteTiming(const Record& record) {
 
 } // namespace
 
-void AnimJson::ReadAnim(const json& data, Anim& anim, std::vector<std::string>& problems) {
-    FieldReader root(data, "data", problems);
+void AnimJson::ReadAnim(const json& data, const std::string& where, Anim& anim, JsonReader& reader) {
     if (!data.is_object()) {
-        problems.push_back("data: expected an object");
+        reader.Expected(where, "an object", data);
         return;
     }
+    FieldReader root(data, where, reader);
     AnimationType type = anim.animationType;
     root.Enum("animationType", ANIMATION_TYPES, type);
     // The four motions always carry their owner's type.
     anim = Anim(type);
 
-    if (const json* v = root.Member("move")) {
-        FieldReader r(*v, root.Join("move"), problems);
+    if (const json* v = reader.Object(data, where, "move", OPTIONAL)) {
+        FieldReader r(*v, root.Join("move"), reader);
         ReadTiming(r, anim.move);
         r.Enum("moveDirection", MOVE_DIRECTIONS, anim.move.moveDirection);
         r.Vector("customPosition", anim.move.customPosition);
     }
-    if (const json* v = root.Member("rotate")) {
-        FieldReader r(*v, root.Join("rotate"), problems);
+    if (const json* v = reader.Object(data, where, "rotate", OPTIONAL)) {
+        FieldReader r(*v, root.Join("rotate"), reader);
         ReadTiming(r, anim.rotate);
         r.Vector("rotation", anim.rotate.rotation);
         r.Enum("rotateMode", ROTATE_MODES, anim.rotate.rotateMode);
     }
-    if (const json* v = root.Member("scale")) {
-        FieldReader r(*v, root.Join("scale"), problems);
+    if (const json* v = reader.Object(data, where, "scale", OPTIONAL)) {
+        FieldReader r(*v, root.Join("scale"), reader);
         ReadTiming(r, anim.scale);
         r.Vector("scale", anim.scale.scale);
     }
-    if (const json* v = root.Member("fade")) {
-        FieldReader r(*v, root.Join("fade"), problems);
+    if (const json* v = reader.Object(data, where, "fade", OPTIONAL)) {
+        FieldReader r(*v, root.Join("fade"), reader);
         ReadTiming(r, anim.fade);
         r.Float("alpha", anim.fade.alpha);
     }
 }
 
-bool AnimJson::ReadAnimData(const json& root, AnimData& out, std::vector<std::string>& problems) {
+bool AnimJson::ReadAnimData(const json& root, AnimData& out, JsonReader& reader) {
     if (!root.is_object()) {
-        problems.push_back("expected an object at the top");
+        reader.Expected("", "an object at the top of the file", root);
         return false;
     }
-    FieldReader r(root, "", problems);
+    FieldReader r(root, "", reader);
     r.String("presetCategory", out.presetCategory);
     r.String("presetName", out.presetName);
-    if (const json* data = r.Member("data")) {
-        ReadAnim(*data, out.data, problems);
-    } else {
-        problems.push_back("data: missing");
+    if (const json* data = reader.Member(root, "", "data", JsonReader::Need::Required, "an object")) {
+        ReadAnim(*data, "/data", out.data, reader);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "ui/anim_json.hpp"
 #include "ui/ui_animator_util.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -48,7 +49,9 @@ int AnimPresetLoader::LoadFolder(std::string_view relativeFolder) {
         }
         std::ostringstream text;
         text << in.rdbuf();
-        if (LoadText(text.str(), file.string())) {
+        // Named as under the data folder, like every other data file.
+        const fs::path named = file.lexically_relative(engine::Resources::DataDirectory());
+        if (LoadText(text.str(), named.empty() ? file.string() : named.generic_string())) {
             ++loaded;
         }
     }
@@ -56,16 +59,19 @@ int AnimPresetLoader::LoadFolder(std::string_view relativeFolder) {
 }
 
 bool AnimPresetLoader::LoadText(std::string_view text, std::string_view source) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        engine::Log::Error("Animation preset " + std::string(source) + " is not valid JSON");
+    std::vector<engine::JsonFault> faults;
+    engine::JsonReader reader(std::string(source), faults);
+    const std::optional<nlohmann::json> root = reader.Parse(text, false);
+    if (!root) {
+        for (const engine::JsonFault& fault : faults) {
+            engine::Log::Error("Animation preset " + fault.Text());
+        }
         return false;
     }
     auto preset = std::make_shared<AnimData>();
-    std::vector<std::string> problems;
-    const bool read = AnimJson::ReadAnimData(root, *preset, problems);
-    for (const std::string& p : problems) {
-        engine::Log::Warning("Animation preset " + std::string(source) + ": " + p);
+    const bool read = AnimJson::ReadAnimData(*root, *preset, reader);
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Warning("Animation preset " + fault.Text());
     }
     if (!read) {
         engine::Log::Error("Animation preset " + std::string(source) + " is not a preset");

@@ -1,5 +1,6 @@
 #include "engine/ui/sprites.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -7,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,69 +19,71 @@ std::map<std::string, Sprite, std::less<>>& Registry() {
     return sprites;
 }
 
-bool Num(const nlohmann::json& j, float& out) {
-    if (!j.is_number()) {
+// [a, b, …] of exactly `n` numbers into `out`, by the reader's number rule.
+bool Numbers(JsonReader& reader, const nlohmann::json& object, const std::string& where, const char* key,
+             std::size_t n, const char* what, float* const* out) {
+    const nlohmann::json* list = reader.Member(object, where, key, JsonReader::Need::Optional, what);
+    if (list == nullptr) {
+        return true;
+    }
+    const std::string at = JsonReader::Join(where, key);
+    if (!list->is_array() || list->size() != n) {
+        reader.Expected(at, what, *list);
         return false;
     }
-    out = j.get<float>();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!reader.ReadFloat((*list)[i], JsonReader::Index(at, i), *out[i])) {
+            return false;
+        }
+    }
     return true;
 }
 
 } // namespace
 
 size_t Sprites::LoadFromJson(std::string_view json, std::string_view sourceName) {
-    const std::string where(sourceName);
-    nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error(where + " is not a JSON object; no sprites were read");
+    std::vector<JsonFault> faults;
+    JsonReader reader(std::string(sourceName), faults);
+    const std::optional<nlohmann::json> root = reader.Parse(json);
+    if (!root) {
+        for (const JsonFault& fault : faults) {
+            Log::Error(fault.Text() + "; no sprites were read");
+        }
         return 0;
     }
+    const JsonReader::NumberRange positive = JsonReader::NumberRange::Positive();
     size_t count = 0;
-    for (auto it = root.begin(); it != root.end(); ++it) {
+    for (auto it = root->begin(); it != root->end(); ++it) {
         const std::string& name = it.key();
         const nlohmann::json& e = it.value();
-        auto bad = [&](const char* why) {
-            Log::Warning(where + ": sprite '" + name + "' is skipped: " + why);
-        };
+        const std::string where = JsonReader::Join("", name);
+        faults.clear();
         Sprite s;
         s.name = name;
-        if (!e.is_object() || !e.contains("w") || !e.contains("h") || !Num(e["w"], s.size.x) ||
-            !Num(e["h"], s.size.y)) {
-            bad("it needs \"w\" and \"h\" in pixels");
-            continue;
-        }
-        if (s.size.x <= 0.0f || s.size.y <= 0.0f) {
-            bad("its size must be above 0");
-            continue;
-        }
-        s.pivot = s.size * 0.5f;
-        if (auto p = e.find("pivot"); p != e.end()) {
-            if (!p->is_array() || p->size() != 2 || !Num((*p)[0], s.pivot.x) || !Num((*p)[1], s.pivot.y)) {
-                bad("\"pivot\" must be [x, y]");
-                continue;
-            }
-        }
-        if (auto b = e.find("border"); b != e.end()) {
-            if (!b->is_array() || b->size() != 4 || !Num((*b)[0], s.borderLeft) ||
-                !Num((*b)[1], s.borderBottom) || !Num((*b)[2], s.borderRight) || !Num((*b)[3], s.borderTop)) {
-                bad("\"border\" must be [left, bottom, right, top]");
-                continue;
-            }
-        }
-        if (auto f = e.find("file"); f != e.end()) {
-            if (!f->is_string()) {
-                bad("\"file\" must be a path");
-                continue;
-            }
-            s.file = f->get<std::string>();
+        s.file = "art/" + name + ".svg";
+        if (!e.is_object()) {
+            reader.Expected(where, "a sprite object with \"w\" and \"h\"", e);
         } else {
-            s.file = "art/" + name + ".svg";
-        }
-        if (auto ppu = e.find("pixelsPerUnit"); ppu != e.end()) {
-            if (!Num(*ppu, s.pixelsPerUnit) || s.pixelsPerUnit <= 0.0f) {
-                bad("\"pixelsPerUnit\" must be above 0");
-                continue;
+            // Both sizes are read, so both faults show at once.
+            const bool wide = reader.Float(e, where, "w", s.size.x, JsonReader::Need::Required, positive);
+            const bool high = reader.Float(e, where, "h", s.size.y, JsonReader::Need::Required, positive);
+            const bool sized = wide && high;
+            s.pivot = s.size * 0.5f;
+            float* pivot[] = {&s.pivot.x, &s.pivot.y};
+            float* border[] = {&s.borderLeft, &s.borderBottom, &s.borderRight, &s.borderTop};
+            if (sized) {
+                Numbers(reader, e, where, "pivot", 2, "[x, y] (two numbers)", pivot);
+                Numbers(reader, e, where, "border", 4, "[left, bottom, right, top] (four numbers)", border);
+                reader.String(e, where, "file", s.file, JsonReader::Need::Optional);
+                reader.Float(e, where, "pixelsPerUnit", s.pixelsPerUnit, JsonReader::Need::Optional, positive);
             }
+        }
+        // A sprite with any bad field would draw wrongly: it is left out.
+        if (!faults.empty()) {
+            for (const JsonFault& fault : faults) {
+                Log::Warning(fault.Text() + "; sprite '" + name + "' is skipped");
+            }
+            continue;
         }
         Register(std::move(s));
         ++count;

@@ -2,6 +2,7 @@
 
 #include "services/ads/ad_manager.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -13,58 +14,30 @@ namespace {
 
 using nlohmann::json;
 
-// Reads optional members of one JSON object, remembering the first fault.
+using engine::JsonReader;
+constexpr JsonReader::Need OPTIONAL = JsonReader::Need::Optional;
+
+// Reads optional members of one JSON object (at the JSON pointer `path`)
+// through the engine's reader.
 class Reader {
 public:
-    Reader(const json& object, std::string path, std::string& error)
-        : object_(object), path_(std::move(path)), error_(error) {}
-
-    bool Ok() const { return error_.empty(); }
+    Reader(const json& object, std::string path, JsonReader& reader)
+        : object_(object), path_(std::move(path)), reader_(reader) {}
 
     const json* Member(const char* name) const {
         auto it = object_.find(name);
         return it == object_.end() ? nullptr : &*it;
     }
 
-    void Bool(const char* name, bool& out) {
-        if (const json* v = Member(name)) {
-            v->is_boolean() ? void(out = v->get<bool>()) : Fail(name, "a boolean");
-        }
-    }
-    void Float(const char* name, float& out) {
-        if (const json* v = Member(name)) {
-            v->is_number() ? void(out = v->get<float>()) : Fail(name, "a number");
-        }
-    }
+    void Bool(const char* name, bool& out) { reader_.Bool(object_, path_, name, out, OPTIONAL); }
+    void Float(const char* name, float& out) { reader_.Float(object_, path_, name, out, OPTIONAL); }
     // A share from 0 to 1.
     void Rate(const char* name, float& out) {
-        if (const json* v = Member(name)) {
-            if (v->is_number() && v->get<double>() >= 0.0 && v->get<double>() <= 1.0) {
-                out = v->get<float>();
-            } else {
-                Fail(name, "a number from 0 to 1");
-            }
-        }
+        reader_.Float(object_, path_, name, out, OPTIONAL, JsonReader::NumberRange::Between(0.0, 1.0));
     }
-    void Double(const char* name, double& out) {
-        if (const json* v = Member(name)) {
-            v->is_number() ? void(out = v->get<double>()) : Fail(name, "a number");
-        }
-    }
-    void Int(const char* name, int32_t& out) {
-        if (const json* v = Member(name)) {
-            if (v->is_number_integer() && v->get<int64_t>() >= INT32_MIN && v->get<int64_t>() <= INT32_MAX) {
-                out = v->get<int32_t>();
-            } else {
-                Fail(name, "a 32-bit integer");
-            }
-        }
-    }
-    void String(const char* name, std::string& out) {
-        if (const json* v = Member(name)) {
-            v->is_string() ? void(out = v->get<std::string>()) : Fail(name, "a string");
-        }
-    }
+    void Double(const char* name, double& out) { reader_.Double(object_, path_, name, out, OPTIONAL); }
+    void Int(const char* name, int32_t& out) { reader_.Int(object_, path_, name, out, OPTIONAL); }
+    void String(const char* name, std::string& out) { reader_.String(object_, path_, name, out, OPTIONAL); }
     void Color(const char* name, engine::Color& out) {
         if (const json* v = Member(name)) {
             engine::Color c;
@@ -76,15 +49,15 @@ public:
         }
     }
     void Fail(const char* name, const char* expected) {
-        if (error_.empty()) {
-            error_ = path_ + "." + name + " is not " + expected;
-        }
+        const json* v = Member(name);
+        reader_.Expected(JsonReader::Join(path_, name), expected, v != nullptr ? *v : json());
     }
+    std::string Path(const char* name) const { return JsonReader::Join(path_, name); }
 
 private:
     const json& object_;
     std::string path_;
-    std::string& error_;
+    JsonReader& reader_;
 };
 
 bool AdsTypeFromName(const std::string& name, AdsType& out) {
@@ -98,46 +71,64 @@ bool AdsTypeFromName(const std::string& name, AdsType& out) {
     return false;
 }
 
-bool ReadUnitIds(const json& object, const std::string& path, IAdsModule::UnitIds& out, std::string& error) {
+bool ReadUnitIds(const json& object, const std::string& path, IAdsModule::UnitIds& out, JsonReader& reader) {
     if (!object.is_object()) {
-        error = path + " is not an object";
+        reader.Expected(path, "an object", object);
         return false;
     }
     IAdsModule::UnitIds ids;
-    for (const auto& [name, value] : object.items()) {
+    bool ok = true;
+    for (auto it = object.begin(); it != object.end(); ++it) {
         AdsType type{};
-        if (!AdsTypeFromName(name, type)) {
-            error = path + "." + name + " is not an advertisement kind";
-            return false;
+        if (!AdsTypeFromName(it.key(), type)) {
+            reader.Fault(
+                JsonReader::Join(path, it.key()),
+                "unknown field (expected an advertisement kind: Banner, Interstitial, Rewarded, AppOpen "
+                "or MRec)");
+            ok = false;
+            continue;
         }
-        if (!value.is_string()) {
-            error = path + "." + name + " is not a string";
-            return false;
+        std::string id;
+        if (reader.ReadString(*it, JsonReader::Join(path, it.key()), id)) {
+            ids[type] = std::move(id);
+        } else {
+            ok = false;
         }
-        ids[type] = value.get<std::string>();
     }
-    out = std::move(ids);
-    return true;
+    if (ok) {
+        out = std::move(ids);
+    }
+    return ok;
 }
 
 } // namespace
 
 bool AdsSettings::FromJson(const json& document, AdsSettings& out, std::string& error) {
-    error.clear();
+    std::vector<engine::JsonFault> faults;
+    const bool ok = FromJson(document, out, faults);
+    error = faults.empty() ? std::string() : faults.front().Text();
+    return ok;
+}
+
+bool AdsSettings::FromJson(const json& document, AdsSettings& out, std::vector<engine::JsonFault>& faults,
+                           std::string_view file) {
+    const std::size_t faultsBefore = faults.size();
+    JsonReader reader(std::string(file), faults);
     if (!document.is_object()) {
-        error = "the document is not an object";
+        reader.Expected("", "an object at the top of the file", document);
         return false;
     }
     AdsSettings s;
-    Reader top(document, "ads", error);
+    Reader top(document, "", reader);
     top.Bool("isFakeAds", s.isFakeAds);
 
-    if (const json* net = top.Member("adsNetworkConfig"); net && top.Ok()) {
+    if (const json* net = top.Member("adsNetworkConfig"); net) {
         if (!net->is_object()) {
             top.Fail("adsNetworkConfig", "an object");
         } else {
             std::string module = "ApplovinMax";
-            Reader r(*net, "ads.adsNetworkConfig", error);
+            const std::string netPath = top.Path("adsNetworkConfig");
+            Reader r(*net, netPath, reader);
             r.String("adsModule", module);
             if (module == "ApplovinMax") {
                 s.adsNetworkConfig.adsModule = AdsModuleType::ApplovinMax;
@@ -146,23 +137,19 @@ bool AdsSettings::FromJson(const json& document, AdsSettings& out, std::string& 
             } else {
                 r.Fail("adsModule", "ApplovinMax or YodoAds");
             }
-            if (const json* extras = r.Member("extras"); extras && r.Ok()) {
-                if (!extras->is_array() || !std::all_of(extras->begin(), extras->end(),
-                                                        [](const json& e) { return e.is_string(); })) {
-                    r.Fail("extras", "a list of strings");
-                } else {
-                    s.adsNetworkConfig.extras = extras->get<std::vector<std::string>>();
-                }
+            std::vector<std::string> extras;
+            if (reader.StringList(*net, netPath, "extras", extras, OPTIONAL)) {
+                s.adsNetworkConfig.extras = std::move(extras);
             }
         }
     }
 
-    if (const json* cfg = top.Member("adsConfig"); cfg && top.Ok()) {
+    if (const json* cfg = top.Member("adsConfig"); cfg) {
         if (!cfg->is_object()) {
             top.Fail("adsConfig", "an object");
         } else {
             AdsConfig& c = s.adsConfig;
-            Reader r(*cfg, "ads.adsConfig", error);
+            Reader r(*cfg, top.Path("adsConfig"), reader);
             r.Bool("isTestAds", c.isTestAds);
             r.Float("checkLoadAdsInterval", c.checkLoadAdsInterval);
             r.Bool("shouldShowBanner", c.shouldShowBanner);
@@ -188,19 +175,19 @@ bool AdsSettings::FromJson(const json& document, AdsSettings& out, std::string& 
         }
     }
 
-    if (const json* ids = top.Member("AndroidUnitId"); ids && top.Ok()) {
-        ReadUnitIds(*ids, "ads.AndroidUnitId", s.AndroidUnitId, error);
+    if (const json* ids = top.Member("AndroidUnitId"); ids) {
+        ReadUnitIds(*ids, top.Path("AndroidUnitId"), s.AndroidUnitId, reader);
     }
-    if (const json* ids = top.Member("IOSUnitId"); ids && top.Ok()) {
-        ReadUnitIds(*ids, "ads.IOSUnitId", s.IOSUnitId, error);
+    if (const json* ids = top.Member("IOSUnitId"); ids) {
+        ReadUnitIds(*ids, top.Path("IOSUnitId"), s.IOSUnitId, reader);
     }
 
-    if (const json* sim = top.Member("simulatedNetwork"); sim && top.Ok()) {
+    if (const json* sim = top.Member("simulatedNetwork"); sim) {
         if (!sim->is_object()) {
             top.Fail("simulatedNetwork", "an object");
         } else {
             SimulatedNetworkSettings& n = s.simulatedNetwork;
-            Reader r(*sim, "ads.simulatedNetwork", error);
+            Reader r(*sim, top.Path("simulatedNetwork"), reader);
             r.Float("initDelaySeconds", n.initDelaySeconds);
             r.Float("loadDelaySeconds", n.loadDelaySeconds);
             r.Float("interstitialSeconds", n.interstitialSeconds);
@@ -218,7 +205,7 @@ bool AdsSettings::FromJson(const json& document, AdsSettings& out, std::string& 
         }
     }
 
-    if (!error.empty()) {
+    if (faults.size() != faultsBefore) {
         return false;
     }
     out = std::move(s);
@@ -231,14 +218,15 @@ AdsSettings AdsSettings::Load(std::string_view relativePath) {
     if (!text) {
         return settings;
     }
-    const json document = json::parse(*text, nullptr, false);
-    std::string error;
-    if (document.is_discarded()) {
-        error = "not valid JSON";
-    } else if (FromJson(document, settings, error)) {
+    std::vector<engine::JsonFault> faults;
+    const std::optional<json> document = JsonReader(std::string(relativePath), faults).Parse(*text);
+    if (document && FromJson(*document, settings, faults, relativePath)) {
         return settings;
     }
-    engine::Log::Error("Ads settings " + std::string(relativePath) + ": " + error + "; using the defaults");
+    // One bad member makes the whole file suspect: every default it is.
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error(fault.Text() + "; using the defaults");
+    }
     return AdsSettings();
 }
 

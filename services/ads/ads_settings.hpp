@@ -5,10 +5,13 @@
 #include "services/ads/i_ads_module.hpp"
 #include "services/ads/sdk/simulated_network_settings.hpp"
 
+#include "engine/json_fault.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Zelmar::Ads {
 
@@ -38,7 +41,10 @@ public:
     IAdsModule::UnitIds IOSUnitId;
     SimulatedNetworkSettings simulatedNetwork;
 
-    // False with `error` naming the first bad member; `out` is then untouched.
+    // False with a fault for every bad member; `out` is then untouched.
+    static bool FromJson(const nlohmann::json& document, AdsSettings& out,
+                         std::vector<engine::JsonFault>& faults, std::string_view file = DEFAULT_PATH);
+    // The same, with `error` the text of the first fault.
     static bool FromJson(const nlohmann::json& document, AdsSettings& out, std::string& error);
     // A file under the data directory; a missing or malformed file gives the
     // defaults (no SDK key, so the network stays off) and an error line.

@@ -2,6 +2,7 @@
 
 #include "services/remote_config/remote_config_parameters.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -11,7 +12,12 @@ namespace Zelmar::RemoteConfig {
 
 namespace {
 
-bool ReadType(const nlohmann::json& value, RemoteConfigType& out) {
+using engine::JsonReader;
+
+// "BOOL", "INT" or "STRING", or their numbers 0, 1, 2.
+bool ReadType(const nlohmann::json& value, const std::string& location, RemoteConfigType& out,
+              JsonReader& reader) {
+    constexpr const char* WHAT = "BOOL, INT or STRING (or 0, 1, 2)";
     if (value.is_string()) {
         const auto& s = value.get_ref<const std::string&>();
         if (s == "BOOL") {
@@ -21,18 +27,20 @@ bool ReadType(const nlohmann::json& value, RemoteConfigType& out) {
         } else if (s == "STRING") {
             out = RemoteConfigType::STRING;
         } else {
+            reader.Expected(location, WHAT, value);
             return false;
         }
         return true;
     }
-    if (value.is_number_integer()) {
-        const auto n = value.get<int64_t>();
-        if (n < 0 || n > 2) {
+    if (value.is_number()) {
+        int n = 0;
+        if (!reader.ReadInt(value, location, n, JsonReader::IntRange::Between(0, 2))) {
             return false;
         }
         out = static_cast<RemoteConfigType>(n);
         return true;
     }
+    reader.Expected(location, WHAT, value);
     return false;
 }
 
@@ -40,50 +48,44 @@ bool ReadType(const nlohmann::json& value, RemoteConfigType& out) {
 
 bool RemoteConfigDataReader::FromJson(const nlohmann::json& document, RemoteConfigData& out,
                                       std::string& error) {
+    std::vector<engine::JsonFault> faults;
+    const bool ok = FromJson(document, out, faults);
+    error = faults.empty() ? std::string() : faults.front().Text();
+    return ok;
+}
+
+bool RemoteConfigDataReader::FromJson(const nlohmann::json& document, RemoteConfigData& out,
+                                      std::vector<engine::JsonFault>& faults, std::string_view file) {
+    JsonReader reader(std::string(file), faults);
+    const std::size_t faultsBefore = faults.size();
     if (!document.is_object()) {
-        error = "the document is not an object";
+        reader.Expected("", "an object at the top of the file", document);
         return false;
     }
     RemoteConfigData data;
-    if (auto it = document.find("isGetRemoteConfig"); it != document.end()) {
-        if (!it->is_boolean()) {
-            error = "isGetRemoteConfig is not a boolean";
-            return false;
-        }
-        data.isGetRemoteConfig = it->get<bool>();
-    }
-    if (auto it = document.find("RemoteConfigList"); it != document.end()) {
-        if (!it->is_array()) {
-            error = "RemoteConfigList is not a list";
-            return false;
-        }
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            const nlohmann::json& row = (*it)[i];
-            const std::string where = "RemoteConfigList[" + std::to_string(i) + "]";
+    reader.Bool(document, "", "isGetRemoteConfig", data.isGetRemoteConfig, JsonReader::Need::Optional);
+    if (const nlohmann::json* list =
+            reader.Array(document, "", "RemoteConfigList", JsonReader::Need::Optional)) {
+        const std::string listPath = JsonReader::Join("", "RemoteConfigList");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const nlohmann::json& row = (*list)[i];
+            const std::string where = JsonReader::Index(listPath, i);
             if (!row.is_object()) {
-                error = where + " is not an object";
-                return false;
+                reader.Expected(where, "an object", row);
+                continue;
             }
             RemoteConfigEntry entry;
-            auto key = row.find("key");
-            auto type = row.find("type");
-            auto def = row.find("defaultValue");
-            if (key == row.end() || !key->is_string()) {
-                error = where + ".key is missing or not a string";
-                return false;
+            reader.String(row, where, "key", entry.key);
+            if (const nlohmann::json* type =
+                    reader.Member(row, where, "type", JsonReader::Need::Required, "BOOL, INT or STRING")) {
+                ReadType(*type, JsonReader::Join(where, "type"), entry.type, reader);
             }
-            if (type == row.end() || !ReadType(*type, entry.type)) {
-                error = where + ".type is missing or not BOOL, INT or STRING";
-                return false;
-            }
-            if (def == row.end() || !def->is_string()) {
-                error = where + ".defaultValue is missing or not a string";
-                return false;
-            }
-            entry.key = key->get<std::string>();
-            entry.defaultValue = def->get<std::string>();
+            reader.String(row, where, "defaultValue", entry.defaultValue);
             data.RemoteConfigList.push_back(std::move(entry));
         }
+    }
+    if (faults.size() != faultsBefore) {
+        return false;
     }
     out = std::move(data);
     return true;
@@ -95,19 +97,18 @@ std::shared_ptr<RemoteConfigData> RemoteConfigDataReader::Load(std::string_view 
     if (!text) {
         return data; // ReadText has said why
     }
-    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    std::string error;
-    if (document.is_discarded()) {
-        error = "not valid JSON";
-    } else if (FromJson(document, *data, error)) {
+    std::vector<engine::JsonFault> faults;
+    const std::optional<nlohmann::json> document = JsonReader(std::string(relativePath), faults).Parse(*text);
+    if (document && FromJson(*document, *data, faults, relativePath)) {
         std::string message;
         if (!RemoteConfigData::IsValidRemoteConfigList(&data->RemoteConfigList, message)) {
             engine::Log::Error(std::string(relativePath) + ": " + message);
         }
         return data;
     }
-    engine::Log::Error("Remote config table " + std::string(relativePath) + ": " + error +
-                       "; using an empty table without fetch");
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error(fault.Text() + "; using an empty table without fetch");
+    }
     return std::make_shared<RemoteConfigData>();
 }
 

@@ -2,6 +2,8 @@
 
 #include "services/remote_config/remote_config_data.hpp"
 
+#include "engine/json_fault.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
@@ -19,8 +21,11 @@ class RemoteConfigDataReader final {
 public:
     static constexpr std::string_view DEFAULT_PATH = "remote_config.json";
 
-    // False with `error` set when the document is not a table; the rows read
-    // so far are kept out of `out`.
+    // False with a fault for every bad member when the document is not a
+    // table; the rows read so far are kept out of `out`.
+    static bool FromJson(const nlohmann::json& document, RemoteConfigData& out,
+                         std::vector<engine::JsonFault>& faults, std::string_view file = DEFAULT_PATH);
+    // The same, with `error` the text of the first fault.
     static bool FromJson(const nlohmann::json& document, RemoteConfigData& out, std::string& error);
     // A file under the data directory. A missing or malformed file gives an
     // empty table with the fetch off, and an error line; a table that fails

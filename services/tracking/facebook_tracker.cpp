@@ -72,70 +72,47 @@ void FacebookTracker::LogWithParameters(std::string_view name, Pairs pairs) {
     });
 }
 
-void FacebookTracker::TrackScreen(std::string_view /*screen*/) {}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName) {
-    LogTask([this, name = std::string(_eventName)] { sdk_->LogAppEvent(name, 1.0f, AppEventParameters()); });
+void FacebookTracker::Send(const TrackingCall& call) {
+    using Kind = TrackingCall::Kind;
+    switch (call.kind) {
+    case Kind::Screen:
+    case Kind::UserProperty:
+        return;
+    case Kind::Event: {
+        if (call.parameters.empty()) {
+            LogTask([this, name = std::string(call.name)] {
+                sdk_->LogAppEvent(name, 1.0f, AppEventParameters());
+            });
+            return;
+        }
+        Pairs pairs;
+        for (const auto& p : call.parameters) {
+            pairs.emplace_back(std::string(p.name), p.value);
+        }
+        LogWithParameters(call.name, std::move(pairs));
+        return;
+    }
+    case Kind::EventList:
+        LogList(call.name, *call.list);
+        return;
+    case Kind::CollectData:
+        canCollectData = call.enabled;
+        return;
+    // Facebook is not sent the play time.
+    case Kind::LevelStart:
+        TrackEvent("play_level", "level", std::to_string(call.level));
+        return;
+    case Kind::LevelCompleted:
+        TrackEvent("finish_level", "level", std::to_string(call.level));
+        return;
+    case Kind::LevelFail:
+        TrackEvent("fail_level", "level", std::to_string(call.level));
+        return;
+    }
 }
 
-void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                                 std::string_view _paramValue) {
-    LogWithParameters(_eventName, {{std::string(_paramName), std::string(_paramValue)}});
-}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                                 int32_t _paramValue) {
-    LogWithParameters(_eventName, {{std::string(_paramName), _paramValue}});
-}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2) {
-    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
-                                   {std::string(_paramName2), std::string(_paramValue2)}});
-}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 int32_t _paramValue2) {
-    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
-                                   {std::string(_paramName2), _paramValue2}});
-}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 int32_t _paramValue1, std::string_view _paramName2, int32_t _paramValue2) {
-    LogWithParameters(_eventName,
-                      {{std::string(_paramName1), _paramValue1}, {std::string(_paramName2), _paramValue2}});
-}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 float _paramValue2) {
-    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
-                                   {std::string(_paramName2), _paramValue2}});
-}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2, std::string_view _paramName3,
-                                 std::string_view _paramValue3) {
-    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
-                                   {std::string(_paramName2), std::string(_paramValue2)},
-                                   {std::string(_paramName3), std::string(_paramValue3)}});
-}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2, std::string_view _paramName3,
-                                 int32_t _paramValue3) {
-    LogWithParameters(_eventName, {{std::string(_paramName1), std::string(_paramValue1)},
-                                   {std::string(_paramName2), std::string(_paramValue2)},
-                                   {std::string(_paramName3), _paramValue3}});
-}
-
-void FacebookTracker::TrackEvent(std::string_view _eventName,
-                                 const std::vector<TrackingValue>& parameterList) {
-    LogTask([this, name = std::string(_eventName), list = parameterList] {
+void FacebookTracker::LogList(std::string_view name, const std::vector<TrackingValue>& parameterList) {
+    LogTask([this, name = std::string(name), list = parameterList] {
         parameters.Clear();
         if (list.size() <= 1) {
             sdk_->LogAppEvent(name, 1.0f, AppEventParameters());
@@ -151,25 +128,6 @@ void FacebookTracker::TrackEvent(std::string_view _eventName,
         }
         sdk_->LogAppEvent(name, std::nullopt, parameters);
     });
-}
-
-void FacebookTracker::TrackUserProperty(std::string_view /*_propertyName*/,
-                                        std::string_view /*_propertyValue*/) {}
-
-void FacebookTracker::SetCollectDataEnabled(bool isEnabled) {
-    canCollectData = isEnabled;
-}
-
-void FacebookTracker::TrackLevelStart(int32_t level) {
-    TrackEvent("play_level", "level", std::to_string(level));
-}
-
-void FacebookTracker::TrackLevelCompleted(int32_t level, int32_t /*playTime*/) {
-    TrackEvent("finish_level", "level", std::to_string(level));
-}
-
-void FacebookTracker::TrackLevelFail(int32_t level, int32_t /*playTime*/) {
-    TrackEvent("fail_level", "level", std::to_string(level));
 }
 
 } // namespace Zelmar::Tracking

@@ -24,31 +24,6 @@ public:
     explicit FacebookTracker(std::shared_ptr<IFacebookSdk> sdk);
 
     void Init() override;
-    void TrackScreen(std::string_view screen) override;
-    void TrackEvent(std::string_view _eventName) override;
-    void TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                    std::string_view _paramValue) override;
-    void TrackEvent(std::string_view _eventName, std::string_view _paramName, int32_t _paramValue) override;
-    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
-                    std::string_view _paramName2, std::string_view _paramValue2) override;
-    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
-                    std::string_view _paramName2, int32_t _paramValue2) override;
-    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, int32_t _paramValue1,
-                    std::string_view _paramName2, int32_t _paramValue2) override;
-    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
-                    std::string_view _paramName2, float _paramValue2) override;
-    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
-                    std::string_view _paramName2, std::string_view _paramValue2, std::string_view _paramName3,
-                    std::string_view _paramValue3) override;
-    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
-                    std::string_view _paramName2, std::string_view _paramValue2, std::string_view _paramName3,
-                    int32_t _paramValue3) override;
-    void TrackEvent(std::string_view _eventName, const std::vector<TrackingValue>& parameterList) override;
-    void TrackUserProperty(std::string_view _propertyName, std::string_view _propertyValue) override;
-    void SetCollectDataEnabled(bool isEnabled) override;
-    void TrackLevelStart(int32_t level) override;
-    void TrackLevelCompleted(int32_t level, int32_t playTime) override;
-    void TrackLevelFail(int32_t level, int32_t playTime) override;
 
     // Stored, read nowhere.
     bool canCollectData = true;
@@ -56,12 +31,16 @@ public:
     // its log call.
     AppEventParameters parameters;
 
+protected:
+    void Send(const TrackingCall& call) override;
+
 private:
     using Pairs = std::vector<std::pair<std::string, TrackingValue>>;
 
     // Runs the task now if the SDK is ready, else once, LOG_DELAY_SECONDS later.
     void LogTask(std::function<void()> task);
     void LogWithParameters(std::string_view name, Pairs pairs);
+    void LogList(std::string_view name, const std::vector<TrackingValue>& parameterList);
 
     std::shared_ptr<IFacebookSdk> sdk_;
     std::shared_ptr<char> alive_;

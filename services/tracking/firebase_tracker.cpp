@@ -4,6 +4,7 @@
 
 #include "engine/log.hpp"
 
+#include <optional>
 #include <string>
 
 namespace Zelmar::Tracking {
@@ -20,6 +21,26 @@ AnalyticsParameter Number(std::string_view name, double value) {
     return {std::string(name), value};
 }
 
+// Firebase knows strings, 64-bit integers and doubles; nothing else converts.
+std::optional<AnalyticsParameter> Convert(std::string_view name, const TrackingValue& value) {
+    if (const auto* v32 = std::get_if<int32_t>(&value)) {
+        return Integer(name, *v32);
+    }
+    if (const auto* v64 = std::get_if<int64_t>(&value)) {
+        return Integer(name, *v64);
+    }
+    if (const auto* f = std::get_if<float>(&value)) {
+        return Number(name, *f);
+    }
+    if (const auto* d = std::get_if<double>(&value)) {
+        return Number(name, *d);
+    }
+    if (const auto* s = std::get_if<std::string>(&value)) {
+        return Text(name, *s);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 FirebaseTracker::FirebaseTracker() : FirebaseTracker(std::make_shared<JsonlFirebaseAnalytics>()) {}
@@ -27,116 +48,65 @@ FirebaseTracker::FirebaseTracker() : FirebaseTracker(std::make_shared<JsonlFireb
 FirebaseTracker::FirebaseTracker(std::shared_ptr<IFirebaseAnalytics> analytics)
     : analytics_(std::move(analytics)) {}
 
-void FirebaseTracker::Init() {}
-
-void FirebaseTracker::TrackScreen(std::string_view screen) {
-    analytics_->LogEvent(IFirebaseAnalytics::EventScreenView,
-                         {Text(IFirebaseAnalytics::ParameterScreenName, screen)});
+void FirebaseTracker::Send(const TrackingCall& call) {
+    using Kind = TrackingCall::Kind;
+    switch (call.kind) {
+    case Kind::Screen:
+        analytics_->LogEvent(IFirebaseAnalytics::EventScreenView,
+                             {Text(IFirebaseAnalytics::ParameterScreenName, call.name)});
+        return;
+    case Kind::Event: {
+        // The typed overloads only carry the kinds Convert knows.
+        std::vector<AnalyticsParameter> parameters;
+        for (const auto& p : call.parameters) {
+            if (auto converted = Convert(p.name, p.value)) {
+                parameters.push_back(std::move(*converted));
+            }
+        }
+        analytics_->LogEvent(call.name, parameters);
+        return;
+    }
+    case Kind::EventList:
+        LogList(call.name, *call.list);
+        return;
+    case Kind::UserProperty:
+        analytics_->SetUserProperty(call.name, call.text);
+        return;
+    case Kind::CollectData:
+        canCollectData = call.enabled;
+        return;
+    case Kind::LevelStart:
+        TrackEvent("play_level", "level", std::to_string(call.level));
+        return;
+    case Kind::LevelCompleted:
+        TrackEvent("finish_level", "level", std::to_string(call.level), "play_time", call.playTime);
+        return;
+    case Kind::LevelFail:
+        TrackEvent("fail_level", "level", std::to_string(call.level), "play_time", call.playTime);
+        return;
+    }
 }
 
-void FirebaseTracker::TrackEvent(std::string_view _eventName) {
-    analytics_->LogEvent(_eventName, {});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                                 std::string_view _paramValue) {
-    analytics_->LogEvent(_eventName, {Text(_paramName, _paramValue)});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                                 int32_t _paramValue) {
-    analytics_->LogEvent(_eventName, {Integer(_paramName, _paramValue)});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2) {
-    analytics_->LogEvent(_eventName, {Text(_paramName1, _paramValue1), Text(_paramName2, _paramValue2)});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 int32_t _paramValue2) {
-    analytics_->LogEvent(_eventName, {Text(_paramName1, _paramValue1), Integer(_paramName2, _paramValue2)});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 int32_t _paramValue1, std::string_view _paramName2, int32_t _paramValue2) {
-    analytics_->LogEvent(_eventName,
-                         {Integer(_paramName1, _paramValue1), Integer(_paramName2, _paramValue2)});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 float _paramValue2) {
-    analytics_->LogEvent(_eventName, {Text(_paramName1, _paramValue1), Number(_paramName2, _paramValue2)});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2, std::string_view _paramName3,
-                                 std::string_view _paramValue3) {
-    analytics_->LogEvent(_eventName, {Text(_paramName1, _paramValue1), Text(_paramName2, _paramValue2),
-                                      Text(_paramName3, _paramValue3)});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2, std::string_view _paramName3,
-                                 int32_t _paramValue3) {
-    analytics_->LogEvent(_eventName, {Text(_paramName1, _paramValue1), Text(_paramName2, _paramValue2),
-                                      Integer(_paramName3, _paramValue3)});
-}
-
-void FirebaseTracker::TrackEvent(std::string_view _eventName,
-                                 const std::vector<TrackingValue>& parameterList) {
+void FirebaseTracker::LogList(std::string_view name, const std::vector<TrackingValue>& parameterList) {
     std::vector<AnalyticsParameter> parameters;
     if (parameterList.size() >= 2) {
         for (std::size_t i = 0; i < parameterList.size(); i += 2) {
-            const std::string name = TrackingValueText(parameterList[i]);
+            const std::string key = TrackingValueText(parameterList[i]);
             if (i + 1 >= parameterList.size()) {
-                engine::Log::Error("LogEvent: Event " + std::string(_eventName) + " _ parameter " + name +
+                engine::Log::Error("LogEvent: Event " + std::string(name) + " _ parameter " + key +
                                    " miss value");
                 continue;
             }
             const TrackingValue& value = parameterList[i + 1];
-            if (const auto* v32 = std::get_if<int32_t>(&value)) {
-                parameters.push_back(Integer(name, *v32));
-            } else if (const auto* v64 = std::get_if<int64_t>(&value)) {
-                parameters.push_back(Integer(name, *v64));
-            } else if (const auto* f = std::get_if<float>(&value)) {
-                parameters.push_back(Number(name, *f));
-            } else if (const auto* d = std::get_if<double>(&value)) {
-                parameters.push_back(Number(name, *d));
-            } else if (const auto* s = std::get_if<std::string>(&value)) {
-                parameters.push_back(Text(name, *s));
+            if (auto converted = Convert(key, value)) {
+                parameters.push_back(std::move(*converted));
             } else {
                 engine::Log::Error("Firebase Fail to convert " + TrackingValueText(value) +
                                    " to String, long or double");
             }
         }
     }
-    analytics_->LogEvent(_eventName, parameters);
-}
-
-void FirebaseTracker::TrackUserProperty(std::string_view _propertyName, std::string_view _propertyValue) {
-    analytics_->SetUserProperty(_propertyName, _propertyValue);
-}
-
-void FirebaseTracker::SetCollectDataEnabled(bool isEnabled) {
-    canCollectData = isEnabled;
-}
-
-void FirebaseTracker::TrackLevelStart(int32_t level) {
-    TrackEvent("play_level", "level", std::to_string(level));
-}
-
-void FirebaseTracker::TrackLevelCompleted(int32_t level, int32_t playTime) {
-    TrackEvent("finish_level", "level", std::to_string(level), "play_time", playTime);
-}
-
-void FirebaseTracker::TrackLevelFail(int32_t level, int32_t playTime) {
-    TrackEvent("fail_level", "level", std::to_string(level), "play_time", playTime);
+    analytics_->LogEvent(name, parameters);
 }
 
 } // namespace Zelmar::Tracking

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/tracking/tracking_call.hpp"
 #include "services/tracking/tracking_value.hpp"
 
 #include <cstdint>
@@ -9,44 +10,52 @@
 namespace Zelmar::Tracking {
 
 // One analytics service. Every call comes from the main thread and reports
-// nothing back.
+// nothing back. The typed operations are written once, here: each builds a
+// TrackingCall and hands it to the tracker's one Send, so a tracker cannot
+// forget an overload and every tracker sees the calls in the same shape.
 class ITracker {
 public:
+    ITracker() = default;
+    ITracker(const ITracker&) = delete;
+    ITracker& operator=(const ITracker&) = delete;
     virtual ~ITracker() = default;
 
-    virtual void Init() = 0;
-    virtual void TrackScreen(std::string_view screen) = 0;
-    virtual void TrackEvent(std::string_view _eventName) = 0;
-    virtual void TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                            std::string_view _paramValue) = 0;
-    virtual void TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                            int32_t _paramValue) = 0;
-    virtual void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                            std::string_view _paramValue1, std::string_view _paramName2,
-                            std::string_view _paramValue2) = 0;
-    virtual void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                            std::string_view _paramValue1, std::string_view _paramName2,
-                            int32_t _paramValue2) = 0;
-    virtual void TrackEvent(std::string_view _eventName, std::string_view _paramName1, int32_t _paramValue1,
-                            std::string_view _paramName2, int32_t _paramValue2) = 0;
-    virtual void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                            std::string_view _paramValue1, std::string_view _paramName2,
-                            float _paramValue2) = 0;
-    virtual void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                            std::string_view _paramValue1, std::string_view _paramName2,
-                            std::string_view _paramValue2, std::string_view _paramName3,
-                            std::string_view _paramValue3) = 0;
-    virtual void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                            std::string_view _paramValue1, std::string_view _paramName2,
-                            std::string_view _paramValue2, std::string_view _paramName3,
-                            int32_t _paramValue3) = 0;
+    // Set-up, once, before the first call reaches the tracker.
+    virtual void Init() {}
+
+    void TrackScreen(std::string_view screen);
+    void TrackEvent(std::string_view _eventName);
+    void TrackEvent(std::string_view _eventName, std::string_view _paramName, std::string_view _paramValue);
+    void TrackEvent(std::string_view _eventName, std::string_view _paramName, int32_t _paramValue);
+    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
+                    std::string_view _paramName2, std::string_view _paramValue2);
+    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
+                    std::string_view _paramName2, int32_t _paramValue2);
+    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, int32_t _paramValue1,
+                    std::string_view _paramName2, int32_t _paramValue2);
+    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
+                    std::string_view _paramName2, float _paramValue2);
+    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
+                    std::string_view _paramName2, std::string_view _paramValue2, std::string_view _paramName3,
+                    std::string_view _paramValue3);
+    void TrackEvent(std::string_view _eventName, std::string_view _paramName1, std::string_view _paramValue1,
+                    std::string_view _paramName2, std::string_view _paramValue2, std::string_view _paramName3,
+                    int32_t _paramValue3);
     // Names and values alternating: name, value, name, value…
-    virtual void TrackEvent(std::string_view _eventName, const std::vector<TrackingValue>& parameterList) = 0;
-    virtual void TrackUserProperty(std::string_view _propertyName, std::string_view _propertyValue) = 0;
-    virtual void SetCollectDataEnabled(bool isEnabled) = 0;
-    virtual void TrackLevelStart(int32_t level) = 0;
-    virtual void TrackLevelCompleted(int32_t level, int32_t playTime) = 0;
-    virtual void TrackLevelFail(int32_t level, int32_t playTime) = 0;
+    void TrackEvent(std::string_view _eventName, const std::vector<TrackingValue>& parameterList);
+    void TrackUserProperty(std::string_view _propertyName, std::string_view _propertyValue);
+    void SetCollectDataEnabled(bool isEnabled);
+    void TrackLevelStart(int32_t level);
+    void TrackLevelCompleted(int32_t level, int32_t playTime);
+    void TrackLevelFail(int32_t level, int32_t playTime);
+
+protected:
+    // The tracker's whole behaviour. Runs on the main thread; must copy what
+    // it keeps past the call (the record's views do not outlive it).
+    virtual void Send(const TrackingCall& call) = 0;
+
+private:
+    void SendEvent(std::string_view name, std::vector<TrackingCall::Parameter> parameters);
 };
 
 } // namespace Zelmar::Tracking

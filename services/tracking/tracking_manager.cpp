@@ -33,15 +33,6 @@ void TrackingManager::Init() {
     }
 }
 
-template <class F> void TrackingManager::Forward(F&& call) {
-    if (!canCollectUserData_) {
-        return;
-    }
-    for (const auto& tracker : trackers) {
-        call(*tracker);
-    }
-}
-
 void TrackingManager::SetEnableUserDataCollected(bool isEnabled) {
     canCollectUserData_ = isEnabled;
     for (const auto& tracker : trackers) {
@@ -53,72 +44,6 @@ void TrackingManager::TrackScreen(std::string_view screen) {
     for (const auto& tracker : trackers) {
         tracker->TrackScreen(screen);
     }
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName) {
-    Forward([&](ITracker& t) { t.TrackEvent(_eventName); });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                                 std::string_view _paramValue) {
-    Forward([&](ITracker& t) { t.TrackEvent(_eventName, _paramName, _paramValue); });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                                 int32_t _paramValue) {
-    Forward([&](ITracker& t) { t.TrackEvent(_eventName, _paramName, _paramValue); });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2) {
-    Forward(
-        [&](ITracker& t) { t.TrackEvent(_eventName, _paramName1, _paramValue1, _paramName2, _paramValue2); });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 int32_t _paramValue2) {
-    Forward(
-        [&](ITracker& t) { t.TrackEvent(_eventName, _paramName1, _paramValue1, _paramName2, _paramValue2); });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 int32_t _paramValue1, std::string_view _paramName2, int32_t _paramValue2) {
-    Forward(
-        [&](ITracker& t) { t.TrackEvent(_eventName, _paramName1, _paramValue1, _paramName2, _paramValue2); });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 float _paramValue2) {
-    Forward(
-        [&](ITracker& t) { t.TrackEvent(_eventName, _paramName1, _paramValue1, _paramName2, _paramValue2); });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2, std::string_view _paramName3,
-                                 std::string_view _paramValue3) {
-    Forward([&](ITracker& t) {
-        t.TrackEvent(_eventName, _paramName1, _paramValue1, _paramName2, _paramValue2, _paramName3,
-                     _paramValue3);
-    });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                                 std::string_view _paramValue1, std::string_view _paramName2,
-                                 std::string_view _paramValue2, std::string_view _paramName3,
-                                 int32_t _paramValue3) {
-    Forward([&](ITracker& t) {
-        t.TrackEvent(_eventName, _paramName1, _paramValue1, _paramName2, _paramValue2, _paramName3,
-                     _paramValue3);
-    });
-}
-
-void TrackingManager::TrackEvent(std::string_view _eventName,
-                                 const std::vector<TrackingValue>& parameterList) {
-    Forward([&](ITracker& t) { t.TrackEvent(_eventName, parameterList); });
 }
 
 void TrackingManager::TrackUserProperty(std::string_view _propertyName, std::string_view _propertyValue) {

@@ -26,28 +26,16 @@ public:
 
     static void SetEnableUserDataCollected(bool isEnabled);
 
+    // Screen views go out whatever the master switch says.
     static void TrackScreen(std::string_view screen);
-    static void TrackEvent(std::string_view _eventName);
-    static void TrackEvent(std::string_view _eventName, std::string_view _paramName,
-                           std::string_view _paramValue);
-    static void TrackEvent(std::string_view _eventName, std::string_view _paramName, int32_t _paramValue);
-    static void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                           std::string_view _paramValue1, std::string_view _paramName2,
-                           std::string_view _paramValue2);
-    static void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                           std::string_view _paramValue1, std::string_view _paramName2, int32_t _paramValue2);
-    static void TrackEvent(std::string_view _eventName, std::string_view _paramName1, int32_t _paramValue1,
-                           std::string_view _paramName2, int32_t _paramValue2);
-    static void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                           std::string_view _paramValue1, std::string_view _paramName2, float _paramValue2);
-    static void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                           std::string_view _paramValue1, std::string_view _paramName2,
-                           std::string_view _paramValue2, std::string_view _paramName3,
-                           std::string_view _paramValue3);
-    static void TrackEvent(std::string_view _eventName, std::string_view _paramName1,
-                           std::string_view _paramValue1, std::string_view _paramName2,
-                           std::string_view _paramValue2, std::string_view _paramName3, int32_t _paramValue3);
-    static void TrackEvent(std::string_view _eventName, const std::vector<TrackingValue>& parameterList);
+    // Every ITracker::TrackEvent overload, with the same parameters.
+    template <class... Args>
+    requires requires(ITracker& t, std::string_view name, const Args&... args) {
+        t.TrackEvent(name, args...);
+    }
+    static void TrackEvent(std::string_view _eventName, const Args&... args) {
+        Forward([&](ITracker& t) { t.TrackEvent(_eventName, args...); });
+    }
     static void TrackUserProperty(std::string_view _propertyName, std::string_view _propertyValue);
     static void TrackLevelStart(int32_t level);
     static void TrackLevelCompleted(int32_t level, int32_t playTime);
@@ -61,7 +49,16 @@ public:
     static bool CanCollectUserData() { return canCollectUserData_; }
 
 private:
-    template <class F> static void Forward(F&& call);
+    // The one fan-out: nothing while the master switch is off, else every
+    // tracker in list order.
+    template <class F> static void Forward(const F& call) {
+        if (!canCollectUserData_) {
+            return;
+        }
+        for (const auto& tracker : trackers) {
+            call(*tracker);
+        }
+    }
 
     static inline bool canCollectUserData_ = true;
 };

@@ -5,6 +5,7 @@
 #include "engine/settings.hpp"
 #include "engine/subsystem.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,7 @@ private:
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        StoredSettings::Reset();
+        testsupport::ResetEngine({.settings = true});
         options.headless = true;
         options.seed = 1;
         options.saveDir = dir / "save";

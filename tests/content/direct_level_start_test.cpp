@@ -16,6 +16,7 @@
 #include "engine/scene_object.hpp"
 #include "engine/settings.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,10 @@ namespace {
 class DirectLevelStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        engine::WallClock::UseSimulated(true);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-        engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
+        testsupport::ResetEngine({.settings = true,
+                                  .simulatedClock = true,
+                                  .logLevel = engine::LogLevel::Error,
+                                  .shippedData = true});
         Scenes::Register();
         savedWait_ = ControlLoadingSplatScene::minimumWaitSeconds;
         ControlLoadingSplatScene::minimumWaitSeconds = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 #include "engine/settings.hpp"
+#include "support/engine_reset.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +33,7 @@ std::string Report(const std::vector<LayoutCheck::Problem>& problems) {
 class LayoutCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
+        testsupport::ResetEngine({.settings = true});
         Zelmar::ServiceTemplates::Register();
     }
     void TearDown() override {

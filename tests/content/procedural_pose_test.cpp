@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 class ProceduralPoseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
+        testsupport::ResetEngine();
         auto controller = std::make_shared<engine::AnimatorController>("Probe");
         controller->AddState({.name = "Idle", .length = 1.0f, .loop = true});
         controller->AddState({.name = "Run", .length = 0.5f, .loop = true});

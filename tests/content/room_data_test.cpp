@@ -12,6 +12,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ namespace {
 class RoomDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::Log::AddSink(log);
+        testsupport::ResetEngine({.logSink = log});
         RoomBuilder::RegisterTemplates();
         room = RoomBuilder::Build();
         ASSERT_TRUE(room.map);

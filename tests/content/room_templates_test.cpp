@@ -30,6 +30,7 @@
 #include "engine/scene_object.hpp"
 #include "engine/template.hpp"
 #include "engine/transform.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,7 @@ namespace {
 class RoomTemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::Log::AddSink(log);
+        testsupport::ResetEngine({.logSink = log});
         RoomBuilder::RegisterTemplates();
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/settings.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ namespace {
 class ScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
+        testsupport::ResetEngine({.settings = true, .logLevel = engine::LogLevel::Info, .shippedData = true});
         Scenes::Register();
     }
     void TearDown() override {

@@ -31,6 +31,8 @@
 #include "engine/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,12 +57,11 @@ const char* const EFFECTS[] = {
 class SoundDirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        engine::WallClock::UseSimulated(true);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::AddSink(log);
-        engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
+        testsupport::ResetEngine({.settings = true,
+                                  .simulatedClock = true,
+                                  .logLevel = engine::LogLevel::Info,
+                                  .logSink = log,
+                                  .shippedData = true});
         engine::AudioSystem::Instance().SetDevice(nullptr);
         Scenes::Register();
         engine::SceneManager::LoadScene("Gameplay");
@@ -260,6 +261,32 @@ TEST_F(SoundDirectorTest, MusicFollowsTheScreenWithACrossFade) {
     EXPECT_FLOAT_EQ(audio.OutgoingMusicFade(), 0.0f);
     EXPECT_FLOAT_EQ(audio.MusicFade(), 1.0f);
     EXPECT_TRUE(audio.MusicPlaying());
+}
+
+// A bad value in the sound data costs that value only: the rest is read, and
+// the fault names the file and the field.
+TEST(SoundDirectorData, ABadFieldIsReportedAndTheRestOfTheDataIsRead) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "sound");
+    testsupport::WriteFileText(dir / "sound" / "effects.json", R"({
+        "effects": {"jump": {"play": {"volume": 1.5}}},
+        "director": {"duckDepth": "deep", "sceneMusic": {"map": 5, "level": "level_theme"}}})");
+    auto log = std::make_shared<engine::MemoryLogSink>();
+    testsupport::ResetEngine({.logLevel = engine::LogLevel::Info, .logSink = log});
+    engine::AudioSystem::Instance().SetDevice(nullptr);
+    engine::Resources::SetDataDirectory(dir.path());
+    engine::SceneObject* object = engine::SceneObject::Create("Sound");
+    SoundDirector& director = object->AddComponent<SoundDirector>();
+    EXPECT_EQ(director.MusicFor(SoundDirector::MusicScene::Level), "level_theme");
+    EXPECT_EQ(director.MusicFor(SoundDirector::MusicScene::Map), "");
+    for (const char* fault : {"sound/effects.json: /effects/jump/play/volume: expected a number from 0 to 1, got 1.5",
+                              "sound/effects.json: /director/duckDepth: expected a number from 0 to 1, got \"deep\"",
+                              "sound/effects.json: /director/sceneMusic/map: expected a text, got 5"}) {
+        EXPECT_EQ(log->Count(engine::LogLevel::Warning, fault), 1) << fault;
+    }
+    engine::Engine::Instance().Reset();
+    engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
+    engine::Log::RemoveSink(log);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/scene_object.hpp"
 #include "engine/template.hpp"
 #include "engine/transform.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,8 @@ private:
 class FastPoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         sink = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(sink);
+        testsupport::ResetEngine({.logSink = sink});
         PoolProbe::journal = &journal;
         engine::Resources::RegisterTemplate(engine::Template{"PoolTest/Gem", [](engine::SceneObject& root) {
                                                                  root.AddComponent<PoolProbe>();

@@ -11,6 +11,7 @@
 #include "engine/resources.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/template.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,8 @@ constexpr float FRAME = 0.1f;
 class FPUniversalDespawnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         sink = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(sink);
+        testsupport::ResetEngine({.logSink = sink});
         engine::Resources::RegisterTemplate(engine::Template{"DespawnTest/Timed", [](engine::SceneObject& root) {
                                                                  auto& d = root.AddComponent<FPUniversalDespawner>();
                                                                  d.targetPoolID = POOL_ID;

@@ -10,6 +10,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/template.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,8 @@ protected:
 class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         sink = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(sink);
+        testsupport::ResetEngine({.logSink = sink});
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink);

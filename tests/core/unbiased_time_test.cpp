@@ -6,6 +6,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 class UnbiasedTimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
+        testsupport::ResetEngine();
         wasSimulated = engine::WallClock::IsSimulated();
         engine::WallClock::UseSimulated(true);
         engine::WallClock::SetSimulated(engine::DateTime{UnbiasedClock::EPOCH_2015 + 500.5});

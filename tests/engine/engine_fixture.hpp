@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,8 @@
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        testsupport::ResetEngine({.logLevel = engine::LogLevel::Info, .logSink = log});
     }
     void TearDown() override {
         engine::Log::RemoveSink(log);

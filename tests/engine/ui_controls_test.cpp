@@ -115,7 +115,7 @@ TEST_F(ControlsTest, SpritesReadFromDataGiveNativeSizes) {
     EXPECT_EQ(RectOf(*icon).anchorMax(), Vector2(0.2f, 0.2f));
     image->SetSprite("missing");
     image->SetNativeSize();
-    EXPECT_EQ(log->Count(LogLevel::Warning, "missing"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "unknown sprite 'missing'"), 1);
     EXPECT_EQ(RectOf(*icon).rect().size(), Vector2(120.0f, 160.0f));
 
     engine::Engine::Instance().Reset();

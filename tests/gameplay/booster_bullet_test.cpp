@@ -65,38 +65,43 @@ TEST_F(BoosterBulletTest, ArrivingWithinATenthItDealsOneDamageAndGoesBackToItsPo
     EXPECT_GE(closest, BoosterBullet::HIT_DISTANCE);
 }
 
-TEST_F(BoosterBulletTest, ABulletAliveWhenTheLevelEndsGoesBackWithoutDamage) {
-    struct Case {
-        const char* how;
-        bool byEvent;
-    };
-    for (const Case& c : {Case{"by the end event", true}, Case{"seeing the level over", false}}) {
-        SCOPED_TRACE(c.how);
-        SetUp();
-        Boss* boss = BossLevel();
-        ASSERT_NE(boss, nullptr);
-        Spawner().AttackBoss({-4.0f, 14.0f, 0.0f});
-        BoosterBullet* bullet = LastBullet();
-        ASSERT_NE(bullet, nullptr);
-        Frames(5);
-        ASSERT_TRUE(bullet->gameObject().activeInHierarchy());
-        engine::Ref<Boss> kept(boss);
-        if (c.byEvent) {
-            Manager().EndTimePlay();
-            EXPECT_FALSE(bullet->gameObject().activeInHierarchy());
-            EXPECT_FALSE(kept);
-        } else {
-            Controller().isEndGame = true;
-            Frames(1);
-            EXPECT_FALSE(bullet->gameObject().activeInHierarchy());
-            ASSERT_TRUE(kept);
-            EXPECT_EQ(kept->GetHp(), 10);
-        }
-        Seconds(2.0f);
-        EXPECT_EQ(ActiveCopies("Effect/BoosterBulletExplosion"), 0);
-        TearDown();
+struct BoosterBulletLevelEndTestCase {
+    const char* how;
+    bool byEvent;
+};
+
+class BoosterBulletLevelEndTest : public BoosterBulletTest,
+                                  public ::testing::WithParamInterface<BoosterBulletLevelEndTestCase> {};
+
+TEST_P(BoosterBulletLevelEndTest, ABulletAliveWhenTheLevelEndsGoesBackWithoutDamage) {
+    const BoosterBulletLevelEndTestCase& c = GetParam();
+    SCOPED_TRACE(c.how);
+    Boss* boss = BossLevel();
+    ASSERT_NE(boss, nullptr);
+    Spawner().AttackBoss({-4.0f, 14.0f, 0.0f});
+    BoosterBullet* bullet = LastBullet();
+    ASSERT_NE(bullet, nullptr);
+    Frames(5);
+    ASSERT_TRUE(bullet->gameObject().activeInHierarchy());
+    engine::Ref<Boss> kept(boss);
+    if (c.byEvent) {
+        Manager().EndTimePlay();
+        EXPECT_FALSE(bullet->gameObject().activeInHierarchy());
+        EXPECT_FALSE(kept);
+    } else {
+        Controller().isEndGame = true;
+        Frames(1);
+        EXPECT_FALSE(bullet->gameObject().activeInHierarchy());
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->GetHp(), 10);
     }
+    Seconds(2.0f);
+    EXPECT_EQ(ActiveCopies("Effect/BoosterBulletExplosion"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoosterBulletLevelEndTest,
+                         ::testing::Values(BoosterBulletLevelEndTestCase{"by the end event", true},
+                                           BoosterBulletLevelEndTestCase{"seeing the level over", false}));
 
 TEST_F(BoosterBulletTest, ABulletWithoutATargetStaysPut) {
     BuildScene();

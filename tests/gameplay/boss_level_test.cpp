@@ -72,46 +72,52 @@ TEST_F(BossLevelTest, TenHitPointsAreWonByExactlyTenShotsCountedDownOnTheBar) {
     EXPECT_EQ(Count("WinGameEvent"), 1);
 }
 
-TEST_F(BossLevelTest, ARevivedLevelBringsBackTheSameBossWithTheHitPointsItHadLeft) {
-    struct Case {
-        int chapter;
-        BossType kind;
-    };
-    for (const Case& c : {Case{1, BossType::Boss_Gorlo}, Case{2, BossType::Boss_SkreeBird}, Case{3, BossType::Boss_Gorlina}}) {
-        SCOPED_TRACE(ToString(c.kind));
-        SetUp();
-        BuildScene();
-        Boss* boss = StartBossLevel(c.chapter);
-        ASSERT_NE(boss, nullptr);
-        const std::type_info& kind = typeid(*boss);
-        // Ids, not addresses: the allocator may well put the new boss where
-        // the old one was.
-        const int32_t bossObjectId = boss->gameObject().GetInstanceID();
-        Shoot(6);
-        ASSERT_EQ(boss->GetHp(), 4);
+struct BossLevelReviveTestCase {
+    int chapter;
+    BossType kind;
+};
 
-        // Three hits (past the grace period each time) lose the last heart.
-        for (int hit = 0; hit < GameController::START_HP; ++hit) {
-            engine::WallClock::AdvanceSimulated(GameController::HIT_GRACE_SECONDS + 0.5);
-            Manager().EndGame();
-        }
-        ASSERT_EQ(Count("ReviveEvent"), 1);
-        EXPECT_EQ(bus.back().bossHp, 4);
-        EXPECT_FALSE(Spawner().currentBoss);
+class BossLevelReviveTest : public BossLevelTest,
+                            public ::testing::WithParamInterface<BossLevelReviveTestCase> {};
 
-        Controller().ChooseRevive();
-        Controller().PlayerRevive();
-        ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(Spawner().currentBoss); }, 1.5f));
-        Boss* back = Spawner().currentBoss.Get();
-        EXPECT_NE(back->gameObject().GetInstanceID(), bossObjectId) << "a new boss, not the old one kept";
-        EXPECT_EQ(typeid(*back), kind);
-        EXPECT_EQ(back->GetHp(), 4);
-        if (c.kind != BossType::Boss_SkreeBird) {
-            EXPECT_EQ(back->transform().position(), room.map->GetBossSpawnPoint(c.kind)->position());
-        }
-        TearDown();
+TEST_P(BossLevelReviveTest, ARevivedLevelBringsBackTheSameBossWithTheHitPointsItHadLeft) {
+    const BossLevelReviveTestCase& c = GetParam();
+    SCOPED_TRACE(ToString(c.kind));
+    BuildScene();
+    Boss* boss = StartBossLevel(c.chapter);
+    ASSERT_NE(boss, nullptr);
+    const std::type_info& kind = typeid(*boss);
+    // Ids, not addresses: the allocator may well put the new boss where
+    // the old one was.
+    const int32_t bossObjectId = boss->gameObject().GetInstanceID();
+    Shoot(6);
+    ASSERT_EQ(boss->GetHp(), 4);
+
+    // Three hits (past the grace period each time) lose the last heart.
+    for (int hit = 0; hit < GameController::START_HP; ++hit) {
+        engine::WallClock::AdvanceSimulated(GameController::HIT_GRACE_SECONDS + 0.5);
+        Manager().EndGame();
+    }
+    ASSERT_EQ(Count("ReviveEvent"), 1);
+    EXPECT_EQ(bus.back().bossHp, 4);
+    EXPECT_FALSE(Spawner().currentBoss);
+
+    Controller().ChooseRevive();
+    Controller().PlayerRevive();
+    ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(Spawner().currentBoss); }, 1.5f));
+    Boss* back = Spawner().currentBoss.Get();
+    EXPECT_NE(back->gameObject().GetInstanceID(), bossObjectId) << "a new boss, not the old one kept";
+    EXPECT_EQ(typeid(*back), kind);
+    EXPECT_EQ(back->GetHp(), 4);
+    if (c.kind != BossType::Boss_SkreeBird) {
+        EXPECT_EQ(back->transform().position(), room.map->GetBossSpawnPoint(c.kind)->position());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BossLevelReviveTest,
+                         ::testing::Values(BossLevelReviveTestCase{1, BossType::Boss_Gorlo},
+                                           BossLevelReviveTestCase{2, BossType::Boss_SkreeBird},
+                                           BossLevelReviveTestCase{3, BossType::Boss_Gorlina}));
 
 } // namespace
 } // namespace hazardtest

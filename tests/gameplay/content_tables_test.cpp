@@ -220,12 +220,10 @@ TEST(ContentTablesLoad, BadFieldKeepsItsDefaultAndTheRowKeepsItsPlace) {
             texts.push_back(problem.Text());
         }
     }
-    EXPECT_EQ(
-        texts,
-        (std::vector<std::string>{
-            "raw_skin_data.json: rawSkins[1]: must be a JSON object",
-            "raw_skin_data.json: rawSkins[2].Price: unknown field",
-            "raw_skin_data.json: rawSkins[2].BuyMethod: \"Coins\" is not a value name of the enumeration"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"raw_skin_data.json: /rawSkins/1: expected an object, got 4",
+                                               "raw_skin_data.json: /rawSkins/2/Price: unknown field",
+                                               "raw_skin_data.json: /rawSkins/2/BuyMethod: expected a value "
+                                               "name of the enumeration, got \"Coins\""}));
 }
 
 } // namespace

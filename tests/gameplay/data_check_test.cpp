@@ -82,68 +82,78 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, DataCheckBroken,
     ::testing::Values(
         BrokenCase{"chapter_gap",
-                   {"level_data.json: levels[\"2\"]: chapter is missing: chapter keys must run from 1 "
+                   {"level_data.json: /levels/2: chapter is missing: chapter keys must run from 1 "
                     "without gaps"}},
         BrokenCase{
             "last_level_not_boss",
-            {"level_data.json: levels[\"2\"][1].LevelType: the last level of a chapter must be a Boss_Level",
-             "level_data.json: levels[\"2\"][1].Boss: the last level of a chapter must name its boss kind",
-             "level_data.json: levels[\"2\"][1].BossHp: the boss of the chapter's last level needs positive "
+            {"level_data.json: /levels/2/1/LevelType: the last level of a chapter must be a Boss_Level",
+             "level_data.json: /levels/2/1/Boss: the last level of a chapter must name its boss kind",
+             "level_data.json: /levels/2/1/BossHp: the boss of the chapter's last level needs positive "
              "hit "
              "points"}},
         BrokenCase{"no_drawable_trap",
-                   {"level_data.json: levels[\"2\"][0]: MaxTrap is 2 but no trap kind can be drawn: give a "
+                   {"level_data.json: /levels/2/0: MaxTrap is 2 but no trap kind can be drawn: give a "
                     "kind with a "
                     "positive Max in trap_data.json a positive rate"}},
         BrokenCase{"max_trap_too_high",
-                   {"level_data.json: levels[\"2\"][0].MaxTrap: is 4 but the trap kinds this level draws "
+                   {"level_data.json: /levels/2/0/MaxTrap: is 4 but the trap kinds this level draws "
                     "allow only 3 at "
                     "once (the sum of their Max)"}},
         BrokenCase{"non_positive_times",
-                   {"level_data.json: levels[\"2\"][0].PointInterval: must be positive",
-                    "level_data.json: levels[\"2\"][0].TrapInterval: must be positive"}},
+                   {"level_data.json: /levels/2/0/PointInterval: must be positive",
+                    "level_data.json: /levels/2/0/TrapInterval: must be positive"}},
         BrokenCase{"wrong_field_kind",
-                   {"level_data.json: levels[\"2\"][0].LevelType: must be a value name written as a text",
-                    "level_data.json: levels[\"2\"][0].PointRequire: must be an integer"}},
+                   {"level_data.json: /levels/2/0/LevelType: expected a value name written as a text, got 1",
+                    "level_data.json: /levels/2/0/PointRequire: expected a whole number, got \"five\""}},
         BrokenCase{"sets_differ",
-                   {"level_data.json: easyLevels[\"2\"]: has 3 levels but levels has 2 (both sets share one "
+                   {"level_data.json: /easyLevels/2: has 3 levels but levels has 2 (both sets share one "
                     "chapter map)"}},
         BrokenCase{
             "trap_order",
-            {"trap_data.json: rawData.trapRaws: must have exactly 5 rows (Gorlo, Gorlina, Krompa, SkreeBird, "
+            {"trap_data.json: /rawData/trapRaws: must have exactly 5 rows (Gorlo, Gorlina, Krompa, "
+             "SkreeBird, "
              "Zindle), has 4",
-             "trap_data.json: rawData.trapRaws[0].type: is Gorlina but row 0 must be Gorlo (the spawner "
+             "trap_data.json: /rawData/trapRaws/0/type: is Gorlina but row 0 must be Gorlo (the spawner "
              "pairs row i "
              "with the level's i-th rate)"}},
-        BrokenCase{"trap_duration", {"trap_data.json: rawData.trapRaws[2].Duration: must be positive"}},
+        BrokenCase{"trap_duration", {"trap_data.json: /rawData/trapRaws/2/Duration: must be positive"}},
         BrokenCase{"skin_row_order",
-                   {"raw_skin_data.json: rawSkins[2].SkinType: is YellowCaptain but row 2 must be "
+                   {"raw_skin_data.json: /rawSkins/2/SkinType: is YellowCaptain but row 2 must be "
                     "RedAstronaut (row index = "
                     "skin type)"}},
         BrokenCase{"boss_tables_disagree",
-                   {"boss_data.json: bossData.rawBosss[1].Boss: is Boss_Gorlo but level_data.json "
-                    "levels[\"2\"][8].Boss is Boss_Gorlina",
-                    "boss_data.json: bossData.rawBosss[5].HP: is 30 but level_data.json levels[\"6\"][11].BossHp "
+                   {"boss_data.json: /bossData/rawBosss/1/Boss: is Boss_Gorlo but level_data.json "
+                    "/levels/2/8/Boss is Boss_Gorlina",
+                    "boss_data.json: /bossData/rawBosss/5/HP: is 30 but level_data.json /levels/6/11/BossHp "
                     "is 26 (chapter 6)"}},
         BrokenCase{"remote_keys",
                    {"remote_config.json: the game's key \"movement_remote_type\" (INT) is missing",
                     "remote_config.json: the game reads \"is_show_ads_first_open\" as BOOL, the table has it "
                     "as INT"}},
-        BrokenCase{"ads_wrong_kind", {"ads.json: Ads settings ads.json: ads.isFakeAds is not a boolean; using "
-                                      "the defaults"}},
-        BrokenCase{"physics_malformed", {"physics.json: physics.json is not JSON; the physics keeps its defaults"}},
-        BrokenCase{"pool_unknown_template", {"object_pool.json: no template 'Trap/Nobody' for traps[1] yet"}},
+        BrokenCase{"ads_wrong_kind",
+                   {"ads.json: /isFakeAds: expected true or false, got \"yes\"; using the defaults"}},
+        BrokenCase{"physics_malformed",
+                   {"physics.json: physics.json is not JSON; the physics keeps its defaults"}},
+        BrokenCase{"pool_unknown_template", {"object_pool.json: no template 'Trap/Nobody' for /traps/1 yet"}},
         BrokenCase{"layout_faults",
-                   {"ui/revive_layout.json: ReviveButton.size: expected two numbers",
-                    "ui/revive_layout.json: ReviveHeart.sprite: picture \"no_such_picture\" is not in "
+                   {"ui/revive_layout.json: /ReviveButton/size: expected [x, y] (two numbers), got \"big\"",
+                    "ui/revive_layout.json: /ReviveHeart/sprite: picture \"no_such_picture\" is not in "
                     "sprites.json"}},
-        BrokenCase{"picture_not_svg", {"sprites.json: picture \"bg_ice\": art/bg_ice.svg is not an SVG picture"}},
-        BrokenCase{"template_tuning", {"templates/ufo.json: 'duration' is not a number; the default is used"}},
-        BrokenCase{"chapter_map_shape",
-                   {"ui/chapter_map.json: Chapter map: expected an object with a \"chapters\" array"}},
-        BrokenCase{"preset_field", {"in/fade_in.json: data.fade.duration: expected a number"}},
+        BrokenCase{"picture_not_svg",
+                   {"sprites.json: picture \"bg_ice\": art/bg_ice.svg is not an SVG picture"}},
+        BrokenCase{"template_tuning",
+                   {"templates/ufo.json: /duration: expected a number, got \"fast\"; the default is used"}},
+        BrokenCase{"chapter_map_shape", {"ui/chapter_map.json: /chapters: expected a list, got 5"}},
+        BrokenCase{"chapter_map_field",
+                   {"ui/chapter_map.json: /chapters/1/nodes: expected a whole number >= 0, got 8.5"}},
+        BrokenCase{
+            "remote_row_field",
+            {"remote_config.json: /RemoteConfigList/1/type: expected BOOL, INT or STRING (or 0, 1, 2), "
+             "got \"FLOAT\"; using an empty table without fetch"}},
+        BrokenCase{"preset_field",
+                   {"ui/animations/in/fade_in.json: /data/fade/duration: expected a number, got \"slow\""}},
         BrokenCase{"reward_skin_name",
-                   {"level_reward_data.json: progressRewards[1].SkinName: \"blueDog\" is not a skin name "
+                   {"level_reward_data.json: /progressRewards/1/SkinName: \"blueDog\" is not a skin name "
                     "(written exactly "
                     "as the ImposterSkinType value)"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.fixture); });
@@ -152,7 +162,7 @@ TEST(DataCheck, MalformedJsonIsReportedOnceWithoutFollowUps) {
     const BrokenData data("malformed_json");
     const CheckResult result = Check(data.Path());
     EXPECT_EQ(result.code, 1);
-    EXPECT_NE(result.report.find("trap_data.json: malformed JSON: "), std::string::npos) << result.report;
+    EXPECT_NE(result.report.find("trap_data.json: not valid JSON: "), std::string::npos) << result.report;
     EXPECT_NE(result.report.find("Data check: 1 problem in "), std::string::npos) << result.report;
 }
 
@@ -182,10 +192,10 @@ TEST(DataCheck, ShortListsOfPicturesAndTextsAreReported) {
     const CheckResult result = Check(data.Path());
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(
-        result.report.find("tutorial_description_data.json: tutDes: has 7 entries but needs at least 8"),
+        result.report.find("tutorial_description_data.json: /tutDes: has 7 entries but needs at least 8"),
         std::string::npos)
         << result.report;
-    EXPECT_NE(result.report.find("tutorial_description_data.json: chapterTutDes[1]: must not be empty"),
+    EXPECT_NE(result.report.find("tutorial_description_data.json: /chapterTutDes/1: must not be empty"),
               std::string::npos)
         << result.report;
 }

@@ -129,24 +129,31 @@ TEST_F(GameControllerTest, CompleteLevelAtAChaptersEndMovesToTheNextChapter) {
     EXPECT_EQ(Manager().LevelTag(), "2-0");
 }
 
-TEST_F(GameControllerTest, HitsInsideTheGracePeriodCostNothing) {
-    struct Case {
-        double secondsApart;
-        int heartsLost;
-    };
-    for (const Case c : {Case{1.5, 1}, Case{1.999, 1}, Case{2.0, 2}, Case{2.5, 2}}) {
-        SCOPED_TRACE(c.secondsApart);
-        TearDown();
-        SetUp();
-        BuildScene();
-        Play(1, 0);
-        Manager().EndGame();
-        engine::WallClock::AdvanceSimulated(c.secondsApart);
-        Manager().EndGame();
-        EXPECT_EQ(Controller().playerHp, 3 - c.heartsLost);
-        EXPECT_EQ(Count("ReviveEvent") + Count("EndGameEvent"), 0);
-    }
+struct GameControllerGraceTestCase {
+    double secondsApart;
+    int heartsLost;
+};
+
+class GameControllerGraceTest : public GameControllerTest,
+                                public ::testing::WithParamInterface<GameControllerGraceTestCase> {};
+
+TEST_P(GameControllerGraceTest, HitsInsideTheGracePeriodCostNothing) {
+    const GameControllerGraceTestCase& c = GetParam();
+    SCOPED_TRACE(c.secondsApart);
+    BuildScene();
+    Play(1, 0);
+    Manager().EndGame();
+    engine::WallClock::AdvanceSimulated(c.secondsApart);
+    Manager().EndGame();
+    EXPECT_EQ(Controller().playerHp, 3 - c.heartsLost);
+    EXPECT_EQ(Count("ReviveEvent") + Count("EndGameEvent"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameControllerGraceTest,
+                         ::testing::Values(GameControllerGraceTestCase{1.5, 1},
+                                           GameControllerGraceTestCase{1.999, 1},
+                                           GameControllerGraceTestCase{2.0, 2},
+                                           GameControllerGraceTestCase{2.5, 2}));
 
 TEST_F(GameControllerTest, HitsFrameByFrameFollowTheWallClock) {
     BuildScene();
@@ -434,26 +441,33 @@ TEST_F(GameControllerTest, BoostersTakenIntoTheLevelSetTheirFlags) {
     EXPECT_FALSE(MapController::Instance().isUsingPointUp);
 }
 
-TEST_F(GameControllerTest, FirstLevelLeavesTheSpawnerToTheMovementTutorial) {
-    struct Case {
-        int step;
-        int stepsEnded; // the tutorial trap ends the tutorial's step
-    };
-    for (const Case c : {Case{3, 0}, Case{7, 0}, Case{8, 1}}) {
-        SCOPED_TRACE(c.step);
-        TearDown();
-        SetUp();
-        int ended = 0;
-        MoveTutorialLink::Connect([&] { return c.step; }, [&] { ++ended; });
-        BuildScene();
-        Play(1, 0);
-        EXPECT_FALSE(MapController::Instance().IsSpawning());
-        EXPECT_EQ(ended, c.stepsEnded);
-        MoveTutorialLink::Disconnect();
-    }
+struct GameControllerTutorialLevelTestCase {
+    int step;
+    int stepsEnded; // the tutorial trap ends the tutorial's step
+};
+
+class GameControllerTutorialLevelTest
+    : public GameControllerTest,
+      public ::testing::WithParamInterface<GameControllerTutorialLevelTestCase> {};
+
+TEST_P(GameControllerTutorialLevelTest, FirstLevelLeavesTheSpawnerToTheMovementTutorial) {
+    const GameControllerTutorialLevelTestCase& c = GetParam();
+    SCOPED_TRACE(c.step);
+    int ended = 0;
+    MoveTutorialLink::Connect([&] { return c.step; }, [&] { ++ended; });
+    BuildScene();
+    Play(1, 0);
+    EXPECT_FALSE(MapController::Instance().IsSpawning());
+    EXPECT_EQ(ended, c.stepsEnded);
+    MoveTutorialLink::Disconnect();
     Play(1, 1);
     EXPECT_TRUE(MapController::Instance().IsSpawning()) << "every other level runs the spawner";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameControllerTutorialLevelTest,
+                         ::testing::Values(GameControllerTutorialLevelTestCase{3, 0},
+                                           GameControllerTutorialLevelTestCase{7, 0},
+                                           GameControllerTutorialLevelTestCase{8, 1}));
 
 TEST_F(GameControllerTest, PlayerIsCreatedOnceAtTheRespawnPointFacingBack) {
     static const engine::Template body{"TestPlayer", [](engine::SceneObject&) {}};

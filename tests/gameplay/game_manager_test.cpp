@@ -90,25 +90,31 @@ TEST_F(GameManagerTest, ManagerMissingFromTheSceneRunsOnEmptyTables) {
     EXPECT_EQ(log->Count(engine::LogLevel::Error, "no level 1-0"), 1);
 }
 
-TEST_F(GameManagerTest, LevelDataOfOneSelectsTheEasySetForTheWholeRun) {
-    struct Case {
-        int levelData;
-        int pointsOfFirstLevel;
-        int pointsOfSecondChapter;
-    };
-    for (const Case c : {Case{1, 2, 4}, Case{0, 5, 7}, Case{2, 5, 7}}) {
-        SCOPED_TRACE(c.levelData);
-        TearDown();
-        SetUp();
-        config->levelData = c.levelData;
-        BuildScene();
-        Play(1, 0);
-        EXPECT_EQ(Controller().winScore, c.pointsOfFirstLevel);
-        Play(2, 0);
-        EXPECT_EQ(Controller().winScore, c.pointsOfSecondChapter);
-        EXPECT_EQ(Manager().levelData->IsEasyInUse(), c.levelData == 1);
-    }
+struct GameManagerLevelSetTestCase {
+    int levelData;
+    int pointsOfFirstLevel;
+    int pointsOfSecondChapter;
+};
+
+class GameManagerLevelSetTest : public GameManagerTest,
+                                public ::testing::WithParamInterface<GameManagerLevelSetTestCase> {};
+
+TEST_P(GameManagerLevelSetTest, LevelDataOfOneSelectsTheEasySetForTheWholeRun) {
+    const GameManagerLevelSetTestCase& c = GetParam();
+    SCOPED_TRACE(c.levelData);
+    config->levelData = c.levelData;
+    BuildScene();
+    Play(1, 0);
+    EXPECT_EQ(Controller().winScore, c.pointsOfFirstLevel);
+    Play(2, 0);
+    EXPECT_EQ(Controller().winScore, c.pointsOfSecondChapter);
+    EXPECT_EQ(Manager().levelData->IsEasyInUse(), c.levelData == 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameManagerLevelSetTest,
+                         ::testing::Values(GameManagerLevelSetTestCase{1, 2, 4},
+                                           GameManagerLevelSetTestCase{0, 5, 7},
+                                           GameManagerLevelSetTestCase{2, 5, 7}));
 
 TEST_F(GameManagerTest, StartRestrictsTheLogToErrors) {
     BuildScene();
@@ -304,26 +310,32 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(GameManagerRemoteTest, FinishedRemoteConfigChoosesTheLevelSet) {
-    struct Case {
-        int levelData;
-        bool easy;
-    };
-    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
-        SCOPED_TRACE(c.levelData);
-        TearDown();
-        SetUp();
-        StartRemote(R"({"level_data": )" + std::to_string(c.levelData) +
-                    R"(, "inter_ads_interval_time": 45})");
-        FramesUntilFetched();
-        BuildScene();
-        EXPECT_EQ(config->levelData, c.levelData);
-        EXPECT_EQ(config->interAdsIntervalTime, 45);
-        EXPECT_EQ(Manager().levelData->IsEasyInUse(), c.easy);
-        Play(1, 0);
-        EXPECT_EQ(Controller().winScore, c.easy ? 2 : 5);
-    }
+struct GameManagerRemoteLevelSetTestCase {
+    int levelData;
+    bool easy;
+};
+
+class GameManagerRemoteLevelSetTest
+    : public GameManagerRemoteTest,
+      public ::testing::WithParamInterface<GameManagerRemoteLevelSetTestCase> {};
+
+TEST_P(GameManagerRemoteLevelSetTest, FinishedRemoteConfigChoosesTheLevelSet) {
+    const GameManagerRemoteLevelSetTestCase& c = GetParam();
+    SCOPED_TRACE(c.levelData);
+    StartRemote(R"({"level_data": )" + std::to_string(c.levelData) + R"(, "inter_ads_interval_time": 45})");
+    FramesUntilFetched();
+    BuildScene();
+    EXPECT_EQ(config->levelData, c.levelData);
+    EXPECT_EQ(config->interAdsIntervalTime, 45);
+    EXPECT_EQ(Manager().levelData->IsEasyInUse(), c.easy);
+    Play(1, 0);
+    EXPECT_EQ(Controller().winScore, c.easy ? 2 : 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameManagerRemoteLevelSetTest,
+                         ::testing::Values(GameManagerRemoteLevelSetTestCase{1, true},
+                                           GameManagerRemoteLevelSetTestCase{0, false},
+                                           GameManagerRemoteLevelSetTestCase{2, false}));
 
 TEST_F(GameManagerRemoteTest, RemoteTableSwitchedOffLeavesTheAuthoredValues) {
     config->levelData = 1;

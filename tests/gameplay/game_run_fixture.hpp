@@ -27,6 +27,7 @@
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,48 +72,35 @@ class RecordingTracker final : public Zelmar::Tracking::ITracker {
 public:
     explicit RecordingTracker(std::vector<std::string>* calls) : calls_(calls) {}
 
-    void Init() override {}
-    void TrackScreen(std::string_view screen) override { Note("screen " + std::string(screen)); }
-    void TrackEvent(std::string_view e) override { Note(std::string(e)); }
-    void TrackEvent(std::string_view e, std::string_view p, std::string_view v) override {
-        Note(std::string(e) + " " + std::string(p) + "=" + std::string(v));
+protected:
+    // One-parameter events carry their value; longer ones only their name.
+    void Send(const Zelmar::Tracking::TrackingCall& call) override {
+        using Kind = Zelmar::Tracking::TrackingCall::Kind;
+        switch (call.kind) {
+        case Kind::Screen:
+            Note("screen " + std::string(call.name));
+            return;
+        case Kind::Event:
+            if (call.parameters.size() == 1) {
+                Note(std::string(call.name) + " " + std::string(call.parameters[0].name) + "=" +
+                     Zelmar::Tracking::TrackingValueText(call.parameters[0].value));
+            } else {
+                Note(std::string(call.name));
+            }
+            return;
+        case Kind::EventList:
+            Note(std::string(call.name));
+            return;
+        case Kind::UserProperty:
+            Note("property " + std::string(call.name) + "=" + std::string(call.text));
+            return;
+        case Kind::CollectData:
+        case Kind::LevelStart:
+        case Kind::LevelCompleted:
+        case Kind::LevelFail:
+            return;
+        }
     }
-    void TrackEvent(std::string_view e, std::string_view p, int32_t v) override {
-        Note(std::string(e) + " " + std::string(p) + "=" + std::to_string(v));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    std::string_view) override {
-        Note(std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    int32_t) override {
-        Note(std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, int32_t, std::string_view, int32_t) override {
-        Note(std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    float) override {
-        Note(std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    std::string_view, std::string_view, std::string_view) override {
-        Note(std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    std::string_view, std::string_view, int32_t) override {
-        Note(std::string(e));
-    }
-    void TrackEvent(std::string_view e, const std::vector<Zelmar::Tracking::TrackingValue>&) override {
-        Note(std::string(e));
-    }
-    void TrackUserProperty(std::string_view name, std::string_view value) override {
-        Note("property " + std::string(name) + "=" + std::string(value));
-    }
-    void SetCollectDataEnabled(bool) override {}
-    void TrackLevelStart(int32_t) override {}
-    void TrackLevelCompleted(int32_t, int32_t) override {}
-    void TrackLevelFail(int32_t, int32_t) override {}
 
 private:
     void Note(std::string call) { calls_->push_back(std::move(call)); }
@@ -128,13 +116,12 @@ struct BusRecord {
 class GameRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        engine::WallClock::UseSimulated(true);
-        engine::WallClock::SetSimulated(engine::DateTime{1000.0});
-        engine::Random::InitState(7);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::AddSink(log);
+        testsupport::ResetEngine({.settings = true,
+                                  .simulatedClock = true,
+                                  .clockAt = engine::DateTime{1000.0},
+                                  .seed = 7,
+                                  .logLevel = engine::LogLevel::Info,
+                                  .logSink = log});
         log->lines.clear();
         bus.clear();
         analytics.clear();

@@ -38,6 +38,7 @@
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,13 +95,12 @@ struct BusRecord {
 class HazardWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        engine::WallClock::UseSimulated(true);
-        engine::WallClock::SetSimulated(engine::DateTime{1000.0});
-        engine::Random::InitState(11);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::AddSink(log);
+        testsupport::ResetEngine({.settings = true,
+                                  .simulatedClock = true,
+                                  .clockAt = engine::DateTime{1000.0},
+                                  .seed = 11,
+                                  .logLevel = engine::LogLevel::Info,
+                                  .logSink = log});
         Zelmar::Tracking::TrackingManager::trackers.clear();
         bus.clear();
         log->lines.clear();

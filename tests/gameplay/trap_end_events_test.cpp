@@ -55,30 +55,32 @@ protected:
     }
 };
 
-TEST_F(EndEventsTest, EachEndEventRemovesEveryTrapProjectileAndTheBossAtOnce) {
-    for (const std::string event : {"EndGameEvent", "WinGameEvent", "ReviveEvent"}) {
-        SCOPED_TRACE(event);
-        SetUp();
-        BusyBossLevel();
-        engine::Ref<Boss> boss = Spawner().currentBoss;
-        const int clouds = ActiveCopies("Effect/Cloud");
+class EndEventsEachTest : public EndEventsTest, public ::testing::WithParamInterface<std::string> {};
 
-        Raise(event);
+TEST_P(EndEventsEachTest, EachEndEventRemovesEveryTrapProjectileAndTheBossAtOnce) {
+    const std::string& event = GetParam();
+    SCOPED_TRACE(event);
+    BusyBossLevel();
+    engine::Ref<Boss> boss = Spawner().currentBoss;
+    const int clouds = ActiveCopies("Effect/Cloud");
 
-        ASSERT_EQ(Count(event), 1);
-        EXPECT_TRUE(Active<Trap>().empty());
-        EXPECT_TRUE(Active<Projectile>().empty());
-        EXPECT_FALSE(boss);
-        EXPECT_EQ(Count("TrapDestroyEvent"), 5);
-        // A smoke puff for every trap and for the boss.
-        EXPECT_EQ(ActiveCopies("Effect/Cloud"), clouds + 6);
+    Raise(event);
 
-        // Timers and tweens went with the copies: nothing is removed twice.
-        Seconds(10.0f);
-        EXPECT_EQ(Count("TrapDestroyEvent"), 5);
-        TearDown();
-    }
+    ASSERT_EQ(Count(event), 1);
+    EXPECT_TRUE(Active<Trap>().empty());
+    EXPECT_TRUE(Active<Projectile>().empty());
+    EXPECT_FALSE(boss);
+    EXPECT_EQ(Count("TrapDestroyEvent"), 5);
+    // A smoke puff for every trap and for the boss.
+    EXPECT_EQ(ActiveCopies("Effect/Cloud"), clouds + 6);
+
+    // Timers and tweens went with the copies: nothing is removed twice.
+    Seconds(10.0f);
+    EXPECT_EQ(Count("TrapDestroyEvent"), 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndEventsEachTest,
+                         ::testing::Values("EndGameEvent", "WinGameEvent", "ReviveEvent"));
 
 TEST_F(EndEventsTest, ASecondRemovalOfATrapOrProjectileDoesNothing) {
     BuildScene();

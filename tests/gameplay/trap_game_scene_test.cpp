@@ -20,6 +20,7 @@
 #include "engine/settings.hpp"
 #include "engine/time.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,12 @@ namespace {
 class HazardsInTheGameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        engine::WallClock::UseSimulated(true);
-        engine::Random::InitState(5);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
-        engine::Log::AddSink(log);
+        testsupport::ResetEngine({.settings = true,
+                                  .simulatedClock = true,
+                                  .seed = 5,
+                                  .logLevel = engine::LogLevel::Info,
+                                  .logSink = log,
+                                  .shippedData = true});
         Scenes::Register();
     }
     void TearDown() override {

@@ -20,30 +20,35 @@ protected:
     }
 };
 
-TEST_F(GorlinaTest, ThrowsDownTowardTheCentreFromTheRightAndUpFromTheMirroredLeft) {
-    struct Case {
-        engine::Vector3 spot;
-        float scaleZSign;
-        engine::Vector3 direction;
-    };
-    const float d = std::sqrt(0.5f);
-    for (const Case& c : {Case{{4.5f, 5.5f, 0.0f}, 1.0f, {-d, -d, 0.0f}}, Case{{-4.5f, 5.5f, 0.0f}, -1.0f, {d, d, 0.0f}}}) {
-        SCOPED_TRACE(c.spot.x);
-        SetUp();
-        BuildScene();
-        Gorlina* gorlina = Place<Gorlina>(TrapType::Gorlina, c.spot, 9.0f);
-        ASSERT_NE(gorlina, nullptr);
-        EXPECT_EQ(std::copysign(1.0f, gorlina->transform().localScale().z), c.scaleZSign);
-        Bomb* bomb = ThrownBomb();
-        ASSERT_NE(bomb, nullptr);
-        const engine::Vector3 forward = bomb->transform().forward();
-        EXPECT_NEAR(forward.x, c.direction.x, 1e-4f);
-        EXPECT_NEAR(forward.y, c.direction.y, 1e-4f);
-        EXPECT_NEAR(bomb->transform().position().z, 0.0f, 1e-6f);
-        EXPECT_EQ(bomb->trap.Get(), gorlina);
-        TearDown();
-    }
+struct GorlinaThrowTestCase {
+    engine::Vector3 spot;
+    float scaleZSign;
+    engine::Vector3 direction;
+};
+
+class GorlinaThrowTest : public GorlinaTest, public ::testing::WithParamInterface<GorlinaThrowTestCase> {};
+
+TEST_P(GorlinaThrowTest, ThrowsDownTowardTheCentreFromTheRightAndUpFromTheMirroredLeft) {
+    const GorlinaThrowTestCase& c = GetParam();
+    SCOPED_TRACE(c.spot.x);
+    BuildScene();
+    Gorlina* gorlina = Place<Gorlina>(TrapType::Gorlina, c.spot, 9.0f);
+    ASSERT_NE(gorlina, nullptr);
+    EXPECT_EQ(std::copysign(1.0f, gorlina->transform().localScale().z), c.scaleZSign);
+    Bomb* bomb = ThrownBomb();
+    ASSERT_NE(bomb, nullptr);
+    const engine::Vector3 forward = bomb->transform().forward();
+    EXPECT_NEAR(forward.x, c.direction.x, 1e-4f);
+    EXPECT_NEAR(forward.y, c.direction.y, 1e-4f);
+    EXPECT_NEAR(bomb->transform().position().z, 0.0f, 1e-6f);
+    EXPECT_EQ(bomb->trap.Get(), gorlina);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GorlinaThrowTest,
+    ::testing::Values(
+        GorlinaThrowTestCase{{4.5f, 5.5f, 0.0f}, 1.0f, {-std::sqrt(0.5f), -std::sqrt(0.5f), 0.0f}},
+        GorlinaThrowTestCase{{-4.5f, 5.5f, 0.0f}, -1.0f, {std::sqrt(0.5f), std::sqrt(0.5f), 0.0f}}));
 
 TEST_F(GorlinaTest, TheBombMirrorsOffWallsThenExplodesWithItsGorlinaOnTheNextFrame) {
     BuildScene();

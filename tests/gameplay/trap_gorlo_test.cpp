@@ -60,28 +60,32 @@ TEST_F(GorloTest, FiresEveryTwoSecondsUntilItsLifeEndsThenReportsItsSpotOnce) {
     EXPECT_EQ(ActiveCopies("TrapEffect/Gorlo"), 0);
 }
 
-TEST_F(GorloTest, MirroredOnTheLeftHalfItShootsTowardTheOtherSide) {
-    struct Case {
-        engine::Vector3 spot;
-        float scaleZSign;
-        float shotDirectionX;
-    };
-    for (const Case& c : {Case{{4.5f, 5.5f, 0.0f}, 1.0f, -1.0f}, Case{{-4.5f, 5.5f, 0.0f}, -1.0f, 1.0f}}) {
-        SCOPED_TRACE(c.spot.x);
-        SetUp();
-        BuildScene();
-        Gorlo* gorlo = Place<Gorlo>(TrapType::Gorlo, c.spot, 10.0f);
-        ASSERT_NE(gorlo, nullptr);
-        EXPECT_EQ(std::copysign(1.0f, gorlo->transform().localScale().z), c.scaleZSign);
-        ASSERT_TRUE(RunUntil([this] { return !Active<GorloProjectile>().empty(); }, 1.0f));
-        GorloProjectile* shot = Active<GorloProjectile>().front();
-        EXPECT_NEAR(shot->transform().forward().x, c.shotDirectionX, 1e-4f);
-        const float x0 = shot->transform().position().x;
-        Frames(10);
-        EXPECT_GT((shot->transform().position().x - x0) * c.shotDirectionX, 0.0f);
-        TearDown();
-    }
+struct GorloMirrorTestCase {
+    engine::Vector3 spot;
+    float scaleZSign;
+    float shotDirectionX;
+};
+
+class GorloMirrorTest : public GorloTest, public ::testing::WithParamInterface<GorloMirrorTestCase> {};
+
+TEST_P(GorloMirrorTest, MirroredOnTheLeftHalfItShootsTowardTheOtherSide) {
+    const GorloMirrorTestCase& c = GetParam();
+    SCOPED_TRACE(c.spot.x);
+    BuildScene();
+    Gorlo* gorlo = Place<Gorlo>(TrapType::Gorlo, c.spot, 10.0f);
+    ASSERT_NE(gorlo, nullptr);
+    EXPECT_EQ(std::copysign(1.0f, gorlo->transform().localScale().z), c.scaleZSign);
+    ASSERT_TRUE(RunUntil([this] { return !Active<GorloProjectile>().empty(); }, 1.0f));
+    GorloProjectile* shot = Active<GorloProjectile>().front();
+    EXPECT_NEAR(shot->transform().forward().x, c.shotDirectionX, 1e-4f);
+    const float x0 = shot->transform().position().x;
+    Frames(10);
+    EXPECT_GT((shot->transform().position().x - x0) * c.shotDirectionX, 0.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GorloMirrorTest,
+                         ::testing::Values(GorloMirrorTestCase{{4.5f, 5.5f, 0.0f}, 1.0f, -1.0f},
+                                           GorloMirrorTestCase{{-4.5f, 5.5f, 0.0f}, -1.0f, 1.0f}));
 
 TEST_F(GorloTest, AShotCostsAHeartFliesOnAndVanishesOnlyOnGround) {
     // Standing in the shot's line, between the Gorlo and the left wall.

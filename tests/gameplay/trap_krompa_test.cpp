@@ -32,40 +32,44 @@ protected:
     }
 };
 
-TEST_F(KrompaTest, TheSawStartsAtTheNearerEndAndRunsEndStartEndThenGoesWithItsKrompa) {
-    struct Case {
-        engine::Vector3 spot;
-        bool startsAtPoint2;
-    };
-    for (const Case& c : {Case{{4.5f, 5.5f, 0.0f}, true}, Case{{-4.5f, 5.5f, 0.0f}, false}}) {
-        SCOPED_TRACE(c.spot.x);
-        SetUp();
-        BuildScene();
-        Krompa* krompa = Place<Krompa>(TrapType::Krompa, c.spot, 9.0f);
-        ASSERT_NE(krompa, nullptr);
-        const double placed = engine::Time::time;
-        Saw* saw = ThrownSaw();
-        ASSERT_NE(saw, nullptr);
-        // The attack comes a second after the placement, the saw with its clip.
-        EXPECT_GT(engine::Time::time - placed, Krompa::ATTACK_DELAY);
-        ASSERT_EQ(saw->maxNumOfMove, 3);
-        const engine::Vector3 start = c.startsAtPoint2 ? saw->point2 : saw->point1;
-        const engine::Vector3 end = c.startsAtPoint2 ? saw->point1 : saw->point2;
-        EXPECT_EQ(saw->startPoint, start);
-        EXPECT_EQ(saw->endPoint, end);
+struct KrompaSawStartTestCase {
+    engine::Vector3 spot;
+    bool startsAtPoint2;
+};
 
-        ASSERT_TRUE(RunUntil([&] { return saw->transform().position() == start; }, 2.0f));
-        EXPECT_EQ(saw->numOfMove, 0);
-        const std::vector<engine::Vector3> legs = RunLegs(*saw, 10.0f);
-        EXPECT_EQ(legs, (std::vector<engine::Vector3>{end, start, end}));
-        EXPECT_FALSE(saw->gameObject().activeInHierarchy());
-        EXPECT_FALSE(krompa->gameObject().activeInHierarchy());
-        ASSERT_EQ(Count("TrapDestroyEvent"), 1);
-        EXPECT_EQ(bus.back().trapType, TrapType::Krompa);
-        EXPECT_EQ(bus.back().position, c.spot);
-        TearDown();
-    }
+class KrompaSawStartTest : public KrompaTest, public ::testing::WithParamInterface<KrompaSawStartTestCase> {};
+
+TEST_P(KrompaSawStartTest, TheSawStartsAtTheNearerEndAndRunsEndStartEndThenGoesWithItsKrompa) {
+    const KrompaSawStartTestCase& c = GetParam();
+    SCOPED_TRACE(c.spot.x);
+    BuildScene();
+    Krompa* krompa = Place<Krompa>(TrapType::Krompa, c.spot, 9.0f);
+    ASSERT_NE(krompa, nullptr);
+    const double placed = engine::Time::time;
+    Saw* saw = ThrownSaw();
+    ASSERT_NE(saw, nullptr);
+    // The attack comes a second after the placement, the saw with its clip.
+    EXPECT_GT(engine::Time::time - placed, Krompa::ATTACK_DELAY);
+    ASSERT_EQ(saw->maxNumOfMove, 3);
+    const engine::Vector3 start = c.startsAtPoint2 ? saw->point2 : saw->point1;
+    const engine::Vector3 end = c.startsAtPoint2 ? saw->point1 : saw->point2;
+    EXPECT_EQ(saw->startPoint, start);
+    EXPECT_EQ(saw->endPoint, end);
+
+    ASSERT_TRUE(RunUntil([&] { return saw->transform().position() == start; }, 2.0f));
+    EXPECT_EQ(saw->numOfMove, 0);
+    const std::vector<engine::Vector3> legs = RunLegs(*saw, 10.0f);
+    EXPECT_EQ(legs, (std::vector<engine::Vector3>{end, start, end}));
+    EXPECT_FALSE(saw->gameObject().activeInHierarchy());
+    EXPECT_FALSE(krompa->gameObject().activeInHierarchy());
+    ASSERT_EQ(Count("TrapDestroyEvent"), 1);
+    EXPECT_EQ(bus.back().trapType, TrapType::Krompa);
+    EXPECT_EQ(bus.back().position, c.spot);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KrompaSawStartTest,
+                         ::testing::Values(KrompaSawStartTestCase{{4.5f, 5.5f, 0.0f}, true},
+                                           KrompaSawStartTestCase{{-4.5f, 5.5f, 0.0f}, false}));
 
 TEST_F(KrompaTest, TheSawRunsAlongItsKrompasRowAndLeavesItsHand) {
     // Every Krompa spot of the room: the saw's track is the row the Krompa

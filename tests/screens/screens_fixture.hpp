@@ -10,6 +10,7 @@
 #include "engine/time.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,8 @@ protected:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        testsupport::ResetEngine({.logLevel = engine::LogLevel::Info, .logSink = log});
         managerTemplate.name = "GameManager";
         managerTemplate.build = [](engine::SceneObject& root) {
             auto& manager = root.AddComponent<GameManager>();

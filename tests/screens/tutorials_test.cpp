@@ -36,6 +36,7 @@
 #include "engine/ui/raycast_result.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,11 +67,8 @@ protected:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     void SetUp() override {
-        engine::Engine::Instance().Reset();
-        StoredSettings::Reset();
         log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        testsupport::ResetEngine({.settings = true, .logLevel = engine::LogLevel::Info, .logSink = log});
     }
     void TearDown() override {
         engine::InputDevices::SetPointerPressed(false);
@@ -372,26 +370,33 @@ TEST_F(TutorialsTest, TrapAndDiamondStepsFreezeTheGameUntilTheLastStep) {
     EXPECT_EQ(Move().step, 8);
 }
 
-TEST_F(TutorialsTest, SavedMovementStepFollowsTheResumeRule) {
-    struct Case {
-        int step;
-        bool complete;
-        int savedStep;
-    };
-    for (const Case c : {Case{0, false, 0}, Case{3, false, 0}, Case{4, false, 0}, Case{5, false, 4},
-                         Case{6, false, 4}, Case{7, false, 4}, Case{8, true, 8}, Case{9, false, 9}}) {
-        SCOPED_TRACE(c.step);
-        TearDown();
-        SetUp();
-        BuildScene();
-        Frames(1);
-        Move().step = c.step;
-        Move().isComplete = c.complete;
-        SaveOnPause();
-        EXPECT_EQ(StoredSettings::GetInt("step", -1), c.savedStep);
-        EXPECT_EQ(StoredSettings::GetInt("is_complete", -1), c.complete ? 1 : 0);
-    }
+struct TutorialsResumeRuleTestCase {
+    int step;
+    bool complete;
+    int savedStep;
+};
+
+class TutorialsResumeRuleTest : public TutorialsTest,
+                                public ::testing::WithParamInterface<TutorialsResumeRuleTestCase> {};
+
+TEST_P(TutorialsResumeRuleTest, SavedMovementStepFollowsTheResumeRule) {
+    const TutorialsResumeRuleTestCase& c = GetParam();
+    SCOPED_TRACE(c.step);
+    BuildScene();
+    Frames(1);
+    Move().step = c.step;
+    Move().isComplete = c.complete;
+    SaveOnPause();
+    EXPECT_EQ(StoredSettings::GetInt("step", -1), c.savedStep);
+    EXPECT_EQ(StoredSettings::GetInt("is_complete", -1), c.complete ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TutorialsResumeRuleTest,
+    ::testing::Values(TutorialsResumeRuleTestCase{0, false, 0}, TutorialsResumeRuleTestCase{3, false, 0},
+                      TutorialsResumeRuleTestCase{4, false, 0}, TutorialsResumeRuleTestCase{5, false, 4},
+                      TutorialsResumeRuleTestCase{6, false, 4}, TutorialsResumeRuleTestCase{7, false, 4},
+                      TutorialsResumeRuleTestCase{8, true, 8}, TutorialsResumeRuleTestCase{9, false, 9}));
 
 TEST_F(TutorialsTest, QuitDuringTheTrapStepResumesAtThePlayPress) {
     StoredSettings::SetInt("step", 4);

@@ -26,6 +26,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,8 @@ namespace {
 class UiScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        testsupport::ResetEngine({.logLevel = engine::LogLevel::Info, .logSink = log});
         scene.name = "Scene";
         scene.build = [](engine::SceneObject& root) {
             engine::SceneObject* managerObject = engine::SceneObject::Create("GameManager", &root.transform());

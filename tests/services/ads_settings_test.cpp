@@ -21,10 +21,12 @@ TEST(AdsSettingsTest, TheNetworkRatesAreSharesFromZeroToOne) {
         {R"({})", true, 1.0f, 0.0f, ""},
         {R"({"fillRate": 0.25, "loadFailureRate": 1})", true, 0.25f, 1.0f, ""},
         {R"({"fillRate": 0, "loadFailureRate": 0.5})", true, 0.0f, 0.5f, ""},
-        {R"({"fillRate": 1.5})", false, 0, 0, "ads.simulatedNetwork.fillRate is not a number from 0 to 1"},
+        {R"({"fillRate": 1.5})", false, 0, 0,
+         "ads.json: /simulatedNetwork/fillRate: expected a number from 0 to 1, got 1.5"},
         {R"({"loadFailureRate": -0.1})", false, 0, 0,
-         "ads.simulatedNetwork.loadFailureRate is not a number from 0 to 1"},
-        {R"({"fillRate": "most"})", false, 0, 0, "ads.simulatedNetwork.fillRate is not a number from 0 to 1"},
+         "ads.json: /simulatedNetwork/loadFailureRate: expected a number from 0 to 1, got -0.1"},
+        {R"({"fillRate": "most"})", false, 0, 0,
+         "ads.json: /simulatedNetwork/fillRate: expected a number from 0 to 1, got \"most\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.simulatedNetwork);

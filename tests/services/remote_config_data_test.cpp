@@ -170,13 +170,14 @@ TEST(RemoteConfigDataReaderTest, RejectsMalformedRowsWithTheirPlace) {
         const char* errorFragment;
     };
     for (const Case c :
-         {Case{R"([])", "not an object"}, Case{R"({"isGetRemoteConfig": "yes"})", "isGetRemoteConfig"},
+         {Case{R"([])", "remote_config.json: expected an object at the top of the file, got a list"},
+          Case{R"({"isGetRemoteConfig": "yes"})", "/isGetRemoteConfig: expected true or false, got \"yes\""},
           Case{R"({"RemoteConfigList": [{"key": "a", "type": "FLOAT", "defaultValue": "1"}]})",
-               "RemoteConfigList[0].type"},
+               "/RemoteConfigList/0/type: expected BOOL, INT or STRING (or 0, 1, 2), got \"FLOAT\""},
           Case{R"({"RemoteConfigList": [{"key": "a", "type": "INT", "defaultValue": 1}]})",
-               "RemoteConfigList[0].defaultValue"},
+               "/RemoteConfigList/0/defaultValue: expected a text, got 1"},
           Case{R"({"RemoteConfigList": [{"type": "INT", "defaultValue": "1"}]})",
-               "RemoteConfigList[0].key"}}) {
+               "/RemoteConfigList/0/key: missing, expected a text"}}) {
         RemoteConfigData data;
         data.isGetRemoteConfig = true;
         std::string error;

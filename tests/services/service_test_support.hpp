@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/time.hpp"
 #include "engine/wall_clock.hpp"
+#include "support/engine_reset.hpp"
 
 #include <chrono>
 #include <functional>
@@ -70,11 +71,8 @@ private:
 class ServiceTest {
 public:
     ServiceTest() {
-        engine::Engine::Instance().Reset();
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::AddSink(log);
-        engine::WallClock::UseSimulated(true);
-        engine::WallClock::SetSimulated(START);
+        testsupport::ResetEngine(
+            {.simulatedClock = true, .clockAt = START, .logLevel = engine::LogLevel::Info, .logSink = log});
     }
     ~ServiceTest() {
         engine::Engine::Instance().Reset();

@@ -107,49 +107,35 @@ public:
         : name_(std::move(name)), journal_(std::move(journal)) {}
 
     void Init() override { Note("Init"); }
-    void TrackScreen(std::string_view s) override { Note("TrackScreen " + std::string(s)); }
-    void TrackEvent(std::string_view e) override { Note("TrackEvent " + std::string(e)); }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view) override {
-        Note("TrackEvent " + std::string(e));
+
+protected:
+    void Send(const TrackingCall& call) override {
+        using Kind = TrackingCall::Kind;
+        switch (call.kind) {
+        case Kind::Screen:
+            Note("TrackScreen " + std::string(call.name));
+            return;
+        case Kind::Event:
+        case Kind::EventList:
+            Note("TrackEvent " + std::string(call.name));
+            return;
+        case Kind::UserProperty:
+            Note("TrackUserProperty " + std::string(call.name));
+            return;
+        case Kind::CollectData:
+            Note(call.enabled ? "SetCollectDataEnabled on" : "SetCollectDataEnabled off");
+            return;
+        case Kind::LevelStart:
+            Note("TrackLevelStart");
+            return;
+        case Kind::LevelCompleted:
+            Note("TrackLevelCompleted");
+            return;
+        case Kind::LevelFail:
+            Note("TrackLevelFail");
+            return;
+        }
     }
-    void TrackEvent(std::string_view e, std::string_view, int32_t) override {
-        Note("TrackEvent " + std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    std::string_view) override {
-        Note("TrackEvent " + std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    int32_t) override {
-        Note("TrackEvent " + std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, int32_t, std::string_view, int32_t) override {
-        Note("TrackEvent " + std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    float) override {
-        Note("TrackEvent " + std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    std::string_view, std::string_view, std::string_view) override {
-        Note("TrackEvent " + std::string(e));
-    }
-    void TrackEvent(std::string_view e, std::string_view, std::string_view, std::string_view,
-                    std::string_view, std::string_view, int32_t) override {
-        Note("TrackEvent " + std::string(e));
-    }
-    void TrackEvent(std::string_view e, const std::vector<TrackingValue>&) override {
-        Note("TrackEvent " + std::string(e));
-    }
-    void TrackUserProperty(std::string_view n, std::string_view) override {
-        Note("TrackUserProperty " + std::string(n));
-    }
-    void SetCollectDataEnabled(bool on) override {
-        Note(on ? "SetCollectDataEnabled on" : "SetCollectDataEnabled off");
-    }
-    void TrackLevelStart(int32_t) override { Note("TrackLevelStart"); }
-    void TrackLevelCompleted(int32_t, int32_t) override { Note("TrackLevelCompleted"); }
-    void TrackLevelFail(int32_t, int32_t) override { Note("TrackLevelFail"); }
 
 private:
     void Note(const std::string& what) { journal_->push_back(name_ + ":" + what); }

@@ -1,11 +1,14 @@
 #include "ui/anim_data.hpp"
 #include "ui/anim_json.hpp"
+
+#include "engine/json_reader.hpp"
 #include "ui/anim_preset_loader.hpp"
 #include "ui/ui_animator_util.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,10 +30,8 @@ using Zelmar::UI::UIAnimatorUtil;
 class AnimPresetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        testsupport::ResetEngine({.logLevel = engine::LogLevel::Info, .logSink = log});
     }
     void TearDown() override {
         engine::Log::RemoveSink(log);
@@ -110,9 +111,17 @@ TEST_F(AnimPresetTest, BadFieldsAreReportedAndKeepTheirDefaults) {
     EXPECT_FLOAT_EQ(anim->move.startDelay, 0.2f);
     EXPECT_FALSE(anim->fade.enabled);
     EXPECT_EQ(anim->fade.ease, engine::Ease::InOutBack);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "data.move.moveDirection"), 1);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "data.move.duration"), 1);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "data.fade.enabled"), 1);
+    EXPECT_EQ(
+        log->Count(engine::LogLevel::Warning,
+                   "odd.json: /data/move/moveDirection: expected a value name of the enumeration or its "
+                   "number, got \"Sideways\""),
+        1);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning,
+                         "odd.json: /data/move/duration: expected a number, got \"long\""),
+              1);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning,
+                         "odd.json: /data/fade/enabled: expected true or false, got \"yes\""),
+              1);
 }
 
 TEST_F(AnimPresetTest, UnusablePresetsAreSkippedWithAnError) {
@@ -121,10 +130,11 @@ TEST_F(AnimPresetTest, UnusablePresetsAreSkippedWithAnError) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"{ not json", "is not valid JSON"},
+        {"{ not json", "bad.json: not valid JSON"},
         {"[1, 2]", "is not a preset"},
         {R"({"presetName": "NoCategory", "data": {}})", "has no presetCategory"},
-        {R"({"presetCategory": "C", "presetName": "S", "data": {"animationType": "State"}})", "neither In nor Out"},
+        {R"({"presetCategory": "C", "presetName": "S", "data": {"animationType": "State"}})",
+         "neither In nor Out"},
     };
     for (const Case& c : cases) {
         log->lines.clear();
@@ -157,8 +167,9 @@ TEST_F(AnimPresetTest, WrittenPresetReadsBackTheSame) {
     preset.data.fade.ease = engine::Ease::OutQuad;
 
     AnimData back;
-    std::vector<std::string> problems;
-    ASSERT_TRUE(AnimJson::ReadAnimData(AnimJson::WriteAnimData(preset), back, problems));
+    std::vector<engine::JsonFault> problems;
+    engine::JsonReader reader("preset.json", problems);
+    ASSERT_TRUE(AnimJson::ReadAnimData(AnimJson::WriteAnimData(preset), back, reader));
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(back.presetCategory, "Round");
     EXPECT_EQ(back.data.animationType, AnimationType::Out);

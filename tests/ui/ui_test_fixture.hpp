@@ -6,6 +6,7 @@
 #include "engine/time.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,8 @@ protected:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     void SetUp() override {
-        engine::Engine::Instance().Reset();
         log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        testsupport::ResetEngine({.logLevel = engine::LogLevel::Info, .logSink = log});
         root = engine::SceneObject::CreateWith<engine::RectTransform>("Canvas");
         root->AddComponent<engine::Canvas>();
     }
