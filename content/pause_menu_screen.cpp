@@ -42,7 +42,8 @@ PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* 
 
     engine::Image& plate = parts.Picture("PausePlate", object.transform(), {}, true);
     engine::Transform& t = plate.transform();
-    menu.title = &parts.Label("PauseTitle", t, "Paused");
+    // The menu writes its title as it opens, for a level or for the map.
+    menu.title = &parts.Label("PauseTitle", t);
 
     const engine::Ref<PauseMenu> self(&menu);
     auto button = [&](std::string_view name, const char* text, std::function<void(PauseMenu&)> press) {
