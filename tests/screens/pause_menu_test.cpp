@@ -11,6 +11,7 @@
 #include "screens/pause_menu.hpp"
 #include "screens/revive_panel.hpp"
 #include "screens/settings_panel.hpp"
+#include "screens/skin_panel.hpp"
 #include "screens/ui_main_manager.hpp"
 #include "screens/win_panel.hpp"
 
@@ -45,6 +46,7 @@
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_particle_effect.hpp"
 #include "engine/wall_clock.hpp"
@@ -274,6 +276,57 @@ TEST_F(PauseMenuTest, EscOnTheMapOpensASmallMenuWithSettingsAndQuit) {
     Menu().OpenOnMap();
     Menu().quitBt->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+TEST_F(PauseMenuTest, OnTheMapTheMenuWaitsForTheOtherPanelsAndFocusLossChangesNothing) {
+    UI().skinPanel->Show();
+    Seconds(0.5f);
+    Tap("<Keyboard>/escape");
+    EXPECT_FALSE(Menu().IsOpen()) << "not over the shop";
+    UI().skinPanel->Hide();
+    Seconds(0.5f);
+    engine::Application::SetFocus(false);
+    Frames(2);
+    engine::Application::SetFocus(true);
+    Frames(2);
+    EXPECT_FALSE(Menu().IsOpen()) << "the map needs no pause";
+    Tap("<Keyboard>/escape");
+    EXPECT_EQ(Menu().mode(), PauseMenu::Mode::Map);
+}
+
+TEST_F(PauseMenuTest, TheOnScreenButtonsCanBeHiddenAndFollowTheKeys) {
+    StartLevel();
+    std::vector<engine::OnScreenButton*> buttons;
+    engine::FindObjectsOfType(buttons);
+    ASSERT_FALSE(buttons.empty());
+    const auto group = [](engine::OnScreenButton* b) {
+        for (engine::Transform* t = &b->transform(); t != nullptr; t = t->parent()) {
+            if (auto* g = t->gameObject().GetComponent<engine::CanvasGroup>()) {
+                return g;
+            }
+        }
+        return static_cast<engine::CanvasGroup*>(nullptr);
+    };
+    GameSettings::Instance().SetShowTouchControls(false);
+    Frames(1);
+    for (engine::OnScreenButton* b : buttons) {
+        SCOPED_TRACE(b->gameObject().name);
+        engine::CanvasGroup* g = group(b);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->alpha(), 0.0f);
+        EXPECT_FALSE(g->blocksRaycasts()) << "a hidden button cannot be pressed";
+    }
+    ASSERT_EQ(GameSettings::Instance().Rebind(GameSettings::KeyAction::Left, "<Keyboard>/j"),
+              GameSettings::RebindResult::Done);
+    GameSettings::Instance().SetShowTouchControls(true);
+    Frames(1);
+    for (engine::OnScreenButton* b : buttons) {
+        SCOPED_TRACE(b->gameObject().name);
+        EXPECT_EQ(group(b)->alpha(), 1.0f);
+        if (b->gameObject().name.rfind("Left", 0) == 0) {
+            EXPECT_EQ(b->controlPath(), "<Keyboard>/j");
+        }
+    }
 }
 
 TEST_F(PauseMenuTest, BackToMapEndsTheLevelAsALossWithoutTheLosePanel) {
