@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* RESUME_TEXT = "Resume";
 constexpr const char* SETTINGS_TEXT = "Settings";
 constexpr const char* RESTART_TEXT = "Restart level";
 constexpr const char* MAP_TEXT = "Back to map";
@@ -46,9 +45,10 @@ PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* 
     menu.title = &parts.Label("PauseTitle", t);
 
     const engine::Ref<PauseMenu> self(&menu);
+    engine::Text* label = nullptr;
     auto button = [&](std::string_view name, const char* text, std::function<void(PauseMenu&)> press) {
         engine::Button& b = parts.Button(name, t);
-        parts.Label("PauseButtonText", b.transform(), text, std::string(name) + "Text");
+        label = &parts.Label("PauseButtonText", b.transform(), text, std::string(name) + "Text");
         b.onClick.Add([self, press] {
             if (PauseMenu* m = self.Get()) {
                 press(*m);
@@ -56,7 +56,9 @@ PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* 
         });
         return engine::Ref<engine::SceneObject>(&b.gameObject());
     };
-    menu.resumeBt = button("ResumeButton", RESUME_TEXT, [](PauseMenu& m) { m.Resume(); });
+    // The menu writes this one as it opens (Resume or Close).
+    menu.resumeBt = button("ResumeButton", "", [](PauseMenu& m) { m.Resume(); });
+    menu.resumeLabel = label;
     menu.settingsBt = button("SettingsButton", SETTINGS_TEXT, [](PauseMenu& m) { m.OpenSettings(); });
     menu.restartBt = button("RestartButton", RESTART_TEXT, [](PauseMenu& m) { m.RestartLevel(); });
     menu.mapBt = button("MapButton", MAP_TEXT, [](PauseMenu& m) { m.BackToMap(); });

@@ -38,6 +38,8 @@ namespace {
 
 constexpr const char* LEVEL_TITLE_TEXT = "Paused";
 constexpr const char* MAP_TITLE_TEXT = "Menu";
+constexpr const char* RESUME_TEXT = "Resume";
+constexpr const char* CLOSE_TEXT = "Close";
 
 using Zelmar::RemoteConfig::RemoteConfigManager;
 using Zelmar::RemoteConfig::RemoteConfigParameters;
@@ -134,6 +136,9 @@ void PauseMenu::Show(Mode mode) {
     }
     if (title) {
         title->SetText(level ? LEVEL_TITLE_TEXT : MAP_TITLE_TEXT);
+    }
+    if (resumeLabel) {
+        resumeLabel->SetText(level ? RESUME_TEXT : CLOSE_TEXT);
     }
     ArrangeButtons(level);
     SetShown(pauseButton, false);

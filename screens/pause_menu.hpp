@@ -61,6 +61,8 @@ public:
     engine::Ref<Zelmar::UI::UIPanel> menuPanel;
     engine::Ref<engine::Text> title;
     engine::Ref<engine::SceneObject> resumeBt;
+    // Resume in a level, Close on the map.
+    engine::Ref<engine::Text> resumeLabel;
     engine::Ref<engine::SceneObject> settingsBt;
     engine::Ref<engine::SceneObject> restartBt;
     engine::Ref<engine::SceneObject> mapBt;

@@ -169,6 +169,8 @@ TEST_F(PauseMenuTest, EscStopsTheCountdownAndTheHazardsUntilEscAgain) {
     EXPECT_TRUE(engine::Time::paused);
     EXPECT_FALSE(Shown(Menu().pauseButton));
     EXPECT_LT(engine::AudioSystem::Instance().musicDim(), 1.0f) << "the music goes quiet under the menu";
+    EXPECT_EQ(Menu().resumeLabel->text(), "Resume");
+    EXPECT_EQ(Menu().title->text(), "Paused");
     for (const auto* b : {&Menu().resumeBt, &Menu().settingsBt, &Menu().restartBt, &Menu().mapBt, &Menu().quitBt}) {
         EXPECT_TRUE(Shown(*b)) << (*b)->name;
     }
@@ -264,6 +266,8 @@ TEST_F(PauseMenuTest, EscOnTheMapOpensASmallMenuWithSettingsAndQuit) {
     EXPECT_TRUE(Shown(Menu().quitBt));
     EXPECT_FALSE(Shown(Menu().restartBt));
     EXPECT_FALSE(Shown(Menu().mapBt));
+    EXPECT_EQ(Menu().resumeLabel->text(), "Close");
+    EXPECT_EQ(Menu().title->text(), "Menu");
     Menu().settingsBt->GetComponent<engine::Button>()->onClick.Invoke();
     Seconds(0.5f);
     EXPECT_TRUE(Settings().IsVisible());
