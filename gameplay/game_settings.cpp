@@ -13,6 +13,13 @@
 
 namespace {
 
+// The actions as the settings panel names them.
+constexpr const char* LEFT_ACTION_TEXT = "Left";
+constexpr const char* RIGHT_ACTION_TEXT = "Right";
+constexpr const char* JUMP_ACTION_TEXT = "Jump";
+// A key the game has no name for.
+constexpr const char* UNKNOWN_KEY_TEXT = "?";
+
 constexpr std::array<std::string_view, GameSettings::KEY_ACTION_COUNT> KEY_STORE_KEYS = {
     GameSettings::KEY_LEFT_KEY, GameSettings::KEY_RIGHT_KEY, GameSettings::KEY_JUMP_KEY};
 constexpr std::array<std::string_view, GameSettings::KEY_ACTION_COUNT> DEFAULT_KEYS = {
@@ -229,9 +236,9 @@ std::string_view GameSettings::FixedKey(KeyAction action) {
 
 std::string_view GameSettings::ActionName(KeyAction action) {
     switch (action) {
-    case KeyAction::Left: return "Left";
-    case KeyAction::Right: return "Right";
-    case KeyAction::Jump: return "Jump";
+    case KeyAction::Left: return LEFT_ACTION_TEXT;
+    case KeyAction::Right: return RIGHT_ACTION_TEXT;
+    case KeyAction::Jump: return JUMP_ACTION_TEXT;
     }
     return {};
 }
@@ -240,7 +247,7 @@ std::string GameSettings::KeyName(std::string_view controlPath) {
     std::string key = KeyboardPath(controlPath);
     const size_t slash = key.find('/');
     if (key.empty() || slash == std::string::npos) {
-        return "?";
+        return UNKNOWN_KEY_TEXT;
     }
     key = key.substr(slash + 1);
     if (key.size() == 1) {
