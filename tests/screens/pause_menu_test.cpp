@@ -29,10 +29,13 @@
 
 #include "services/ads/ad_manager.hpp"
 
+#include "ui/ui_element.hpp"
+
 #include "core/count_down_process.hpp"
 #include "engine/application.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/engine.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/input/input_action.hpp"
 #include "engine/input/input_capture.hpp"
 #include "engine/input/input_devices.hpp"
@@ -57,6 +60,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -479,7 +483,36 @@ TEST_F(PauseMenuTest, TheSettingsButtonsStoreAndApplyTheVolumesAndMute) {
     EXPECT_EQ(Settings().muteValue->text(), "On");
     EXPECT_TRUE(engine::AudioSystem::Instance().muted());
     EXPECT_EQ(engine::StoredSettings::GetInt(GameSettings::MUTE_KEY, -1), 1);
+    // Each toggle flips its setting, stores it and shows it.
+    struct Toggle {
+        const char* button;
+        std::string_view key;
+        std::function<bool()> applied;
+        engine::Ref<engine::Text> SettingsPanel::*value;
+    };
+    const Toggle toggles[] = {
+        {"FullScreenButton", GameSettings::FULL_SCREEN_KEY, [] { return engine::Screen::fullScreen(); },
+         &SettingsPanel::fullScreenValue},
+        {"ReducedMotionButton", GameSettings::REDUCED_MOTION_KEY,
+         [] { return Zelmar::UI::UIElement::reducedMotion; }, &SettingsPanel::reducedMotionValue},
+        {"TouchControlsButton", GameSettings::TOUCH_CONTROLS_KEY,
+         [] { return !GameSettings::Instance().showTouchControls(); }, &SettingsPanel::touchControlsValue},
+    };
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.button);
+        const bool before = t.applied();
+        const std::string shown = (Settings().*t.value)->text();
+        press(t.button);
+        EXPECT_NE(t.applied(), before);
+        EXPECT_NE((Settings().*t.value)->text(), shown);
+        EXPECT_TRUE(engine::StoredSettings::HasKey(t.key));
+    }
     press("DefaultsButton");
+    for (const Toggle& t : toggles) {
+        EXPECT_FALSE(engine::StoredSettings::HasKey(t.key)) << t.button;
+    }
+    EXPECT_FALSE(engine::Screen::fullScreen());
+    EXPECT_FALSE(Zelmar::UI::UIElement::reducedMotion);
     EXPECT_FALSE(engine::AudioSystem::Instance().muted());
     EXPECT_EQ(Settings().musicValue->text(), "100%");
     EXPECT_FALSE(engine::StoredSettings::HasKey(GameSettings::MUSIC_VOLUME_KEY));
