@@ -18,6 +18,8 @@
 #include "services/ads/ad_manager.hpp"
 #include "services/remote_config/remote_config_source.hpp"
 #include "content/layout_check.hpp"
+#include "gameplay/game_settings.hpp"
+#include "engine/render/screen.hpp"
 #include "services/service_templates.hpp"
 #include "platform/files/linux_file_system.hpp"
 
@@ -179,6 +181,11 @@ int Run(const Options& options) {
     engine::FileSystem::Install(&platform::LinuxFileSystem::Shared());
     engine::StoredSettings::Open(options.saveDir.empty() ? engine::StoredSettings::DefaultDirectory()
                                                          : options.saveDir);
+    // The player's settings (volumes, keys, full screen) hold from the first frame.
+    GameSettings::Instance().Load();
+    if (options.fullscreen) {
+        engine::Screen::SetFullScreen(true);
+    }
 
     if (auto unused = UnusedOptions(options); !unused.empty()) {
         engine::Log::Info("Options without effect in this build: " + Join(unused));
@@ -218,7 +225,7 @@ int Run(const Options& options) {
             config.window.width = options.window->width;
             config.window.height = options.window->height;
         }
-        config.window.fullscreen = options.fullscreen;
+        config.window.fullscreen = engine::Screen::fullScreen();
         config.screenshotFile = options.screenshotFile;
         config.screenshotFrame = options.screenshotFrame.value_or(1);
         config.dataDirectory = engine::Resources::DataDirectory();

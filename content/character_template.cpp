@@ -131,6 +131,11 @@ void Build(engine::SceneObject& root, const CharacterData& data) {
     player.model = &mesh->transform();
     player.bloodTrans = &bloodPoint;
     player.mesh = mesh;
+    player.onLanded = [squash = engine::Ref<ProceduralPose>(&pose)] {
+        if (ProceduralPose* p = squash.Get()) {
+            p->Squash();
+        }
+    };
     player.shield = shield;
     player.rayTransform = &rayOrigin;
     player.speed = t.Float("speed", 6.0f);

@@ -7,11 +7,16 @@
 #include "screens/booter_selected_panel.hpp"
 #include "screens/chapter_panel.hpp"
 #include "screens/chapter_tutorial.hpp"
+#include "gameplay/game_controller.hpp"
+#include "gameplay/game_manager.hpp"
+#include "gameplay/player_profile.hpp"
 #include "screens/got_booster_panel.hpp"
 #include "screens/level_reward_controller.hpp"
 #include "screens/lose_panel.hpp"
 #include "screens/main_panel.hpp"
 #include "screens/move_tutorial.hpp"
+#include "screens/pause_menu.hpp"
+#include "screens/settings_panel.hpp"
 #include "screens/revive_panel.hpp"
 #include "screens/skin_panel.hpp"
 #include "screens/top_panel.hpp"
@@ -490,6 +495,57 @@ void OpenBoosters(UIMainManager& ui) {
     }
 }
 
+// The settings panel with its messages, over whichever menu opened it.
+void CheckSettings(Runner& run, const std::string& over) {
+    SettingsPanel* settings = PauseMenu::Instance().settingsPanel.Get();
+    if (settings == nullptr) {
+        return;
+    }
+    PauseMenu::Instance().OpenSettings();
+    run.Seconds(1.2f);
+    run.Check("settings panel over the " + over);
+    // The longest messages: a wait for a key, a key refused.
+    settings->BeginRebind(GameSettings::KeyAction::Right);
+    run.Check("settings panel, waiting for a key");
+    settings->OnRebindControl("<Keyboard>/space", 1.0f);
+    run.Check("settings panel, a key refused");
+    settings->CancelRebind();
+    settings->Back();
+    run.Seconds(1.2f);
+}
+
+void CheckMapMenu(Runner& run) {
+    if (!PauseMenu::HasInstance() || !PauseMenu::Instance().OpenOnMap()) {
+        return;
+    }
+    run.Seconds(1.2f);
+    run.Check("map menu");
+    CheckSettings(run, "map menu");
+    PauseMenu::Instance().Resume();
+    run.Seconds(1.2f);
+}
+
+// A level under way, paused.
+void CheckLevelMenu(Runner& run, UIMainManager& ui) {
+    if (!PauseMenu::HasInstance() || !GameController::HasInstance()) {
+        return;
+    }
+    HideUi(ui.chapterPanel);
+    GameController::Instance().NextLevel();
+    if (BooterSelectedPanel* boosters = ui.boosterPanel.Get(); boosters && boosters->IsVisible()) {
+        boosters->OnSkipClicked();
+    }
+    run.Seconds(1.2f);
+    if (!PauseMenu::Instance().OpenInLevel()) {
+        return;
+    }
+    run.Seconds(1.2f);
+    run.Check("pause menu");
+    CheckSettings(run, "pause menu");
+    PauseMenu::Instance().Resume();
+    run.Seconds(0.5f);
+}
+
 void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems) {
     Runner run(size, problems);
 
@@ -512,6 +568,7 @@ void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems
     if (ChapterTutorial::HasInstance()) {
         CheckCaptions(run, ChapterTutorial::Instance().tutDes, "chapterTutDes", "chapter map");
     }
+    CheckMapMenu(run);
 
     if (SkinPanel* shop = ui.skinPanel.Get()) {
         shop->Show();
@@ -536,6 +593,12 @@ void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems
     }
     run.Seconds(1.2f);
     run.Check("HUD");
+    // The pause button shows while a level plays; the menu puts it back
+    // out of play at the next frame.
+    if (PauseMenu::HasInstance() && PauseMenu::Instance().pauseButton) {
+        PauseMenu::Instance().pauseButton->SetActive(true);
+        run.Check("HUD with the pause button");
+    }
     // The coin bar drops in over the HUD when a level ends.
     ShowUi(ui.topPanel);
     run.Seconds(1.2f);
@@ -604,6 +667,9 @@ void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems
                   }
               },
               [&ui] { HideUi(ui.gotBoosterPanel); });
+    HideUi(ui.topPanel);
+    run.Seconds(1.2f);
+    CheckLevelMenu(run, ui);
 }
 
 } // namespace

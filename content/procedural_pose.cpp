@@ -1,10 +1,13 @@
 #include "content/procedural_pose.hpp"
 
+#include "gameplay/game_settings.hpp"
+
 #include "engine/animation/animator.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,7 +33,21 @@ void ProceduralPose::Start() {
     }
 }
 
-void ProceduralPose::OnDisable() { Rest(); }
+void ProceduralPose::OnDisable() {
+    landRemaining_ = 0.0f;
+    Rest();
+}
+
+void ProceduralPose::Squash() {
+    if (!GameSettings::Instance().reducedMotion()) {
+        landRemaining_ = LAND_SQUASH_SECONDS;
+    }
+}
+
+float ProceduralPose::landingSquash() const {
+    // Flat at the touch-down, springing back as the time runs out.
+    return landRemaining_ <= 0.0f ? 0.0f : LAND_SQUASH * landRemaining_ / LAND_SQUASH_SECONDS;
+}
 
 void ProceduralPose::Rest() {
     for (auto& l : limbs_) {
@@ -88,6 +105,11 @@ void ProceduralPose::LateUpdate() {
         // Idle and everything else: breathing, and wings keep beating.
         squash = 0.03f * std::sin(phase);
         wingFlap = 25.0f * std::sin(phase * 2.0f);
+    }
+
+    if (landRemaining_ > 0.0f) {
+        landRemaining_ = std::max(0.0f, landRemaining_ - engine::Time::deltaTime);
+        squash += landingSquash();
     }
 
     for (auto& l : limbs_) {

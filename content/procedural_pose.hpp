@@ -30,6 +30,14 @@ public:
     // own up axis; by default the upper end of a centred primitive (its y scale).
     void AddLimb(engine::Transform& limb, Role role, float pivotHeight = -1.0f);
 
+    // A landing: the body squashes flat and springs back over
+    // LAND_SQUASH_SECONDS of game time. Nothing under reduced motion.
+    void Squash();
+    static constexpr float LAND_SQUASH = 0.22f;
+    static constexpr float LAND_SQUASH_SECONDS = 0.18f;
+    // The share of the body's height the landing takes away now.
+    float landingSquash() const;
+
 protected:
     void Start() override;
     void LateUpdate() override;
@@ -49,4 +57,5 @@ private:
     engine::Quaternion modelRestRotation_;
     engine::Vector3 modelRestScale_{1, 1, 1};
     bool captured_ = false;
+    float landRemaining_ = 0.0f;
 };

@@ -1,5 +1,7 @@
 #include "content/room_builder.hpp"
 
+#include "gameplay/camera_shake.hpp"
+
 #include "content/character_template.hpp"
 #include "content/diamond_template.hpp"
 #include "content/effect_templates.hpp"
@@ -233,6 +235,7 @@ RoomBuilder::Room RoomBuilder::Build() {
     cameraObject->transform().SetPosition(view.Vector("position", {0.0f, 6.6f, -64.0f}));
     cameraObject->transform().SetEulerAngles({view.Float("pitch", 0.5f), 0.0f, 0.0f});
     auto& camera = cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<CameraShake>();
     camera.fieldOfView = view.Float("fieldOfView", 27.0f);
     camera.farClipPlane = 200.0f;
     camera.backgroundColor = ColorOr(view, "background", camera.backgroundColor);

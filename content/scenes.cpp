@@ -11,6 +11,7 @@
 #include "gameplay/content_tables.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/game_settings.hpp"
 #include "gameplay/ufo.hpp"
 
 #include "screens/skin_preview_scene.hpp"
@@ -47,6 +48,9 @@ void Scenes::Register() {
 void Scenes::BuildSplashScene(engine::Scene& scene) { SplashScreen::Build(scene); }
 
 void Scenes::BuildGameplay(engine::Scene& /*scene*/) {
+    // The sound is set afresh with each engine reset; the player's settings
+    // hold in the game scene however it was reached.
+    GameSettings::Instance().Apply();
     auto tables = std::make_shared<ContentTables>();
     tables->Load(engine::Resources::DataDirectory());
 

@@ -184,7 +184,11 @@ void SoundDirector::Update() {
 
 void SoundDirector::WinGameHandle(const WinGameEvent& /*record*/) { Play("level_won"); }
 
-void SoundDirector::EndGameHandle(const EndGameEvent& /*record*/) { Play("level_lost"); }
+void SoundDirector::EndGameHandle(const EndGameEvent& record) {
+    if (!record.leftByPlayer) {
+        Play("level_lost");
+    }
+}
 
 void SoundDirector::UseBoosterHandle(const UseBoosterEvent& record) {
     if (record.idSlotBooster == UseBoosterEvent::SHIELD_SLOT) {

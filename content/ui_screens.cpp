@@ -6,14 +6,17 @@
 #include "content/end_panels_screen.hpp"
 #include "content/hand_controller_screen.hpp"
 #include "content/level_reward_screen.hpp"
+#include "content/pause_menu_screen.hpp"
 #include "content/skin_panel_screen.hpp"
 #include "content/tutorials_screen.hpp"
 #include "content/ui_layout.hpp"
 
+#include "screens/coin_fly.hpp"
 #include "screens/fly_ui_text.hpp"
 #include "screens/main_panel.hpp"
 #include "screens/skin_panel.hpp"
 #include "screens/top_panel.hpp"
+#include "screens/touch_controls.hpp"
 #include "screens/ui_main_manager.hpp"
 
 #include "ui/anim_preset_loader.hpp"
@@ -119,12 +122,17 @@ Zelmar::UI::UIBackground& BuildBackground(Builder& b, engine::Transform& parent)
     return background;
 }
 
-void BuildMovementKind(Builder& b, MainPanel& panel, engine::Transform& parent, int kind) {
+void BuildMovementKind(Builder& b, MainPanel& panel, TouchControls& touch, engine::Transform& parent, int kind) {
     const std::string k = std::to_string(kind);
     engine::SceneObject& movement = b.Part("Movement" + k, parent);
-    b.ControlButton("Left" + k, movement.transform(), UiScreens::LEFT_CONTROL);
-    b.ControlButton("Right" + k, movement.transform(), UiScreens::RIGHT_CONTROL);
+    engine::SceneObject& left = b.ControlButton("Left" + k, movement.transform(), UiScreens::LEFT_CONTROL);
+    engine::SceneObject& right = b.ControlButton("Right" + k, movement.transform(), UiScreens::RIGHT_CONTROL);
     engine::SceneObject& jump = b.ControlButton("Jump" + k, parent, UiScreens::JUMP_CONTROL);
+    touch.leftButtons.emplace_back(left.GetComponent<engine::OnScreenButton>());
+    touch.rightButtons.emplace_back(right.GetComponent<engine::OnScreenButton>());
+    touch.jumpButtons.emplace_back(jump.GetComponent<engine::OnScreenButton>());
+    touch.groups.emplace_back(&movement.AddComponent<engine::CanvasGroup>());
+    touch.groups.emplace_back(&jump.AddComponent<engine::CanvasGroup>());
     auto& button = jump.AddComponent<engine::Button>();
     button.onClick.Add([hud = engine::Ref<MainPanel>(&panel)] {
         if (hud) {
@@ -187,8 +195,9 @@ MainPanel& BuildMainPanel(Builder& b, engine::Transform& parent) {
     panel.arrowTut = &RectOf(arrow.gameObject());
     arrow.gameObject().SetActive(false);
 
+    auto& touch = object.AddComponent<TouchControls>();
     for (int kind = 0; kind < MainPanel::MOVEMENT_KIND_COUNT; ++kind) {
-        BuildMovementKind(b, panel, t, kind);
+        BuildMovementKind(b, panel, touch, t, kind);
     }
     return panel;
 }
@@ -225,6 +234,16 @@ TopPanel& BuildTopPanel(Builder& b, engine::Transform& parent) {
     return top;
 }
 
+// The coins of a win fly over the coin bar, touching nothing.
+void BuildCoinFly(Builder& b, engine::Transform& parent) {
+    engine::SceneObject& object = b.Part("CoinFly", parent);
+    auto& canvas = object.AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingOrder(UiScreens::COIN_FLY_ORDER);
+    object.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
+    object.AddComponent<CoinFly>();
+}
+
 void BuildManager(engine::SceneObject& root) {
     const UiLayout layout = UiLayout::Load();
     Builder b(layout);
@@ -248,6 +267,8 @@ void BuildManager(engine::SceneObject& root) {
     manager.skinPanel = SkinPanelScreen::Build(c);
     TutorialsScreen::Build(c);
     EndPanelsScreen::Build(c, manager);
+    PauseMenuScreen::Build(c, manager.mainPanel ? &manager.mainPanel->transform() : nullptr);
+    BuildCoinFly(b, c);
 }
 
 void BuildFlyText(engine::SceneObject& root) {

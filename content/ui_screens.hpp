@@ -21,6 +21,8 @@ public:
     static constexpr int BACKGROUND_ORDER = -1;
     // Above the shop and the end panels, under the coin bar and tutorials.
     static constexpr int FLY_TEXT_ORDER = 28;
+    // Over the coin bar the coins of a win land on.
+    static constexpr int COIN_FLY_ORDER = 31;
     // Control paths the on-screen movement and jump buttons drive; the
     // character's input actions are bound to them.
     static constexpr std::string_view LEFT_CONTROL = "<Keyboard>/a";

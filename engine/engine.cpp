@@ -225,9 +225,9 @@ void Engine::Tick(float realDeltaSeconds) {
     Time::unscaledDeltaTime = realDt;
     Time::unscaledTime += realDt;
     Time::realtimeSinceStartup += realDt;
-    // An application without the focus is paused: no game time passes, and
-    // the time scale the game set is left alone for the return.
-    float scale = Application::HasFocus() ? std::max(0.0f, Time::timeScale) : 0.0f;
+    // An application without the focus, or a game the player paused, passes
+    // no game time; the time scale the game set is left alone for the return.
+    float scale = Application::HasFocus() && !Time::paused ? std::max(0.0f, Time::timeScale) : 0.0f;
     float gameDt = std::min(realDt, Time::maximumDeltaTime) * scale;
     Time::deltaTime = gameDt;
     Time::time += gameDt;

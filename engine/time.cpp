@@ -9,6 +9,7 @@ void Time::Reset() {
     unscaledTime = 0.0;
     realtimeSinceStartup = 0.0;
     timeScale = 1.0f;
+    paused = false;
     fixedDeltaTime = 0.02f;
     fixedTime = 0.0;
     fixedStepCount = 0;

@@ -1,5 +1,6 @@
 #include "gameplay/boss.hpp"
 
+#include "gameplay/camera_shake.hpp"
 #include "gameplay/end_game_event.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_effect_type.hpp"
@@ -30,6 +31,7 @@ void Boss::TakeDamage(int damage) {
     hp = std::max(hp - damage, 0);
     GameplayTrace::BossHit(damage, hp);
     engine::SoundCue::Raise(hp <= 0 ? "boss_defeated" : "boss_hit");
+    CameraShake::Shake(CameraShake::BOSS_HIT_SECONDS, CameraShake::BOSS_HIT_STRENGTH);
     LevelHud::Current().UpdateBossHp(hp);
     if (hp <= 0) {
         GameController::Instance().WinGame();

@@ -1,6 +1,7 @@
 #include "gameplay/game_controller.hpp"
 
 #include "gameplay/bg_manager.hpp"
+#include "gameplay/camera_shake.hpp"
 #include "gameplay/end_game_event.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/gameplay_trace.hpp"
@@ -282,6 +283,7 @@ bool GameController::HasHp() {
     oldTimePlayerHasAttack = now;
     playerHp -= 1;
     engine::SoundCue::Raise("heart_lost");
+    CameraShake::Shake(CameraShake::HEART_LOST_SECONDS, CameraShake::HEART_LOST_STRENGTH);
     Hud().HeartBroken();
     Hud().UpdateHealth(playerHp);
     return playerHp > 0;

@@ -69,6 +69,9 @@ public:
     bool HasShield() const { return isUsingShield; }
     void UseShieldBooster() { isUsingShield = true; }
     void CheckWin();
+    // A level is loaded and being played: not yet won, lost or waiting on
+    // the revive answer.
+    bool LevelInPlay() const { return canWin && !isEndGame; }
     // Wins the current level at once.
     void CompleteLevel();
 

@@ -227,8 +227,22 @@ void GameManager::EndGame(std::string_view cause) {
     LoseLevel("hearts");
 }
 
+bool GameManager::LeaveLevel() {
+    if (!GameController::HasInstance() || !GameController::Instance().LevelInPlay()) {
+        return false;
+    }
+    TraceLevelEnd(false, "left");
+    endGameEvent.leftByPlayer = true;
+    EventManager::Instance().Raise(endGameEvent);
+    endGameEvent.leftByPlayer = false;
+    RequestSave();
+    TrackingManager::TrackEvent(TrackingEvent::Lose, TrackingParameter::Level, LevelTag());
+    return true;
+}
+
 void GameManager::LoseLevel(std::string_view reason) {
     TraceLevelEnd(false, reason);
+    endGameEvent.leftByPlayer = false;
     EventManager::Instance().Raise(endGameEvent);
     RequestSave();
     TrackingManager::TrackEvent(TrackingEvent::Lose, TrackingParameter::Level, LevelTag());

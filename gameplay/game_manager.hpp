@@ -64,6 +64,11 @@ public:
     void EndGame(std::string_view cause = "unnamed");
     // The level is won; `position` is the player's.
     void WinGame(engine::Vector3 position);
+    // The player gives the running level up (the pause menu's restart or
+    // way to the map): it ends as a loss does, hazards cleared, the loss
+    // traced, tracked and saved, but without the lose panel and its coins.
+    // False, changing nothing, when no level is in play.
+    bool LeaveLevel();
     void RespawnPlayer();
     void TrapDestroy(TrapType trapType, engine::Vector3 position);
     void Revive(int hp);

@@ -1,10 +1,14 @@
 #include "gameplay/input_reader.hpp"
 
+#include "gameplay/game_settings.hpp"
 #include "gameplay/move_tutorial_link.hpp"
 #include "gameplay/player_action.hpp"
 
 #include "engine/input/input_action.hpp"
+#include "engine/input/input_action_asset.hpp"
+#include "engine/input/input_action_map.hpp"
 #include "engine/math/vector2.hpp"
+#include "engine/time.hpp"
 
 namespace {
 
@@ -20,9 +24,50 @@ InputReader::InputReader() = default;
 InputReader::~InputReader() = default;
 
 void InputReader::Start() {
-    action_ = std::make_unique<PlayerAction>();
+    BuildActions();
+}
+
+void InputReader::Update() {
+    const GameSettings& settings = GameSettings::Instance();
+    if (settings.version() != settingsVersion_) {
+        settingsVersion_ = settings.version();
+        const std::string keys = settings.Key(GameSettings::KeyAction::Left) + "|" +
+                                 settings.Key(GameSettings::KeyAction::Right) + "|" +
+                                 settings.Key(GameSettings::KeyAction::Jump);
+        if (keys != builtKeys_) {
+            BuildActions();
+        }
+    }
+    if (heldForPause_ != engine::Time::paused && action_) {
+        heldForPause_ = engine::Time::paused;
+        if (heldForPause_) {
+            // Disabling cancels a held move, which stops the character.
+            action_->Move().Disable();
+            jump = false;
+        } else {
+            action_->Move().Enable();
+        }
+    }
+}
+
+void InputReader::BuildActions() {
+    const GameSettings& settings = GameSettings::Instance();
+    settingsVersion_ = settings.version();
+    PlayerAction::Keys keys;
+    keys.left = settings.Key(GameSettings::KeyAction::Left);
+    keys.right = settings.Key(GameSettings::KeyAction::Right);
+    keys.jump = settings.Key(GameSettings::KeyAction::Jump);
+    builtKeys_ = keys.left + "|" + keys.right + "|" + keys.jump;
+    // The old actions go with their callbacks; the new ones read what is
+    // held when they are enabled.
+    action_.reset();
+    movement = engine::Vector3::zero();
+    action_ = std::make_unique<PlayerAction>(PlayerAction::CreateAsset(keys));
     PlayerAction::MoveActions move = action_->Move();
-    move.Enable();
+    heldForPause_ = engine::Time::paused;
+    if (!heldForPause_) {
+        move.Enable();
+    }
 
     auto onMovement = [this](const engine::InputAction::CallbackContext& context) {
         const engine::Vector2 value = context.ReadValue<engine::Vector2>();

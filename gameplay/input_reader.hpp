@@ -3,7 +3,9 @@
 #include "engine/behaviour.hpp"
 #include "engine/math/vector3.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 class PlayerAction;
 
@@ -33,7 +35,16 @@ public:
 
 protected:
     void Start() override;
+    // Follows the player's key settings, and holds the actions while the
+    // game is paused so nothing pressed under the pause menu (a jump on
+    // the key that presses a menu button) acts when play resumes.
+    void Update() override;
 
 private:
+    void BuildActions();
+
     std::unique_ptr<PlayerAction> action_;
+    std::string builtKeys_;
+    uint32_t settingsVersion_ = 0;
+    bool heldForPause_ = false;
 };

@@ -13,23 +13,23 @@ constexpr const char* MAP_NAME = "Move";
 
 } // namespace
 
-std::unique_ptr<engine::InputActionAsset> PlayerAction::CreateAsset() {
+std::unique_ptr<engine::InputActionAsset> PlayerAction::CreateAsset(const Keys& keys) {
     auto asset = std::make_unique<engine::InputActionAsset>("PlayerAction");
     engine::InputActionMap& map = asset->AddActionMap(MAP_NAME);
     // The authored bindings first (keyboard a/d/space, gamepad d-pad); the
     // arrow keys, the left stick and the south button are the desktop's extras.
     map.AddAction("TurnLeft", engine::InputActionType::Button)
-        .AddBinding("<Keyboard>/a")
+        .AddBinding(keys.left)
         .AddBinding("<Keyboard>/leftArrow")
         .AddBinding("<Gamepad>/dpad/left")
         .AddBinding("<Gamepad>/leftStick/left");
     map.AddAction("TurnRight", engine::InputActionType::Button)
-        .AddBinding("<Keyboard>/d")
+        .AddBinding(keys.right)
         .AddBinding("<Keyboard>/rightArrow")
         .AddBinding("<Gamepad>/dpad/right")
         .AddBinding("<Gamepad>/leftStick/right");
     map.AddAction("Jump", engine::InputActionType::Button)
-        .AddBinding("<Keyboard>/space")
+        .AddBinding(keys.jump)
         .AddBinding("<Keyboard>/upArrow")
         .AddBinding("<Gamepad>/buttonSouth");
     engine::InputAction& movement = map.AddAction("Movement", engine::InputActionType::Value, "Vector2");
@@ -37,8 +37,8 @@ std::unique_ptr<engine::InputActionAsset> PlayerAction::CreateAsset() {
     movement.AddCompositeBinding("2DVector", "2D Vector")
         .With("up", "")
         .With("down", "")
-        .With("left", "<Keyboard>/a")
-        .With("right", "<Keyboard>/d");
+        .With("left", keys.left)
+        .With("right", keys.right);
     movement.AddBinding("<Gamepad>/dpad");
     movement.AddCompositeBinding("2DVector", "Arrows")
         .With("up", "")
@@ -47,6 +47,10 @@ std::unique_ptr<engine::InputActionAsset> PlayerAction::CreateAsset() {
         .With("right", "<Keyboard>/rightArrow");
     movement.AddBinding("<Gamepad>/leftStick");
     return asset;
+}
+
+std::unique_ptr<engine::InputActionAsset> PlayerAction::CreateAsset() {
+    return CreateAsset(Keys());
 }
 
 PlayerAction::PlayerAction() : PlayerAction(CreateAsset()) {}

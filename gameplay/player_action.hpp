@@ -44,7 +44,16 @@ public:
     PlayerAction(const PlayerAction&) = delete;
     PlayerAction& operator=(const PlayerAction&) = delete;
 
-    // The asset as the code builds it.
+    // The keyboard keys the player may choose for moving and jumping.
+    struct Keys {
+        std::string left = "<Keyboard>/a";
+        std::string right = "<Keyboard>/d";
+        std::string jump = "<Keyboard>/space";
+    };
+
+    // The asset as the code builds it, with the given keys in place of the
+    // authored a, d and space.
+    static std::unique_ptr<engine::InputActionAsset> CreateAsset(const Keys& keys);
     static std::unique_ptr<engine::InputActionAsset> CreateAsset();
 
     MoveActions Move() { return MoveActions(*this); }

@@ -75,6 +75,9 @@ void PlayerController::Update() {
     // Touching down from a fall (not standing, not the first frame).
     if (grounded && !wasGrounded && velocity.y < 0.0f) {
         engine::SoundCue::Raise("land");
+        if (onLanded) {
+            onLanded();
+        }
     }
     wasGrounded = grounded;
     InputReader* reader = input.Get();

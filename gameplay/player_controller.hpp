@@ -11,6 +11,7 @@
 #include "engine/routine.hpp"
 
 #include <array>
+#include <functional>
 
 namespace engine {
 class CharacterMover;
@@ -71,6 +72,9 @@ public:
     engine::Ref<engine::Transform> model; // not used
     engine::Ref<engine::Transform> bloodTrans;
     engine::Ref<engine::SceneObject> mesh;
+    // Called when the character touches down from a fall (the model's
+    // squash); bound by the character's template.
+    std::function<void()> onLanded;
     engine::Ref<engine::SceneObject> shield;
     engine::Ref<engine::Transform> rayTransform;
     engine::Ref<engine::Component> rb; // not used

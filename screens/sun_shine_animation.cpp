@@ -1,5 +1,7 @@
 #include "screens/sun_shine_animation.hpp"
 
+#include "gameplay/game_settings.hpp"
+
 #include "engine/transform.hpp"
 #include "engine/tween/tweens.hpp"
 
@@ -9,6 +11,10 @@ void SunShineAnimation::Awake() {
 }
 
 void SunShineAnimation::OnEnable() {
+    // Under reduced motion the glow stands still.
+    if (GameSettings::Instance().reducedMotion()) {
+        return;
+    }
     engine::Transform& t = transform();
     // The first turn ends at the local depth z plus a quarter turn (z is 0
     // for a flat screen element); each loop adds another quarter.

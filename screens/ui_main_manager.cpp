@@ -46,7 +46,12 @@ void UIMainManager::OnDestroy() {
     EventManager::Instance().RemoveListener(this, &UIMainManager::WinGameHandle);
 }
 
-void UIMainManager::EndGameHandle(const EndGameEvent& /*record*/) { StartRoutine(OpenLosePanel()); }
+void UIMainManager::EndGameHandle(const EndGameEvent& record) {
+    // A level the player left from the pause menu has no lose panel.
+    if (!record.leftByPlayer) {
+        StartRoutine(OpenLosePanel());
+    }
+}
 
 void UIMainManager::ReviveHandle(const ReviveEvent& /*record*/) { StartRoutine(OpenRevivePanel()); }
 

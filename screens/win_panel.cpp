@@ -1,5 +1,7 @@
 #include "screens/win_panel.hpp"
 
+#include "gameplay/game_settings.hpp"
+
 #include "screens/chapter_panel.hpp"
 #include "screens/got_booster_panel.hpp"
 #include "screens/level_reward_controller.hpp"
@@ -143,7 +145,7 @@ void WinPanel::SetInfo(int reward) {
     if (titleTxt) {
         titleTxt->SetText(std::string(chapterComplete ? CHAPTER_TITLE : LEVEL_TITLE));
     }
-    if (chapterComplete) {
+    if (chapterComplete && !GameSettings::Instance().reducedMotion()) {
         for (const engine::Ref<engine::UIParticleEffect>& effect : fireWorks) {
             if (effect) {
                 effect->Play();
@@ -173,9 +175,12 @@ void WinPanel::FixedUpdate() {
     if (queueBeforeFireWork != 0 || !isFireWorkWaiting) {
         return;
     }
-    for (const engine::Ref<engine::UIParticleEffect>& effect : fireWorks) {
-        if (effect) {
-            effect->Play();
+    // Under reduced motion the moment passes without fireworks.
+    if (!GameSettings::Instance().reducedMotion()) {
+        for (const engine::Ref<engine::UIParticleEffect>& effect : fireWorks) {
+            if (effect) {
+                effect->Play();
+            }
         }
     }
     isFireWorkWaiting = false;

@@ -216,12 +216,18 @@ engine::Routine UIElement::ShowEnumerator(bool instantAction) {
     if (!disableGraphicRaycaster) {
         GetGraphicRaycaster().SetEnabled(true);
     }
-    ResetBeforeShow(!inAnimations.move.enabled, !inAnimations.fade.enabled);
+    ResetBeforeShow(reducedMotion || !inAnimations.move.enabled, !inAnimations.fade.enabled);
     if (engine::RectTransform* rect = GetRectTransform()) {
-        const engine::Vector3 from = StartPosition();
-        UIAnimator::Move(*rect, from, inAnimations, {}, {}, instantAction, false);
-        UIAnimator::Rotate(*rect, startRotation, inAnimations, {}, {}, instantAction, false);
-        UIAnimator::Scale(*rect, startScale, inAnimations, {}, {}, instantAction, false);
+        if (reducedMotion) {
+            // Wherever a motion left it, the element stands at rest.
+            rect->SetLocalEulerAngles(startRotation);
+            rect->SetLocalScale(startScale);
+        } else {
+            const engine::Vector3 from = StartPosition();
+            UIAnimator::Move(*rect, from, inAnimations, {}, {}, instantAction, false);
+            UIAnimator::Rotate(*rect, startRotation, inAnimations, {}, {}, instantAction, false);
+            UIAnimator::Scale(*rect, startScale, inAnimations, {}, {}, instantAction, false);
+        }
         UIAnimator::Fade(*rect, startAlpha, inAnimations, {}, {}, instantAction, false);
     }
     if (!instantAction) {
@@ -241,10 +247,12 @@ engine::Routine UIElement::HideEnumerator(bool instantAction, bool shouldDisable
     engine::RectTransform* rect = GetRectTransform();
     UIAnimator::StopLoops(rect, LOOP_ANIMATIONS_ID);
     if (rect) {
-        const engine::Vector3 from = StartPosition();
-        UIAnimator::Move(*rect, from, outAnimations, {}, {}, instantAction, false);
-        UIAnimator::Rotate(*rect, startRotation, outAnimations, {}, {}, instantAction, false);
-        UIAnimator::Scale(*rect, startScale, outAnimations, {}, {}, instantAction, false);
+        if (!reducedMotion) {
+            const engine::Vector3 from = StartPosition();
+            UIAnimator::Move(*rect, from, outAnimations, {}, {}, instantAction, false);
+            UIAnimator::Rotate(*rect, startRotation, outAnimations, {}, {}, instantAction, false);
+            UIAnimator::Scale(*rect, startScale, outAnimations, {}, {}, instantAction, false);
+        }
         UIAnimator::Fade(*rect, startAlpha, outAnimations, {}, {}, instantAction, false);
     }
     const double animatedEnd = static_cast<double>(outAnimations.TotalDuration()) + disableTimeBuffer;

@@ -97,6 +97,9 @@ public:
     engine::Vector3 customStartAnchoredPosition = engine::Vector3::zero();
     bool executeLayoutFix = false;
     bool isVisible = true;
+    // The player asked for reduced motion: every element shows and hides
+    // with its fade alone, without moving, turning or scaling.
+    static inline bool reducedMotion = false;
 
     Anim inAnimations{AnimationType::In};
     Events OnInAnimationsStart;

@@ -76,7 +76,7 @@ void AudioSystem::AddClip(std::shared_ptr<const AudioClip> clip) {
 float AudioSystem::EffectGain(float volume) const { return muted_ ? 0.0f : std::max(0.0f, volume) * effectsVolume_; }
 
 float AudioSystem::MusicGain(const Track& track) const {
-    return muted_ ? 0.0f : track.fade * musicVolume_ * duckLevel_;
+    return muted_ ? 0.0f : track.fade * musicVolume_ * duckLevel_ * musicDim_;
 }
 
 void AudioSystem::Record(std::string_view clip, float volume, float pitch, bool loop, bool music) {
@@ -183,6 +183,11 @@ void AudioSystem::Duck(float depth, float seconds) {
     duckRemaining_ = std::max(duckRemaining_, seconds);
 }
 
+void AudioSystem::SetMusicDim(float level) {
+    musicDim_ = std::clamp(level, 0.0f, 1.0f);
+    ApplyGains();
+}
+
 void AudioSystem::SetMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
     ApplyGains();
@@ -258,6 +263,7 @@ void AudioSystem::Clear() {
     duckDepth_ = 1.0f;
     duckRemaining_ = 0.0f;
     duckLevel_ = 1.0f;
+    musicDim_ = 1.0f;
     musicVolume_ = 1.0f;
     effectsVolume_ = 1.0f;
     muted_ = false;

@@ -65,6 +65,11 @@ public:
     void Duck(float depth, float seconds);
     float DuckLevel() const { return duckLevel_; }
 
+    // Holds the music at `level` (0–1) of its volume until set back to 1
+    // (a pause menu keeps the music quietly on under it).
+    void SetMusicDim(float level);
+    float musicDim() const { return musicDim_; }
+
     void SetMusicVolume(float volume);
     void SetEffectsVolume(float volume);
     void SetMuted(bool muted);
@@ -110,6 +115,7 @@ private:
     float duckRemaining_ = 0.0f;
     float duckLevel_ = 1.0f;
     float musicVolume_ = 1.0f;
+    float musicDim_ = 1.0f;
     float effectsVolume_ = 1.0f;
     bool muted_ = false;
     bool devicePaused_ = false;

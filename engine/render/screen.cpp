@@ -17,6 +17,7 @@ void Screen::SetSize(int w, int h) {
 
 void Screen::Reset() {
     SetSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    fullScreen_ = false;
 }
 
 } // namespace engine

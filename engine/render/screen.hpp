@@ -15,6 +15,11 @@ public:
     static void SetSize(int w, int h);
     // Bumped on every real size change.
     static uint32_t version() { return version_; }
+    // Whether the game wants the whole display. The window back-end follows
+    // it at its next frame and writes back what the window really is (a key
+    // that toggles full screen); headless it is only remembered.
+    static bool fullScreen() { return fullScreen_; }
+    static void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
     static void Reset();
 
     static constexpr int DEFAULT_WIDTH = 1080;
@@ -24,6 +29,7 @@ private:
     inline static int width_ = DEFAULT_WIDTH;
     inline static int height_ = DEFAULT_HEIGHT;
     inline static uint32_t version_ = 0;
+    inline static bool fullScreen_ = false;
 };
 
 } // namespace engine

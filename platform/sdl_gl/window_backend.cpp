@@ -67,8 +67,10 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
     };
     input_.onToggleFullscreen = [this] {
         window_.ToggleFullscreen();
+        engine::Screen::SetFullScreen(window_.fullscreen());
         UpdateSizes();
     };
+    engine::Screen::SetFullScreen(window_.fullscreen());
     input_.onResize = [this] { UpdateSizes(); };
     input_.OpenConnectedControllers();
     UpdateSizes();
@@ -201,6 +203,11 @@ void WindowBackend::AppendText(std::vector<DrawList::Quad>& out, std::string_vie
 void WindowBackend::PollInput() {
     if (!open_) {
         return;
+    }
+    // The game's settings ask for full screen through the engine.
+    if (engine::Screen::fullScreen() != window_.fullscreen()) {
+        window_.ToggleFullscreen();
+        UpdateSizes();
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,8 +51,11 @@ protected:
 
     // A copy of the shipped data with one part of one layout file changed.
     void UseDataWith(const std::string& file, const std::string& part, const nlohmann::json& fields) {
-        copy = fs::temp_directory_path() /
-               ("starhop-layout-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process id keeps two runs of the suite (two checkouts on one
+        // machine) out of each other's copies.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        copy = fs::temp_directory_path() / ("starhop-layout-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(copy);
         fs::create_directories(copy);
         // The pictures are not read without a window.

@@ -354,3 +354,50 @@ TEST_F(UIElementTest, PresetsReplaceTheAuthoredMotionsAtWake) {
 }
 
 } // namespace
+
+namespace {
+
+// Under reduced motion a panel that would pop and slide in only fades: at
+// every frame of its show and hide it stands at its resting place and size,
+// while its opacity still moves.
+TEST_F(UIElementTest, ReducedMotionLeavesOnlyTheFade) {
+    struct Reset {
+        ~Reset() { UIElement::reducedMotion = false; }
+    } reset;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full");
+        UIElement::reducedMotion = reduced;
+        UIElement& e = MakeElement(reduced ? "Reduced" : "Full", [](UIElement& el) {
+            el.inAnimations.scale.enabled = true;
+            el.outAnimations.scale.enabled = true;
+            el.inAnimations.move.enabled = true;
+            el.inAnimations.move.moveDirection = MoveDirection::Top;
+            el.outAnimations.move.enabled = true;
+            el.outAnimations.move.moveDirection = MoveDirection::Top;
+        });
+        Frames(1);
+        const engine::Vector3 rest = e.transform().localPosition();
+        HideNow(e);
+        e.Show(false);
+        bool moved = false, faded = false;
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            moved = moved || e.transform().localScale() != engine::Vector3::one() ||
+                    (e.transform().localPosition() - rest).Magnitude() > 0.5f;
+            const float alpha = e.GetComponent<engine::CanvasGroup>()->alpha();
+            faded = faded || (alpha > 0.01f && alpha < 0.99f);
+        }
+        EXPECT_EQ(moved, !reduced);
+        EXPECT_TRUE(faded);
+        e.Hide(false);
+        moved = false;
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            moved = moved || e.transform().localScale() != engine::Vector3::one() ||
+                    (e.transform().localPosition() - rest).Magnitude() > 0.5f;
+        }
+        EXPECT_EQ(moved, !reduced);
+    }
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "content/pause_menu_screen.hpp"
+
+#include "content/screen_parts.hpp"
+#include "content/settings_panel_screen.hpp"
+#include "content/ui_layout.hpp"
+
+#include "screens/pause_menu.hpp"
+#include "screens/settings_panel.hpp"
+
+#include "ui/ui_panel.hpp"
+
+#include "engine/scene_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr const char* SETTINGS_TEXT = "Settings";
+constexpr const char* RESTART_TEXT = "Restart level";
+constexpr const char* MAP_TEXT = "Back to map";
+constexpr const char* QUIT_TEXT = "Quit";
+
+} // namespace
+
+PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* hud) {
+    const UiLayout layout = UiLayout::Load(LAYOUT_FILE);
+    const ScreenParts parts(layout);
+    // The menu's keeper stays active to hear the pause key; its panel comes
+    // and goes.
+    engine::SceneObject& holder = parts.Part("PauseMenu", parent);
+    auto& menu = holder.AddComponent<PauseMenu>();
+    engine::SceneObject& object = parts.Part("PausePanel", holder.transform());
+    Zelmar::UI::UIPanel& panel = parts.Panel(object, SORTING_ORDER, true);
+    panel.startHidden = true;
+    menu.menuPanel = &panel;
+
+    engine::Image& plate = parts.Picture("PausePlate", object.transform(), {}, true);
+    engine::Transform& t = plate.transform();
+    // The menu writes its title as it opens, for a level or for the map.
+    menu.title = &parts.Label("PauseTitle", t);
+
+    const engine::Ref<PauseMenu> self(&menu);
+    engine::Text* label = nullptr;
+    auto button = [&](std::string_view name, const char* text, std::function<void(PauseMenu&)> press) {
+        engine::Button& b = parts.Button(name, t);
+        label = &parts.Label("PauseButtonText", b.transform(), text, std::string(name) + "Text");
+        b.onClick.Add([self, press] {
+            if (PauseMenu* m = self.Get()) {
+                press(*m);
+            }
+        });
+        return engine::Ref<engine::SceneObject>(&b.gameObject());
+    };
+    // The menu writes this one as it opens (Resume or Close).
+    menu.resumeBt = button("ResumeButton", "", [](PauseMenu& m) { m.Resume(); });
+    menu.resumeLabel = label;
+    menu.settingsBt = button("SettingsButton", SETTINGS_TEXT, [](PauseMenu& m) { m.OpenSettings(); });
+    menu.restartBt = button("RestartButton", RESTART_TEXT, [](PauseMenu& m) { m.RestartLevel(); });
+    menu.mapBt = button("MapButton", MAP_TEXT, [](PauseMenu& m) { m.BackToMap(); });
+    menu.quitBt = button("QuitButton", QUIT_TEXT, [](PauseMenu& m) { m.QuitGame(); });
+    menu.plate = &ScreenParts::RectOf(plate.gameObject());
+
+    menu.settingsPanel = &SettingsPanelScreen::Build(holder.transform());
+
+    if (hud != nullptr) {
+        engine::Button& pause = parts.Button("HudPauseButton", *hud);
+        pause.onClick.Add([self] {
+            if (PauseMenu* m = self.Get()) {
+                m->OpenInLevel();
+            }
+        });
+        pause.gameObject().SetActive(false);
+        menu.pauseButton = &pause.gameObject();
+    }
+    return menu;
+}
