@@ -1,5 +1,9 @@
 #include "screens/win_panel.hpp"
 
+#include "ui/localized_text.hpp"
+
+#include "screens/text_keys.hpp"
+
 #include "screens/chapter_panel.hpp"
 #include "screens/got_booster_panel.hpp"
 #include "screens/level_reward_controller.hpp"
@@ -141,7 +145,9 @@ void WinPanel::SetInfo(int reward) {
     // chapter has just beaten the boss of the one before.
     const bool chapterComplete = profile != nullptr && profile->currentLevel == 0 && profile->currentChapter > 1;
     if (titleTxt) {
-        titleTxt->SetText(std::string(chapterComplete ? CHAPTER_TITLE : LEVEL_TITLE));
+        // A won boss level completes its chapter: the panel says so and the
+        // fireworks go off as it opens.
+        Zelmar::UI::LocalizedText::Set(titleTxt.Get(), chapterComplete ? TextKeys::WIN_CHAPTER_TITLE : TextKeys::WIN_TITLE);
     }
     if (chapterComplete) {
         for (const engine::Ref<engine::UIParticleEffect>& effect : fireWorks) {
