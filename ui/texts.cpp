@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -120,13 +120,32 @@ std::string Texts::Format(std::string_view key, const std::vector<TextArg>& args
 }
 
 std::string Texts::Substitute(std::string text, const std::vector<TextArg>& args) {
-    for (const TextArg& arg : args) {
-        const std::string mark = "{" + arg.name + "}";
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.value.size())) {
-            text.replace(at, mark.size(), arg.value);
+    if (args.empty()) {
+        return text;
+    }
+    // One pass: a value put in is never read for marks again.
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find('{', at);
+        const size_t close = open == std::string::npos ? std::string::npos : text.find('}', open + 1);
+        if (close == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
+        }
+        out.append(text, at, open - at);
+        const std::string_view name(text.data() + open + 1, close - open - 1);
+        auto arg = std::find_if(args.begin(), args.end(), [name](const TextArg& a) { return a.name == name; });
+        if (arg != args.end()) {
+            out += arg->value;
+            at = close + 1;
+        } else {
+            out += '{';
+            at = open + 1;
         }
     }
-    return text;
+    return out;
 }
 
 bool Texts::Has(std::string_view key) { return Lookup(key, engine::InputDeviceKind::Touch) != nullptr; }
