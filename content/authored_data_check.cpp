@@ -107,6 +107,10 @@ private:
         read();
         engine::Log::RemoveSink(capture);
         for (std::string& line : capture->lines) {
+            // The texts' own check names their faults once, by file.
+            if (line.rfind("Texts: ", 0) == 0) {
+                continue;
+            }
             // One fault can be logged by every reader of the file (the
             // physics settings by the room and the templates): once is enough.
             if (!seen.insert(line).second) {

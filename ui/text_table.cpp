@@ -16,7 +16,12 @@ TextTable TextTable::Parse(std::string_view json, std::vector<std::string>& prob
     try {
         root = nlohmann::json::parse(json.begin(), json.end());
     } catch (const nlohmann::json::parse_error& e) {
-        problems.push_back("not valid JSON (byte " + std::to_string(e.byte) + "): " + e.what());
+        // nlohmann's message begins with its own error code, of no use here.
+        std::string what = e.what();
+        if (const size_t code = what.find("] "); what.rfind("[json.exception", 0) == 0 && code != std::string::npos) {
+            what.erase(0, code + 2);
+        }
+        problems.push_back("not valid JSON: " + what);
         return table;
     }
     if (!root.is_object()) {

@@ -171,6 +171,9 @@ std::vector<std::string> Texts::CheckFile(const std::filesystem::path& dataDir, 
         return problems;
     }
     const TextTable table = TextTable::Parse(*text, problems);
+    if (table.empty() && !problems.empty()) {
+        return problems; // unreadable as a whole: every key would be missing
+    }
     for (std::string_view key : required) {
         if (!table.Has(key)) {
             problems.push_back("no text for the key \"" + std::string(key) + "\"");

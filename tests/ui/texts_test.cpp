@@ -110,7 +110,7 @@ TEST_F(TextsTest, ABrokenFileIsReportedClearlyAndCostsOnlyWhatIsBroken) {
         const char* stillReadable; // a key that must survive, or ""
     };
     const std::vector<Case> cases = {
-        {"not JSON", R"({"greeting": "Hello",)", "not valid JSON (byte", ""},
+        {"not JSON", R"({"greeting": "Hello",)", "not valid JSON: parse error at line 1", ""},
         {"not an object", R"(["Hello"])", "must hold one object of text keys", ""},
         {"a number", R"({"greeting": "Hello", "count": 3})", "\"count\" must be a text, or an object of texts",
          "greeting"},
