@@ -159,7 +159,6 @@ int Run(const Options& options) {
 
     engine::Resources::SetDataDirectory(options.dataDir.empty() ? DataLocation::Default() : options.dataDir);
     Zelmar::UI::Texts::SetLanguage(options.language);
-    engine::Log::Info("Authored data from " + engine::Resources::DataDirectory().string());
     if (options.checkData) {
         return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
     }
@@ -172,6 +171,7 @@ int Run(const Options& options) {
         return ScreenGallery::Run(options.galleryDir, std::cout, std::cerr);
     }
 
+    engine::Log::Info("Authored data from " + engine::Resources::DataDirectory().string());
     const uint32_t seed = options.seed.value_or(SeedFromClock());
     engine::Random::InitState(seed);
     engine::Log::Info("Random seed " + std::to_string(seed));
