@@ -29,11 +29,13 @@
 #include "ui/texts.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/settings.hpp"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -62,6 +64,8 @@ struct Entry {
     std::function<void()> enter;
     std::function<void()> leave;
     bool alsoWithoutUi = false;
+    // Its words name the controls: it is seen once per kind of device.
+    bool byDevice = false;
 };
 
 UIMainManager& Ui() { return UIMainManager::Instance(); }
@@ -122,7 +126,9 @@ void AddCaptions(std::vector<Entry>& entries, const std::string& list, const std
                                if (engine::Ref<TutorialText> text = caption()) {
                                    text->Hide();
                                }
-                           }});
+                           },
+                           false,
+                           Zelmar::UI::Texts::VariesByDevice(key)});
     }
 }
 
@@ -268,7 +274,9 @@ std::vector<Entry> Entries() {
                  [] {
                      Open([] { HideUi(Ui().levelRewardPanel); });
                      Open([] { HideUi(Ui().gotBoosterPanel); });
-                 }});
+                 },
+                 false,
+                 true});
     e.push_back({"gift-panel", "gift panel", Save::Playing,
                  [] {
                      Open([] {
@@ -277,7 +285,9 @@ std::vector<Entry> Entries() {
                          }
                      });
                  },
-                 [] { Open([] { HideUi(Ui().gotBoosterPanel); }); }});
+                 [] { Open([] { HideUi(Ui().gotBoosterPanel); }); },
+                 false,
+                 true});
     return e;
 }
 
@@ -298,6 +308,18 @@ bool Load(Save save, int width, int height) {
     }
     ScreenStates::Seconds(3.0f);
     return true;
+}
+
+constexpr std::array<engine::InputDeviceKind, 3> DEVICES{engine::InputDeviceKind::Touch, engine::InputDeviceKind::Keyboard,
+                                                         engine::InputDeviceKind::Gamepad};
+
+std::string DeviceWords(engine::InputDeviceKind device) {
+    switch (device) {
+    case engine::InputDeviceKind::Keyboard: return "at the keyboard";
+    case engine::InputDeviceKind::Gamepad: return "with a controller";
+    case engine::InputDeviceKind::Touch: break;
+    }
+    return "by touch";
 }
 
 } // namespace
@@ -334,6 +356,21 @@ void ScreenStates::Visit(int width, int height, const std::function<void(const S
         }
         if (!entry.id.empty()) {
             at({entry.id, entry.caption, entry.alsoWithoutUi});
+        }
+        if (!entry.id.empty() && entry.byDevice) {
+            // The same state as a desktop or controller player sees it: the
+            // labels reword themselves when the device changes.
+            engine::InputSystem& input = engine::InputSystem::Instance();
+            const engine::InputDeviceKind usual = input.defaultDevice();
+            for (engine::InputDeviceKind device : DEVICES) {
+                if (device == usual) {
+                    continue;
+                }
+                input.SetDefaultDevice(device);
+                const std::string name(engine::InputDeviceKindName(device));
+                at({entry.id + "-" + name, entry.caption + ", " + DeviceWords(device), false});
+            }
+            input.SetDefaultDevice(usual);
         }
         if (entry.leave) {
             entry.leave();

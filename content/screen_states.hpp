@@ -8,9 +8,11 @@
 // map at a first start and later, the key popup, the shop with each of its
 // messages, the HUD in its variants, the booster panel, every end panel
 // (the win panel with and without the ad icon), the reward and gift panels,
-// and each caption of the three tutorials. The layout check looks at each
-// of them and the screen gallery draws each, so a new screen or panel is
-// added here once and both see it.
+// and each caption of the three tutorials. A state whose words name the
+// controls is also seen as a player at the keyboard and one with a
+// controller sees it (its id ends in "-keyboard" or "-gamepad"). The layout
+// check looks at each of them and the screen gallery draws each, so a new
+// screen or panel is added here once and both see it.
 class ScreenStates final {
 public:
     struct State {

@@ -134,6 +134,12 @@ TEST_F(ScreenTextsTest, APhonePlayerIsToldToTap) {
     EXPECT_TRUE(Shows(seen.at("caption-tutDes-3"), "Hold the arrow buttons to run left and right."));
     EXPECT_TRUE(Shows(seen.at("caption-tutDes-4"), "Tap here to jump up to the platform above."));
     EXPECT_TRUE(Shows(seen.at("gift-panel"), "Tap to continue"));
+    // Each such state is also seen in the other players' words, and the
+    // plain captions only once.
+    EXPECT_TRUE(Shows(seen.at("caption-tutDes-4-keyboard"), "Press Space to jump up to the platform above."));
+    EXPECT_TRUE(Shows(seen.at("caption-tutDes-4-gamepad"), "Press A to jump up to the platform above."));
+    EXPECT_TRUE(Shows(seen.at("gift-panel-gamepad"), "Press A to continue"));
+    EXPECT_EQ(seen.count("caption-tutDes-2-keyboard"), 0u) << "\"Get ready to hop!\" reads the same everywhere";
 }
 
 } // namespace
