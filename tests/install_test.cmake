@@ -19,6 +19,13 @@ foreach(file bin/starhop share/starhop/data/text/en.json share/starhop/data/spri
   endif()
 endforeach()
 
+file(READ "${stage}/share/applications/starhop.desktop" entry)
+string(FIND "${entry}" "Exec=${stage}/bin/starhop\n" exec)
+string(FIND "${entry}" "Icon=starhop\n" icon)
+if(exec EQUAL -1 OR icon EQUAL -1)
+  message(FATAL_ERROR "the desktop entry does not start the installed game with its icon:\n${entry}")
+endif()
+
 execute_process(COMMAND "${stage}/bin/starhop" --headless --frames 600 --seed 1
                         --save-dir "${elsewhere}/save" --trace "${elsewhere}/trace.jsonl"
                 WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE played OUTPUT_QUIET ERROR_QUIET)
