@@ -151,6 +151,14 @@ int ScreenGallery::Run(const std::filesystem::path& dir, std::ostream& out, std:
             failures = -1;
             break;
         }
+        // A window manager may give a smaller window than asked for, a dense
+        // screen more pixels: the states are laid out for what is drawn.
+        int width = 0, height = 0;
+        window.DrawableSize(width, height);
+        if (width != size.width || height != size.height) {
+            err << "starhop: --gallery: the " << sizeName << " window draws " << width << "x" << height
+                << " pixels; its pictures have that size\n";
+        }
         auto capture = [&](const std::string& id, const std::string& caption, bool withUi) {
             const std::string file = sizeName + "/" + id + ".png";
             std::string problem;
@@ -159,12 +167,12 @@ int ScreenGallery::Run(const std::filesystem::path& dir, std::ostream& out, std:
                 ++failures;
                 return;
             }
-            pictures.push_back({{"id", id}, {"caption", caption}, {"size", sizeName}, {"width", size.width},
-                                {"height", size.height}, {"file", file},
-                                {"elements", withUi ? Elements(size.height) : nlohmann::json::array()}});
+            pictures.push_back({{"id", id}, {"caption", caption}, {"size", sizeName}, {"width", width},
+                                {"height", height}, {"file", file},
+                                {"elements", withUi ? Elements(height) : nlohmann::json::array()}});
         };
         ScreenStates::Visit(
-            size.width, size.height,
+            width, height,
             [&](const ScreenStates::State& state) {
                 capture(state.id, state.caption, true);
                 if (state.alsoWithoutUi) {

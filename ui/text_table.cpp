@@ -15,7 +15,9 @@ TextTable TextTable::Parse(std::string_view json, std::vector<std::string>& prob
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(json.begin(), json.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax faults, and numbers too large to hold ("1e400"), which the
+        // parser reports as out of range.
         // nlohmann's message begins with its own error code, of no use here.
         std::string what = e.what();
         if (const size_t code = what.find("] "); what.rfind("[json.exception", 0) == 0 && code != std::string::npos) {

@@ -61,6 +61,10 @@ public:
     // when it cannot be written. For pictures taken outside the frame loop.
     bool Capture(const std::filesystem::path& file, std::string& error, bool withUi = true);
 
+    // The size of the drawable in pixels (the window's, times the screen's
+    // density).
+    void DrawableSize(int& width, int& height) const { window_.DrawableSize(width, height); }
+
     int lastDrawCalls() const { return renderer_.lastDrawCalls(); }
     bool screenshotWritten() const { return screenshotWritten_; }
 

@@ -112,6 +112,7 @@ TEST_F(TextsTest, ABrokenFileIsReportedClearlyAndCostsOnlyWhatIsBroken) {
     const std::vector<Case> cases = {
         {"not JSON", R"({"greeting": "Hello",)", "not valid JSON: parse error at line 1", ""},
         {"not an object", R"(["Hello"])", "must hold one object of text keys", ""},
+        {"a number too large to read", R"({"greeting": "Hello", "count": 1e400})", "not valid JSON: number overflow", ""},
         {"a number", R"({"greeting": "Hello", "count": 3})", "\"count\" must be a text, or an object of texts",
          "greeting"},
         {"an unknown device", R"({"greeting": "Hello", "jump": {"touch": "Tap", "mouse": "Click"}})",
