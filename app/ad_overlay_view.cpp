@@ -6,6 +6,9 @@
 #include "services/ads/sdk/ad_overlay_layout.hpp"
 #include "services/ads/sdk/simulated_max_sdk.hpp"
 
+#include "screens/text_keys.hpp"
+#include "ui/texts.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -13,29 +16,28 @@ namespace app {
 
 namespace {
 using Quad = platform::DrawList::Quad;
-const char* KindName(Zelmar::Ads::AdsType kind) {
+using Zelmar::UI::Texts;
+
+std::string KindName(Zelmar::Ads::AdsType kind) {
     switch (kind) {
-    case Zelmar::Ads::AdsType::Rewarded: return "Rewarded video";
-    case Zelmar::Ads::AdsType::AppOpen: return "Welcome back";
-    default: return "Advertisement";
+    case Zelmar::Ads::AdsType::Rewarded: return Texts::Get(TextKeys::AD_KIND_REWARDED);
+    case Zelmar::Ads::AdsType::AppOpen: return Texts::Get(TextKeys::AD_KIND_APP_OPEN);
+    default: return Texts::Get(TextKeys::AD_KIND_OTHER);
     }
 }
 
-std::string Seconds(float remaining) {
-    return std::to_string(static_cast<int>(std::ceil(remaining)));
-}
+int Seconds(float remaining) { return static_cast<int>(std::ceil(remaining)); }
 
 // The line under the title: the countdown until the close (or, for a
 // rewarded video, until the reward) and then how to go back.
 std::string InfoLine(const Zelmar::Ads::AdOverlayState& overlay) {
     if (overlay.closeAvailable) {
-        return overlay.rewardEarned ? "Reward earned! Tap the cross to go back to the game"
-                                    : "Tap the cross to go back to the game";
+        return Texts::Get(overlay.rewardEarned ? TextKeys::AD_REWARD_EARNED_BACK : TextKeys::AD_BACK);
     }
     if (overlay.kind == Zelmar::Ads::AdsType::Rewarded) {
-        return "Reward in " + Seconds(overlay.remainingSeconds);
+        return Texts::Format(TextKeys::AD_REWARD_IN, {{"seconds", Seconds(overlay.remainingSeconds)}});
     }
-    return "Closes in " + Seconds(overlay.remainingSeconds);
+    return Texts::Format(TextKeys::AD_CLOSES_IN, {{"seconds", Seconds(overlay.remainingSeconds)}});
 }
 } // namespace
 
@@ -53,7 +55,7 @@ AdOverlayView::AdOverlayView(platform::WindowBackend& window) : window_(window) 
             float bh = std::round(H * 0.06f);
             auto c = banner.backgroundColor;
             out.push_back(Quad::Rect(0, H - bh, W, H, {c.r, c.g, c.b, c.a > 0 ? c.a : 0.85f}));
-            window_.AppendText(out, "Ad banner", W * 0.5f, H - bh * 0.5f, bh * 0.45f, {1, 1, 1, 0.9f});
+            window_.AppendText(out, Texts::Get(TextKeys::AD_BANNER), W * 0.5f, H - bh * 0.5f, bh * 0.45f, {1, 1, 1, 0.9f});
         }
         if (!overlay.visible) {
             return;
@@ -71,10 +73,10 @@ AdOverlayView::AdOverlayView(platform::WindowBackend& window) : window_(window) 
         if (overlay.skipAvailable && !overlay.closeAvailable) {
             // Leaving early is offered, but the countdown to the reward
             // stays on screen above.
-            window_.AppendText(out, "Skip", x0 + side * 0.5f, y0 + side * 0.5f, side * 0.3f,
+            window_.AppendText(out, Texts::Get(TextKeys::AD_SKIP), x0 + side * 0.5f, y0 + side * 0.5f, side * 0.3f,
                                {0.1f, 0.1f, 0.12f, alpha});
         } else {
-            window_.AppendText(out, "X", x0 + side * 0.5f, y0 + side * 0.5f, side * 0.7f, {0.1f, 0.1f, 0.12f, alpha});
+            window_.AppendText(out, Texts::Get(TextKeys::AD_CLOSE), x0 + side * 0.5f, y0 + side * 0.5f, side * 0.7f, {0.1f, 0.1f, 0.12f, alpha});
         }
     };
 }

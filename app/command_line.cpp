@@ -98,6 +98,22 @@ CLI::Validator Pair(char sep, int minFirst, int minSecond, std::string expected)
         "");
 }
 
+// A language code names a file under the data folder: letters, digits and
+// dashes only, so no path can reach outside it.
+CLI::Validator LanguageCode() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool sound = !text.empty() && text.size() <= 16 &&
+                               std::all_of(text.begin(), text.end(), [](unsigned char c) {
+                                   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                          c == '-' || c == '_';
+                               });
+            return sound ? std::string()
+                         : "expected a language code such as en or pt-BR (letters, digits, - or _), got \"" + text + "\"";
+        },
+        "");
+}
+
 CLI::Validator NonEmpty() {
     return CLI::Validator([](std::string& text) { return text.empty() ? "expected a value, got \"\"" : ""; },
                           "");
@@ -175,7 +191,7 @@ CLI::Validator WritableFile() {
 // been checked.
 struct Raw {
     std::string frames, seed, start, saveDir, dataDir, input, record, trace, remoteConfig, ads, screenshot,
-        screenshotFrame, window, logLevel, botSkill;
+        screenshotFrame, window, logLevel, botSkill, language, gallery;
     bool headless = false, bot = false, fullscreen = false, checkData = false, checkLayout = false;
 };
 
@@ -249,6 +265,16 @@ void Describe(CLI::App& app, Raw& raw) {
         ->check(OneOf({"info", "warning", "error", "exception"}));
     app.add_flag("--check-data", raw.checkData,
                  "Check the authored data files, report every problem and exit (0 when all are sound)");
+    app.add_option("--language", raw.language,
+                   "Language of the on-screen texts, the name of a file in the data folder's text/ (default: en; "
+                   "texts it lacks are shown in English)")
+        ->type_name("CODE")
+        ->check(LanguageCode());
+    app.add_option("--gallery", raw.gallery,
+                   "Draw every screen state at 540x960 and 1280x720 into DIR with an index.html, and exit "
+                   "(needs a display)")
+        ->type_name("DIR")
+        ->check(FolderToUse());
     app.add_flag("--check-layout", raw.checkLayout,
                  "Lay out every screen at the supported window sizes, report overlaps, clipped texts and "
                  "controls under the banner, and exit (0 when all are sound)");
@@ -261,6 +287,8 @@ void Convert(const Raw& raw, Options& o) {
     o.fullscreen = raw.fullscreen;
     o.checkData = raw.checkData;
     o.checkLayout = raw.checkLayout;
+    o.language = raw.language;
+    o.galleryDir = raw.gallery;
     o.saveDir = raw.saveDir;
     o.dataDir = raw.dataDir;
     o.inputFile = raw.input;

@@ -45,6 +45,8 @@ struct Options {
     std::optional<engine::LogLevel> logLevel;
     bool checkData = false;
     bool checkLayout = false;
+    std::string language; // a code such as "en"; English when empty
+    std::filesystem::path galleryDir;
 };
 
 } // namespace app

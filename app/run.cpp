@@ -1,6 +1,11 @@
 #include "app/run.hpp"
 
 #include "app/boot.hpp"
+#include "app/data_location.hpp"
+#include "app/screen_gallery.hpp"
+#include "screens/text_keys.hpp"
+#include "ui/texts.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/application.hpp"
 #include "engine/engine.hpp"
 #include "engine/file_system.hpp"
@@ -49,6 +54,8 @@ constexpr float HEADLESS_FRAME_SECONDS = 1.0f / 60.0f;
 // A "heartbeat" trace line every this many frames shows a watcher (the soak)
 // that frames still advance while nothing else is traced, e.g. on a panel.
 constexpr int64_t HEARTBEAT_FRAMES = 60;
+// The window's icon: the hero in its first suit (also the installed icon).
+constexpr const char* ICON_FILE = "art/skin_red.svg";
 
 #ifdef STARHOP_WINDOW_BACKEND
 constexpr bool WINDOW_BACKEND_BUILT = true;
@@ -154,8 +161,8 @@ uint32_t SeedFromClock() {
 int Run(const Options& options) {
     RunLog runLog(options);
 
-    engine::Resources::SetDataDirectory(
-        options.dataDir.empty() ? std::filesystem::path(STARHOP_DEFAULT_DATA_DIR) : options.dataDir);
+    engine::Resources::SetDataDirectory(options.dataDir.empty() ? DataLocation::Default() : options.dataDir);
+    Zelmar::UI::Texts::SetLanguage(options.language);
     if (options.checkData) {
         return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
     }
@@ -163,7 +170,12 @@ int Run(const Options& options) {
         Zelmar::ServiceTemplates::Register();
         return LayoutCheck::RunAndReport(std::cout);
     }
+    if (!options.galleryDir.empty()) {
+        Zelmar::ServiceTemplates::Register();
+        return ScreenGallery::Run(options.galleryDir, std::cout, std::cerr);
+    }
 
+    engine::Log::Info("Authored data from " + engine::Resources::DataDirectory().string());
     const uint32_t seed = options.seed.value_or(SeedFromClock());
     engine::Random::InitState(seed);
     engine::Log::Info("Random seed " + std::to_string(seed));
@@ -229,6 +241,8 @@ int Run(const Options& options) {
         config.screenshotFile = options.screenshotFile;
         config.screenshotFrame = options.screenshotFrame.value_or(1);
         config.dataDirectory = engine::Resources::DataDirectory();
+        config.window.title = Zelmar::UI::Texts::Get(TextKeys::APP_TITLE);
+        config.iconFile = config.dataDirectory / ICON_FILE;
         window = std::make_unique<platform::WindowBackend>();
         std::string error;
         if (!window->Open(config, error)) {
@@ -237,6 +251,9 @@ int Run(const Options& options) {
             return 1;
         }
         engine.AddSubsystem(window.get());
+        // A desktop player is taken to be at the keyboard until another
+        // device is used: the hints name keys, not taps.
+        engine::InputSystem::Instance().SetDefaultDevice(engine::InputDeviceKind::Keyboard);
         // Without an output (a server, a virtual display) the game plays on
         // silently, keeping the same sound timing.
         std::string audioError;

@@ -1,5 +1,9 @@
 #include "bot/bot_navigator.hpp"
 
+#include "ui/texts.hpp"
+
+#include "screens/text_keys.hpp"
+
 #include "screens/booter_selected_panel.hpp"
 #include "screens/boss_level_ui.hpp"
 #include "screens/booter_slot_controller.hpp"
@@ -374,7 +378,7 @@ bool BotNavigator::HandleSkinShop() {
         // skin; a price that the coins cover buys it.
         engine::Button* select = shop->selectBut.Get();
         const std::string label = shop->selectTxt ? shop->selectTxt->text() : std::string();
-        const bool wearable = label == SkinPanel::SELECT_TEXT;
+        const bool wearable = label == Zelmar::UI::Texts::Get(TextKeys::SHOP_SELECT);
         const bool affordable = Shown(shop->pointPriceGo) && shop->pointPriceTxt &&
                                 NumberIn(shop->pointPriceTxt->text()) >= 0 &&
                                 NumberIn(shop->pointPriceTxt->text()) <= Coins();

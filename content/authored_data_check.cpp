@@ -9,10 +9,13 @@
 #include "gameplay/content_tables.hpp"
 #include "gameplay/data_check.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "services/ads/ads_settings.hpp"
 #include "services/remote_config/remote_config_data_reader.hpp"
 
 #include "ui/anim_preset_loader.hpp"
+#include "ui/texts.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/json_reader.hpp"
@@ -24,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
@@ -88,6 +92,7 @@ public:
         CheckTemplates();
         Logged(ObjectPoolLoader::FILE, [] { ObjectPoolLoader::Load(); });
         Logged(RoomBuilder::ROOM_FILE, [] { RoomBuilder::Build(); });
+        CheckTexts();
     }
 
 private:
@@ -103,6 +108,10 @@ private:
         read();
         engine::Log::RemoveSink(capture);
         for (std::string& line : capture->lines) {
+            // The texts' own check names their faults once, by file.
+            if (line.rfind("Texts: ", 0) == 0) {
+                continue;
+            }
             // One fault can be logged by every reader of the file (the
             // physics settings by the room and the templates): once is enough.
             if (!seen.insert(line).second) {
@@ -129,6 +138,45 @@ private:
         }
     }
 
+    // The English texts hold every key the code and the tutorial captions
+    // use; every other language's file reads cleanly and holds no key that
+    // English lacks (a misspelt key would never show). A translation may
+    // leave keys out: those show in English.
+    void CheckTexts() {
+        std::vector<std::string_view> required = TextKeys::All();
+        for (const std::vector<std::string>* list : {&captions.tutDes, &captions.chapterTutDes, &captions.boosterTutDes}) {
+            required.insert(required.end(), list->begin(), list->end());
+        }
+        const std::string english = Zelmar::UI::Texts::FileOf(Zelmar::UI::Texts::FALLBACK_LANGUAGE);
+        for (std::string& message : Zelmar::UI::Texts::CheckFile(dataDir, Zelmar::UI::Texts::FALLBACK_LANGUAGE, required)) {
+            Problem(english, std::move(message));
+        }
+        std::error_code error;
+        const fs::path folder = dataDir / fs::path(std::string(Zelmar::UI::Texts::FOLDER));
+        std::vector<std::string> languages;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().extension() == ".json" && entry.path().stem() != Zelmar::UI::Texts::FALLBACK_LANGUAGE) {
+                languages.push_back(entry.path().stem().string());
+            }
+        }
+        std::sort(languages.begin(), languages.end());
+        const nlohmann::json englishKeys = ReadJson(english);
+        for (const std::string& language : languages) {
+            const std::string file = Zelmar::UI::Texts::FileOf(language);
+            for (std::string& message : Zelmar::UI::Texts::CheckFile(dataDir, language, {})) {
+                Problem(file, std::move(message));
+            }
+            const nlohmann::json keys = ReadJson(file);
+            if (keys.is_object() && englishKeys.is_object()) {
+                for (const auto& [key, value] : keys.items()) {
+                    if (!englishKeys.contains(key)) {
+                        Problem(file, "\"" + key + "\" is not a key of " + english);
+                    }
+                }
+            }
+        }
+    }
+
     nlohmann::json ReadJson(std::string_view relativePath) const {
         std::ifstream in(dataDir / fs::path(std::string(relativePath)), std::ios::binary);
         if (!in) {
@@ -146,6 +194,7 @@ private:
         // The pictures the tables name must be in the picture index; read
         // after CheckPictures has filled it.
         collection = tables.spriteCollection;
+        captions = tables.tutorialDescriptionData;
         collectionLoaded = true;
         for (const ContentProblem& p : found) {
             if (p.file == ContentTables::SPRITE_COLLECTION_FILE && p.location.empty()) {
@@ -252,6 +301,8 @@ private:
     fs::path dataDir;
     std::vector<ContentProblem>& problems;
     SpriteCollection collection;
+    // The tutorial captions are text keys.
+    TutorialDescriptionData captions;
     bool collectionLoaded = false;
     std::set<std::string> seen;
 };

@@ -1,5 +1,7 @@
 #include "content/booster_panel_screen.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 #include "content/ui_layout.hpp"
 
@@ -31,10 +33,11 @@ BooterSlotController& BuildSlot(const ScreenParts& parts, engine::Transform& par
     slot.green = STOCK_GREEN;
     engine::Transform& t = frame.transform();
     parts.Picture("SlotIcon" + std::to_string(id), t);
-    slot.boosterOwnValue = &parts.Label("SlotStock", t, "0");
+    slot.boosterOwnValue = &parts.Label("SlotStock", t);
+    slot.boosterOwnValue->SetText("0");
     engine::Button& use = parts.Button("SlotButton", t);
     slot.useBooster = &use;
-    slot.useStatusText = &parts.Label("SlotUseText", use.transform(), BooterSlotController::USE_TEXT);
+    slot.useStatusText = &parts.Label("SlotUseText", use.transform(), TextKeys::BOOSTERS_USE);
     slot.freeAdsText = &parts.Picture("SlotAdsMark", use.transform()).gameObject();
     engine::Image& used = parts.Picture("SlotUsedGroup", t);
     parts.Picture("SlotUsedMark", used.transform());
@@ -55,7 +58,7 @@ BooterSelectedPanel& BoosterPanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& plate = parts.Picture("BoosterPlate", object.transform(), {}, true);
     engine::Transform& t = plate.transform();
-    parts.Label("BoosterTitle", t, "Boosters");
+    parts.Label("BoosterTitle", t, TextKeys::BOOSTERS_TITLE);
     BooterSlotController& shield = BuildSlot(parts, t, UseBoosterEvent::SHIELD_SLOT, 0);
     BooterSlotController& bonus = BuildSlot(parts, t, UseBoosterEvent::BONUS_COIN_SLOT, 1);
     panel.slotBooster = {&shield, &bonus};
@@ -63,7 +66,7 @@ BooterSelectedPanel& BoosterPanelScreen::Build(engine::Transform& parent) {
     panel.useBtRt = &ScreenParts::RectOf(shield.useBooster->gameObject());
 
     engine::Button& skip = parts.Button("SkipButton", t);
-    parts.Label("SkipText", skip.transform(), "Continue");
+    parts.Label("SkipText", skip.transform(), TextKeys::BOOSTERS_CONTINUE);
     panel.skipBooster = &skip;
     panel.continueBtRt = &ScreenParts::RectOf(skip.gameObject());
     uiPanel.startHidden = true;

@@ -1,5 +1,9 @@
 #include "content/chapter_panel_screen.hpp"
 
+#include "ui/localized_text.hpp"
+
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 #include "content/ui_layout.hpp"
 
@@ -31,8 +35,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* ALL_COMPLETE_TEXT = "Every chapter complete!";
-constexpr const char* KEY_POPUP_TEXT = "You found a key!";
 
 std::shared_ptr<const engine::AnimatorController> AvatarController() {
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
@@ -104,7 +106,7 @@ LevelUnitUI& BuildNode(const ScreenParts& parts, engine::Transform& parent, int 
     engine::Image& effect = parts.Picture("NodeEffect", object.transform());
     node.unlockEffect = &effect.gameObject();
     effect.gameObject().SetActive(false);
-    parts.Label("NodeNumber", object.transform(), std::to_string(index + 1));
+    parts.Label("NodeNumber", object.transform()).SetText(std::to_string(index + 1));
     engine::Image& lock = parts.Picture("NodeLock", object.transform());
     node.lockBar = &lock.gameObject();
 
@@ -157,7 +159,7 @@ ChapterUI& BuildChapter(const ScreenParts& parts, ChapterPanel& panel, engine::T
     if (!layout.art.empty()) {
         art.SetSprite(layout.art);
     }
-    parts.Label("ChapterTitle", t, "Chapter " + std::to_string(number));
+    Zelmar::UI::LocalizedText::Set(parts.Label("ChapterTitle", t), TextKeys::MAP_CHAPTER_TITLE, {{"number", number}});
 
     std::vector<engine::Vector2> positions;
     for (int i = 0; i < layout.nodeCount; ++i) {
@@ -234,9 +236,9 @@ void BuildKeyPopup(const ScreenParts& parts, ChapterPanel& panel, engine::Transf
     shade.gameObject().AddComponent<engine::ScreenFill>();
     engine::Image& popup = parts.Picture("KeyPopup", shade.transform(), {}, true);
     panel.keyPopup = &shade.gameObject();
-    parts.Label("KeyPopupText", popup.transform(), KEY_POPUP_TEXT);
+    parts.Label("KeyPopupText", popup.transform(), TextKeys::MAP_KEY_FOUND);
     engine::Button& collect = parts.Button("KeyPopupButton", popup.transform());
-    parts.Label("KeyPopupButtonText", collect.transform(), "Collect");
+    parts.Label("KeyPopupButtonText", collect.transform(), TextKeys::MAP_COLLECT);
     OnClick(collect, [map = engine::Ref<ChapterPanel>(&panel)] {
         if (map) {
             map->KeyEffect();
@@ -339,7 +341,7 @@ ChapterPanel& ChapterPanelScreen::Build(engine::Transform& parent, const MapLayo
     engine::Button& play = parts.Button("PlayButton", t);
     panel.playBt = &play;
     parts.Picture("PlayIcon", play.transform());
-    parts.Label("PlayText", play.transform(), "Play");
+    parts.Label("PlayText", play.transform(), TextKeys::MAP_PLAY);
     OnClick(play, [map = engine::Ref<ChapterPanel>(&panel)] {
         if (map) {
             map->OnClickPlay();
@@ -347,13 +349,13 @@ ChapterPanel& ChapterPanelScreen::Build(engine::Transform& parent, const MapLayo
     });
     engine::Button& skins = parts.Button("SkinButton", t);
     parts.Picture("SkinIcon", skins.transform());
-    parts.Label("SkinText", skins.transform(), "Skins");
+    parts.Label("SkinText", skins.transform(), TextKeys::MAP_SKINS);
     OnClick(skins, [map = engine::Ref<ChapterPanel>(&panel)] {
         if (map) {
             map->OnSkinClicked();
         }
     });
-    engine::Text& complete = parts.Label("AllCompleteText", t, ALL_COMPLETE_TEXT);
+    engine::Text& complete = parts.Label("AllCompleteText", t, TextKeys::MAP_ALL_COMPLETE);
     panel.allCompleteInfo = &complete.gameObject();
     complete.gameObject().SetActive(false);
 

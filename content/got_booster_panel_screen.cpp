@@ -1,5 +1,7 @@
 #include "content/got_booster_panel_screen.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 #include "content/ui_layout.hpp"
 
@@ -34,14 +36,14 @@ GotBoosterPanel& GotBoosterPanelScreen::Build(engine::Transform& parent) {
     shine.durationScale = 1.2f;
     gift.bGReward = &glow.gameObject();
     glow.gameObject().SetActive(false);
-    parts.Label("GiftTitle", object.transform(), "New booster!");
+    parts.Label("GiftTitle", object.transform(), TextKeys::GIFT_TITLE);
     for (int k = 0; k < BOOSTER_KINDS; ++k) {
         engine::Image& picture = parts.Picture("GiftBooster" + std::to_string(k + 1), object.transform());
         gift.listBooster.emplace_back(&picture.gameObject());
         picture.gameObject().SetActive(false);
     }
     engine::Button& tap = parts.Button("TapToContinue", object.transform());
-    parts.Label("TapText", tap.transform(), "Tap to continue");
+    parts.Label("TapText", tap.transform(), TextKeys::GIFT_CONTINUE);
     gift.tabToContinue = &tap;
     uiPanel.startHidden = true;
     return gift;

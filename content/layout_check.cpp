@@ -1,32 +1,10 @@
 #include "content/layout_check.hpp"
 
-#include "content/scenes.hpp"
-#include "content/ui_screens.hpp"
+#include "content/screen_states.hpp"
 
-#include "screens/booster_tutorial.hpp"
-#include "screens/booter_selected_panel.hpp"
-#include "screens/chapter_panel.hpp"
-#include "screens/chapter_tutorial.hpp"
-#include "gameplay/game_controller.hpp"
-#include "gameplay/game_manager.hpp"
-#include "gameplay/player_profile.hpp"
-#include "screens/got_booster_panel.hpp"
-#include "screens/level_reward_controller.hpp"
-#include "screens/lose_panel.hpp"
-#include "screens/main_panel.hpp"
-#include "screens/move_tutorial.hpp"
-#include "screens/pause_menu.hpp"
-#include "screens/settings_panel.hpp"
-#include "screens/revive_panel.hpp"
-#include "screens/skin_panel.hpp"
-#include "screens/top_panel.hpp"
-#include "screens/tutorial_text.hpp"
-#include "screens/ui_main_manager.hpp"
-#include "screens/win_panel.hpp"
+
 
 #include "services/ads/ad_manager.hpp"
-#include "services/remote_config/remote_config_manager.hpp"
-#include "services/tracking/tracking_manager.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/input/on_screen_control.hpp"
@@ -382,294 +360,23 @@ void LayoutCheck::CheckFrame(const std::vector<engine::UIDrawItem>& items, int w
 
 namespace {
 
-class Runner final {
-public:
-    Runner(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems)
-        : size_(size), problems_(problems), sizeName_(std::to_string(size.width) + "x" + std::to_string(size.height)) {}
-
-    // Loads the game scene afresh with the given stored values.
-    bool Load(const std::vector<std::pair<std::string, int>>& stored) {
-        engine::Engine::Instance().Reset();
-        engine::StoredSettings::Reset();
-        for (const auto& [key, value] : stored) {
-            engine::StoredSettings::SetInt(key, value);
-        }
-        engine::Screen::SetSize(size_.width, size_.height);
-        Scenes::Register();
-        Zelmar::Tracking::TrackingManager::Instance();
-        Zelmar::RemoteConfig::RemoteConfigManager::Instance();
-        if (engine::SceneManager::LoadScene(Scenes::GAMEPLAY_SCENE_INDEX) == nullptr ||
-            !UIMainManager::HasInstance()) {
-            problems_.push_back({sizeName_, "game scene", "the game scene could not be built"});
-            return false;
-        }
-        Seconds(3.0f);
-        return true;
-    }
-
-    void Seconds(float seconds) {
-        const int frames = static_cast<int>(std::ceil(seconds * 60.0f));
-        for (int i = 0; i < frames; ++i) {
-            engine::Engine::Instance().Tick(1.0f / 60.0f);
-        }
-    }
-
-    void Check(const std::string& state) {
-        std::vector<engine::UIDrawItem> items;
-        engine::CanvasDrawOrder::Collect(items);
-        std::vector<std::string> found;
-        LayoutCheck::CheckFrame(items, size_.width, size_.height, found);
-        std::set<std::string> seen;
-        for (std::string& what : found) {
-            if (seen.insert(what).second) {
-                problems_.push_back({sizeName_, state, std::move(what)});
-            }
-        }
-    }
-
-    // Opens a screen, lets its motion finish, checks, closes it again.
-    template <class Open, class Close>
-    void Panel(const std::string& state, Open open, Close close) {
-        open();
-        Seconds(1.2f);
-        Check(state);
-        close();
-        Seconds(1.2f);
-    }
-
-private:
-    LayoutCheck::Size size_;
-    std::vector<LayoutCheck::Problem>& problems_;
-    std::string sizeName_;
-};
-
-template <class T>
-void ShowUi(const engine::Ref<T>& panel) {
-    if (panel) {
-        panel->Show();
-    }
-}
-
-template <class T>
-void HideUi(const engine::Ref<T>& panel) {
-    if (panel) {
-        panel->Hide();
-    }
-}
-
-std::vector<std::string> Captions(const char* list) {
-    std::vector<std::string> texts;
-    if (auto text = engine::Resources::ReadText("tutorial_description_data.json")) {
-        const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-        if (root.is_object() && root.contains(list) && root[list].is_array()) {
-            for (const auto& entry : root[list]) {
-                if (entry.is_string()) {
-                    texts.push_back(entry.get<std::string>());
+void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems) {
+    const std::string sizeName = std::to_string(size.width) + "x" + std::to_string(size.height);
+    ScreenStates::Visit(
+        size.width, size.height,
+        [&](const ScreenStates::State& state) {
+            std::vector<engine::UIDrawItem> items;
+            engine::CanvasDrawOrder::Collect(items);
+            std::vector<std::string> found;
+            LayoutCheck::CheckFrame(items, size.width, size.height, found);
+            std::set<std::string> seen;
+            for (std::string& what : found) {
+                if (seen.insert(what).second) {
+                    problems.push_back({sizeName, state.caption, std::move(what)});
                 }
             }
-        }
-    }
-    return texts;
-}
-
-void CheckCaptions(Runner& run, const engine::Ref<TutorialText>& caption, const char* list, const std::string& over) {
-    if (!caption) {
-        return;
-    }
-    const std::vector<std::string> texts = Captions(list);
-    for (size_t i = 0; i < texts.size(); ++i) {
-        caption->SetInfo(texts[i], false);
-        run.Seconds(static_cast<float>(texts[i].size()) / TutorialText::CHARACTERS_PER_SECOND + 0.3f);
-        run.Check(over + ", caption " + std::string(list) + "[" + std::to_string(i) + "]");
-        caption->Hide();
-    }
-}
-
-// The booster panel as a level start opens it, its slots filled in.
-void OpenBoosters(UIMainManager& ui) {
-    if (BooterSelectedPanel* boosters = ui.boosterPanel.Get()) {
-        boosters->SetInfos();
-        if (!boosters->IsVisible()) {
-            boosters->Show();
-        }
-    }
-}
-
-// The settings panel with its messages, over whichever menu opened it.
-void CheckSettings(Runner& run, const std::string& over) {
-    SettingsPanel* settings = PauseMenu::Instance().settingsPanel.Get();
-    if (settings == nullptr) {
-        return;
-    }
-    PauseMenu::Instance().OpenSettings();
-    run.Seconds(1.2f);
-    run.Check("settings panel over the " + over);
-    // The longest messages: a wait for a key, a key refused.
-    settings->BeginRebind(GameSettings::KeyAction::Right);
-    run.Check("settings panel, waiting for a key");
-    settings->OnRebindControl("<Keyboard>/space", 1.0f);
-    run.Check("settings panel, a key refused");
-    settings->CancelRebind();
-    settings->Back();
-    run.Seconds(1.2f);
-}
-
-void CheckMapMenu(Runner& run) {
-    if (!PauseMenu::HasInstance() || !PauseMenu::Instance().OpenOnMap()) {
-        return;
-    }
-    run.Seconds(1.2f);
-    run.Check("map menu");
-    CheckSettings(run, "map menu");
-    PauseMenu::Instance().Resume();
-    run.Seconds(1.2f);
-}
-
-// A level under way, paused.
-void CheckLevelMenu(Runner& run, UIMainManager& ui) {
-    if (!PauseMenu::HasInstance() || !GameController::HasInstance()) {
-        return;
-    }
-    HideUi(ui.chapterPanel);
-    GameController::Instance().NextLevel();
-    if (BooterSelectedPanel* boosters = ui.boosterPanel.Get(); boosters && boosters->IsVisible()) {
-        boosters->OnSkipClicked();
-    }
-    run.Seconds(1.2f);
-    if (!PauseMenu::Instance().OpenInLevel()) {
-        return;
-    }
-    run.Seconds(1.2f);
-    run.Check("pause menu");
-    CheckSettings(run, "pause menu");
-    PauseMenu::Instance().Resume();
-    run.Seconds(0.5f);
-}
-
-void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems) {
-    Runner run(size, problems);
-
-    // A first start: the map with the first tutorial step over it.
-    if (run.Load({})) {
-        run.Check("chapter map, first start");
-    }
-
-    // Tutorials done, some levels won, coins to spend.
-    if (!run.Load({{"is_complete", 1}, {"step", MoveTutorial::LAST_STEP}, {"room_tut", 1}, {"key_tut", 1},
-                   {"is_complete_booster_step", 1}, {"coin", 120}, {"chapter", 1}, {"level", 4}})) {
-        return;
-    }
-    UIMainManager& ui = UIMainManager::Instance();
-    run.Check("chapter map");
-    if (ChapterPanel* map = ui.chapterPanel.Get(); map && map->keyPopup) {
-        run.Panel("chapter map, key found", [map] { map->keyPopup->SetActive(true); },
-                  [map] { map->keyPopup->SetActive(false); });
-    }
-    if (ChapterTutorial::HasInstance()) {
-        CheckCaptions(run, ChapterTutorial::Instance().tutDes, "chapterTutDes", "chapter map");
-    }
-    CheckMapMenu(run);
-
-    if (SkinPanel* shop = ui.skinPanel.Get()) {
-        shop->Show();
-        run.Seconds(1.2f);
-        run.Check("shop");
-        for (std::string_view message : {SkinPanel::NOT_ENOUGH_STARS_TEXT, SkinPanel::SKIN_UNLOCKED_TEXT}) {
-            shop->FlyText(message);
-            run.Seconds(0.8f);
-            run.Check("shop, " + std::string(message));
-            run.Seconds(2.5f);
-        }
-        shop->Hide();
-        run.Seconds(1.2f);
-    }
-
-    HideUi(ui.chapterPanel);
-    HideUi(ui.topPanel);
-
-    if (MainPanel* hud = ui.mainPanel.Get()) {
-        hud->UpdateHealth(UiScreens::HEART_COUNT);
-        hud->UpdateScore(0, 6);
-    }
-    run.Seconds(1.2f);
-    run.Check("HUD");
-    // The pause button shows while a level plays; the menu puts it back
-    // out of play at the next frame.
-    if (PauseMenu::HasInstance() && PauseMenu::Instance().pauseButton) {
-        PauseMenu::Instance().pauseButton->SetActive(true);
-        run.Check("HUD with the pause button");
-    }
-    // The coin bar drops in over the HUD when a level ends.
-    ShowUi(ui.topPanel);
-    run.Seconds(1.2f);
-    run.Check("HUD with the coin bar");
-    HideUi(ui.topPanel);
-    run.Seconds(1.2f);
-    if (MainPanel* hud = ui.mainPanel.Get()) {
-        hud->UpdateShieldBooster(true);
-        hud->UpdateBonusCoinBooster(true);
-        run.Seconds(0.2f);
-        run.Check("HUD with shield and double diamonds");
-        hud->SetLevel(7, true);
-        hud->SetBossHpBar(30, 30);
-        run.Seconds(0.2f);
-        run.Check("HUD on a boss level");
-        hud->SetLevel(4, false);
-        hud->UpdateShieldBooster(false);
-        hud->UpdateBonusCoinBooster(false);
-    }
-    if (MoveTutorial::HasInstance()) {
-        CheckCaptions(run, MoveTutorial::Instance().tutDes, "tutDes", "HUD");
-    }
-
-    run.Panel("booster panel", [&ui] { OpenBoosters(ui); }, [&ui] { HideUi(ui.boosterPanel); });
-    if (ui.boosterPanel && BoosterTutorial::HasInstance()) {
-        OpenBoosters(ui);
-        run.Seconds(1.2f);
-        CheckCaptions(run, BoosterTutorial::Instance().tutDes, "boosterTutDes", "booster panel");
-        HideUi(ui.boosterPanel);
-        run.Seconds(1.2f);
-    }
-    // The end panels open with the coin bar over the HUD.
-    ShowUi(ui.topPanel);
-    for (bool adIcon : {true, false}) {
-        run.Panel(std::string("win panel, ") + (adIcon ? "with" : "without") + " the ad icon",
-                  [&ui, adIcon] {
-                      if (WinPanel* win = ui.winPanel.Get()) {
-                          if (win->iconAds) {
-                              win->iconAds->SetActive(adIcon);
-                          }
-                          win->Show();
-                      }
-                  },
-                  [&ui] { HideUi(ui.winPanel); });
-    }
-    run.Panel("lose panel", [&ui] { ShowUi(ui.losePanel); }, [&ui] { HideUi(ui.losePanel); });
-    run.Panel("revive panel", [&ui] { ShowUi(ui.revivePanel); }, [&ui] { HideUi(ui.revivePanel); });
-    run.Panel("reward panel", [&ui] { ShowUi(ui.levelRewardPanel); }, [&ui] { HideUi(ui.levelRewardPanel); });
-    // A win that fills the progress bar and gives a booster opens both; the
-    // gift must not lie over the reward.
-    run.Panel("reward and gift panels after one win",
-              [&ui] {
-                  ShowUi(ui.levelRewardPanel);
-                  if (ui.gotBoosterPanel) {
-                      ui.gotBoosterPanel->SetInfos(2);
-                  }
-              },
-              [&ui] { HideUi(ui.levelRewardPanel); });
-    run.Seconds(1.2f);
-    HideUi(ui.gotBoosterPanel);
-    run.Seconds(1.2f);
-    run.Panel("gift panel",
-              [&ui] {
-                  if (ui.gotBoosterPanel) {
-                      ui.gotBoosterPanel->SetInfos(1);
-                  }
-              },
-              [&ui] { HideUi(ui.gotBoosterPanel); });
-    HideUi(ui.topPanel);
-    run.Seconds(1.2f);
-    CheckLevelMenu(run, ui);
+        },
+        [&](const std::string& why) { problems.push_back({sizeName, "game scene", why}); });
 }
 
 } // namespace

@@ -9,9 +9,10 @@ struct UIDrawItem;
 }
 
 // Builds the game scene at each window size the game supports, puts the
-// screens through the states that change their layout (chapter map, shop
-// with its messages, HUD in its variants, every end panel, tutorial
-// captions) and reports what a player would see as broken:
+// screens through every state of ScreenStates (chapter map, shop with its
+// messages, HUD in its variants, every end panel, tutorial captions, each
+// in every device's wording where that differs) and reports what a player
+// would see as broken:
 //   - two visible controls or texts that overlap, or a text that half
 //     covers a picture (a label wholly on a picture is its label);
 //   - a text wider or taller than its box;

@@ -1,5 +1,7 @@
 #include "content/level_reward_screen.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 #include "content/ui_layout.hpp"
 
@@ -22,7 +24,7 @@ LevelRewardController& LevelRewardScreen::Build(engine::Transform& parent) {
 
     engine::Image& plate = parts.Picture("RewardPlate", object.transform(), {}, true);
     engine::Transform& t = plate.transform();
-    parts.Label("RewardTitle", t, "Next reward");
+    parts.Label("RewardTitle", t, TextKeys::REWARD_TITLE);
     reward.rewardItem = &parts.Picture("RewardItem", t);
     engine::Image& cover = parts.Picture("RewardCover", reward.rewardItem->transform());
     // Fill 1 covers the whole picture; the cover shrinks toward the top and
@@ -34,7 +36,7 @@ LevelRewardController& LevelRewardScreen::Build(engine::Transform& parent) {
     reward.processUnlockRewardItem = &cover;
 
     engine::Button& claim = parts.Button("ClaimButton", t);
-    parts.Label("ClaimText", claim.transform(), "Claim");
+    parts.Label("ClaimText", claim.transform(), TextKeys::REWARD_CLAIM);
     engine::Image& ads = parts.Picture("ClaimAdsMark", claim.transform());
     reward.requireAds = &ads.gameObject();
     engine::Image& free = parts.Picture("ClaimFreeMark", claim.transform());
@@ -42,11 +44,11 @@ LevelRewardController& LevelRewardScreen::Build(engine::Transform& parent) {
     reward.claimButton = &claim;
 
     engine::Button& skip = parts.Button("SkipButton", t);
-    parts.Label("SkipText", skip.transform(), "Skip");
+    parts.Label("SkipText", skip.transform(), TextKeys::REWARD_SKIP);
     reward.skipButton = &skip;
 
     engine::Button& next = parts.Button("ContinueButton", t);
-    parts.Label("ContinueText", next.transform(), "Continue");
+    parts.Label("ContinueText", next.transform(), TextKeys::REWARD_CONTINUE);
     reward.continueButton = &next;
 
     claim.gameObject().SetActive(false);

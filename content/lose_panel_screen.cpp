@@ -1,5 +1,7 @@
 #include "content/lose_panel_screen.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 #include "content/ui_layout.hpp"
 
@@ -20,20 +22,21 @@ LosePanel& LosePanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& plate = parts.Picture("LosePlate", object.transform(), {}, true);
     engine::Transform& t = plate.transform();
-    parts.Label("LoseTitle", t, "Level failed");
+    parts.Label("LoseTitle", t, TextKeys::LOSE_TITLE);
     parts.Picture("LoseCoinIcon", t);
-    lose.countTxt = &parts.Label("LoseCountText", t, "0");
+    lose.countTxt = &parts.Label("LoseCountText", t);
+    lose.countTxt->SetText("0");
 
     const engine::Ref<LosePanel> self(&lose);
     engine::Button& restart = parts.Button("RestartButton", t);
-    parts.Label("RestartText", restart.transform(), "Try again");
+    parts.Label("RestartText", restart.transform(), TextKeys::LOSE_TRY_AGAIN);
     restart.onClick.Add([self] {
         if (self) {
             self->Restart();
         }
     });
     engine::Button& home = parts.Button("HomeButton", t);
-    parts.Label("HomeText", home.transform(), "Home");
+    parts.Label("HomeText", home.transform(), TextKeys::LOSE_HOME);
     home.onClick.Add([self] {
         if (self) {
             self->BackToHome();

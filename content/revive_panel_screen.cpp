@@ -1,5 +1,7 @@
 #include "content/revive_panel_screen.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 #include "content/ui_layout.hpp"
 
@@ -20,12 +22,13 @@ RevivePanel& RevivePanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& plate = parts.Picture("RevivePlate", object.transform(), {}, true);
     engine::Transform& t = plate.transform();
-    parts.Label("ReviveTitle", t, "Continue?");
+    parts.Label("ReviveTitle", t, TextKeys::REVIVE_TITLE);
     parts.Picture("ReviveHeart", t);
-    revive.cdTxt = &parts.Label("ReviveCountText", t, "5");
+    revive.cdTxt = &parts.Label("ReviveCountText", t);
+    revive.cdTxt->SetText("5");
 
     engine::Button& button = parts.Button("ReviveButton", t);
-    parts.Label("ReviveText", button.transform(), "Revive");
+    parts.Label("ReviveText", button.transform(), TextKeys::REVIVE_REVIVE);
     parts.Picture("ReviveAdsIcon", button.transform());
     const engine::Ref<RevivePanel> self(&revive);
     button.onClick.Add([self] {

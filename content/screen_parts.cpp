@@ -1,5 +1,7 @@
 #include "content/screen_parts.hpp"
 
+#include "ui/localized_text.hpp"
+
 #include "ui/ui_panel.hpp"
 
 #include "engine/scene_object.hpp"
@@ -54,7 +56,7 @@ engine::Image& ScreenParts::Paint(std::string_view name, engine::SceneObject& ob
     return image;
 }
 
-engine::Text& ScreenParts::Label(std::string_view name, engine::Transform& parent, std::string_view text,
+engine::Text& ScreenParts::Label(std::string_view name, engine::Transform& parent, std::string_view textKey,
                                  std::string objectName) const {
     engine::SceneObject& object = Part(name, parent, std::move(objectName));
     const UiLayout::Part& part = layout_.Get(name);
@@ -68,7 +70,9 @@ engine::Text& ScreenParts::Label(std::string_view name, engine::Transform& paren
     label.SetFontStyle(engine::FontStyle::Bold);
     label.SetAlignment(engine::TextAnchor::MiddleCenter);
     label.SetRaycastTarget(false);
-    label.SetText(std::string(text));
+    if (!textKey.empty()) {
+        Zelmar::UI::LocalizedText::Set(label, textKey);
+    }
     return label;
 }
 

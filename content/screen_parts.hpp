@@ -33,8 +33,9 @@ public:
                            bool catchesTouches = false) const;
     // The part's picture on an object that already exists.
     engine::Image& Paint(std::string_view name, engine::SceneObject& object, bool catchesTouches = false) const;
-    // A centred bold label with the part's font size and colour.
-    engine::Text& Label(std::string_view name, engine::Transform& parent, std::string_view text = {},
+    // A centred bold label with the part's font size and colour, showing the
+    // wording of `textKey` when one is given (numbers are set by their owner).
+    engine::Text& Label(std::string_view name, engine::Transform& parent, std::string_view textKey = {},
                         std::string objectName = {}) const;
     // A pressable picture.
     engine::Button& Button(std::string_view name, engine::Transform& parent, std::string objectName = {}) const;

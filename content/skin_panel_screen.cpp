@@ -1,5 +1,7 @@
 #include "content/skin_panel_screen.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 
 #include "content/ui_layout.hpp"
@@ -107,7 +109,7 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
     p.Picture("PreviewStage", t);
 
     engine::Image& header = p.Picture("SkinHeader", t);
-    p.Label("SkinTitle", header.transform(), std::string(TITLE));
+    p.Label("SkinTitle", header.transform(), TextKeys::SHOP_TITLE);
     Bind(p.PressButton(p.Picture("BackButton", header.transform(), {}, true)), panel, &SkinPanel::Back);
 
     panel.previewSkin = &RectOf(p.Part("PreviewSkin", t));

@@ -14,7 +14,6 @@ class SkinPanel;
 class SkinPanelScreen final {
 public:
     static constexpr std::string_view LAYOUT_FILE = "ui/skin_layout.json";
-    static constexpr std::string_view TITLE = "Skins";
     static constexpr int PANEL_ORDER = 20;
     static constexpr int GRID_COLUMNS = 4;
 

@@ -1,5 +1,9 @@
 #include "content/splash_screen.hpp"
 
+#include "ui/localized_text.hpp"
+
+#include "screens/text_keys.hpp"
+
 #include "screens/control_loading_splat_scene.hpp"
 
 #include "engine/scene_object.hpp"
@@ -63,7 +67,7 @@ void SplashScreen::Build(engine::Scene& /*scene*/) {
     engine::SceneObject* caption = Part("Caption", root->transform(), {0.5f, 0.22f}, {0.5f, 0.22f}, {0, -90},
                                         {720, 80});
     auto& text = caption->AddComponent<engine::Text>();
-    text.SetText("Loading...");
+    Zelmar::UI::LocalizedText::Set(text, TextKeys::SPLASH_LOADING);
     text.SetFontSize(44);
     text.SetAlignment(engine::TextAnchor::MiddleCenter);
     text.SetColor({0.92f, 0.94f, 1.0f, 1.0f});

@@ -1,5 +1,7 @@
 #include "content/win_panel_screen.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 #include "content/ui_layout.hpp"
 
@@ -54,7 +56,7 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& plate = parts.Picture("WinPlate", object.transform(), {}, true);
     engine::Transform& t = plate.transform();
-    win.titleTxt = &parts.Label("WinTitle", t, WinPanel::LEVEL_TITLE);
+    win.titleTxt = &parts.Label("WinTitle", t, TextKeys::WIN_TITLE);
     engine::SceneObject& stars = parts.Part("WinStars", t);
     const UiLayout::Part& star = layout.Get("WinStar");
     for (int i = 0; i < STAR_COUNT; ++i) {
@@ -63,7 +65,8 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
             .SetAnchoredPosition({star.position.x + star.spacing * static_cast<float>(i), star.position.y});
     }
     parts.Picture("RewardCoinIcon", t);
-    win.rewardTxt = &parts.Label("RewardText", t, "0");
+    win.rewardTxt = &parts.Label("RewardText", t);
+    win.rewardTxt->SetText("0");
 
     engine::Image& bar = parts.Picture("RewardBar", t);
     win.rewardBar = &ScreenParts::RectOf(bar.gameObject());
@@ -72,11 +75,11 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
     win.arrow = &parts.Picture("Needle", bar.transform()).transform();
 
     engine::Button& claim = parts.Button("ClaimButton", t);
-    win.claimTxt = &ScreenParts::RectOf(parts.Label("ClaimText", claim.transform(), "Claim").gameObject());
+    win.claimTxt = &ScreenParts::RectOf(parts.Label("ClaimText", claim.transform(), TextKeys::WIN_CLAIM).gameObject());
     win.iconAds = &parts.Picture("ClaimAdsIcon", claim.transform()).gameObject();
     win.claimBt = &claim.gameObject();
     engine::Button& noThanks = parts.Button("NoThanksButton", t);
-    parts.Label("NoThanksText", noThanks.transform(), "No thanks");
+    parts.Label("NoThanksText", noThanks.transform(), TextKeys::WIN_NO_THANKS);
     win.noThankBt = &noThanks.gameObject();
 
     for (std::string_view name : {std::string_view("FireWorkLeft"), std::string_view("FireWorkRight")}) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-// Captions of the three tutorials, each list indexed by tutorial step.
+// The captions of the three tutorials, each list indexed by tutorial step.
+// Each entry is a text key (Zelmar::UI::Texts), so the words, and their
+// wording per device, live with every other text in data/text/.
 class TutorialDescriptionData final {
 public:
     const std::string& GetTutDescription(int step) const;

@@ -1,5 +1,9 @@
 #include "screens/booter_slot_controller.hpp"
 
+#include "ui/localized_text.hpp"
+
+#include "screens/text_keys.hpp"
+
 #include "screens/booster_tutorial.hpp"
 #include "screens/main_panel.hpp"
 #include "screens/ui_main_manager.hpp"
@@ -87,7 +91,7 @@ void BooterSlotController::CheckBoosterOwn(int count) {
     }
     if (useStatusText) {
         useStatusText->gameObject().SetActive(true);
-        useStatusText->SetText(USE_TEXT);
+        Zelmar::UI::LocalizedText::Set(useStatusText.Get(), TextKeys::BOOSTERS_USE);
     }
     SetActive(freeAdsText, false);
     needAds = false;
@@ -143,7 +147,7 @@ void BooterSlotController::BoosterAlreadyUse() {
     SetActive(groupAlreadyUse, true);
     if (useStatusText) {
         useStatusText->gameObject().SetActive(true);
-        useStatusText->SetText(USED_TEXT);
+        Zelmar::UI::LocalizedText::Set(useStatusText.Get(), TextKeys::BOOSTERS_USED);
     }
     SetActive(freeAdsText, false);
     UseBoosterEvent::Trigger(idSlotBooster);

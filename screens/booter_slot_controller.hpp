@@ -14,8 +14,6 @@ class Text;
 // the stock empty, for a rewarded advertisement; once per level.
 class BooterSlotController final : public engine::Behaviour {
 public:
-    static constexpr const char* USE_TEXT = "Use";
-    static constexpr const char* USED_TEXT = "Used";
 
     BooterSlotController();
     ~BooterSlotController() override;

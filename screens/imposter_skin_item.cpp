@@ -1,5 +1,9 @@
 #include "screens/imposter_skin_item.hpp"
 
+#include "ui/texts.hpp"
+
+#include "screens/text_keys.hpp"
+
 #include "gameplay/game_manager.hpp"
 #include "gameplay/player_profile.hpp"
 #include "gameplay/sprite_collection.hpp"
@@ -68,7 +72,8 @@ void ImposterSkinItem::ShowPrice() {
             if (priceTxt) {
                 priceTxt->SetText(method == BuyMethodType::Point
                                       ? std::to_string(info.rawData.Cost)
-                                      : std::to_string(info.progressValue) + "/" + std::to_string(info.rawData.Cost));
+                                      : Zelmar::UI::Texts::Format(TextKeys::SHOP_ADS_PROGRESS,
+                                                                  {{"watched", info.progressValue}, {"needed", info.rawData.Cost}}));
             }
         }
     }

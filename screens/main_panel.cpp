@@ -1,5 +1,9 @@
 #include "screens/main_panel.hpp"
 
+#include "ui/texts.hpp"
+
+#include "screens/text_keys.hpp"
+
 #include "gameplay/game_manager.hpp"
 #include "gameplay/move_tutorial_link.hpp"
 #include "gameplay/sprite_collection.hpp"
@@ -84,7 +88,7 @@ void MainPanel::ShowArrowTut(bool active) {
 
 void MainPanel::UpdateScore(int coin, int winScore) {
     if (score) {
-        score->SetText(std::to_string(coin) + "/" + std::to_string(winScore));
+        score->SetText(Zelmar::UI::Texts::Format(TextKeys::HUD_SCORE, {{"score", coin}, {"goal", winScore}}));
     }
 }
 

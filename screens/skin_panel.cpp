@@ -1,5 +1,9 @@
 #include "screens/skin_panel.hpp"
 
+#include "ui/localized_text.hpp"
+
+#include "screens/text_keys.hpp"
+
 #include "screens/chapter_panel.hpp"
 #include "screens/chapter_ui.hpp"
 #include "screens/fly_ui_text.hpp"
@@ -194,20 +198,20 @@ void SkinPanel::RefreshSelectedSkinView() {
             selectButBg->SetSprite(sprites->*sprite);
         }
     };
-    auto label = [this](std::string_view text) {
+    auto label = [this](std::string_view key) {
         if (selectTxt) {
-            selectTxt->SetText(std::string(text));
+            Zelmar::UI::LocalizedText::Set(selectTxt.Get(), key);
             selectTxt->gameObject().SetActive(true);
         }
     };
     switch (skinInfo.state) {
     case ItemState::Used:
         paint(&SpriteCollection::greyButtonBg);
-        label(SELECTED_TEXT);
+        label(TextKeys::SHOP_SELECTED);
         break;
     case ItemState::Unlock:
         paint(&SpriteCollection::greenButtonBg);
-        label(SELECT_TEXT);
+        label(TextKeys::SHOP_SELECT);
         break;
     case ItemState::Lock:
         switch (skinInfo.rawData.BuyMethod) {
@@ -215,8 +219,8 @@ void SkinPanel::RefreshSelectedSkinView() {
             paint(&SpriteCollection::yellowButtonBg);
             SetActive(adsGo, true);
             if (adsTxt) {
-                adsTxt->SetText(std::to_string(skinInfo.progressValue) + "/" +
-                                std::to_string(skinInfo.rawData.Cost));
+                adsTxt->SetText(Zelmar::UI::Texts::Format(
+                    TextKeys::SHOP_ADS_PROGRESS, {{"watched", skinInfo.progressValue}, {"needed", skinInfo.rawData.Cost}}));
             }
             break;
         case BuyMethodType::Point:
@@ -284,7 +288,7 @@ void SkinPanel::BuyWithAds() {
         PlayerProfile* rewarded = Profile();
         if (rewarded != nullptr && rewarded->skinProfile.UpdateProgress(skin, 1)) {
             self->WearSkin(skin);
-            self->FlyText(SKIN_UNLOCKED_TEXT);
+            self->FlyText(Zelmar::UI::Texts::Get(TextKeys::SHOP_SKIN_UNLOCKED));
         }
         self->RefreshSelectedSkinView();
         Zelmar::Tracking::TrackingManager::TrackEvent(Zelmar::Tracking::TrackingEvent::RewardCompleted,
@@ -299,12 +303,12 @@ void SkinPanel::BuyWithPoints() {
         return;
     }
     if (!profile->ConsumeCoin(skinInfo.rawData.Cost)) {
-        FlyText(NOT_ENOUGH_STARS_TEXT);
+        FlyText(Zelmar::UI::Texts::Get(TextKeys::SHOP_NOT_ENOUGH_STARS));
         return;
     }
     profile->skinProfile.UnlockSkin(selectedSkin);
     WearSkin(selectedSkin);
-    FlyText(SKIN_UNLOCKED_TEXT);
+    FlyText(Zelmar::UI::Texts::Get(TextKeys::SHOP_SKIN_UNLOCKED));
 }
 
 void SkinPanel::WearSkin(ImposterSkinType skin) {

@@ -34,10 +34,6 @@ class SkinPreviewScene;
 class SkinPanel final : public Zelmar::UI::BaseUI {
 public:
     static constexpr std::string_view ITEM_TEMPLATE = "ImposterSkinItem";
-    static constexpr std::string_view SELECT_TEXT = "Select";
-    static constexpr std::string_view SELECTED_TEXT = "Selected";
-    static constexpr std::string_view SKIN_UNLOCKED_TEXT = "Skin Unlocked";
-    static constexpr std::string_view NOT_ENOUGH_STARS_TEXT = "Not Enough Stars";
 
     SkinPanel();
     ~SkinPanel() override;

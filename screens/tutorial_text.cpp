@@ -2,6 +2,10 @@
 
 #include "gameplay/move_tutorial_link.hpp"
 
+#include "ui/texts.hpp"
+
+#include "engine/input/input_system.hpp"
+
 #include "engine/scene_object.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/text.hpp"
@@ -29,39 +33,75 @@ std::vector<std::size_t> CharacterEnds(const std::string& text) {
 
 } // namespace
 
+// What the typing tween writes from: the wording and where its characters
+// end, replaced when the device changes.
+struct TutorialText::Typing {
+    std::string text;
+    std::vector<std::size_t> ends;
+    std::size_t typed = 0;
+    bool done = false;
+};
+
 TutorialText::TutorialText() = default;
-TutorialText::~TutorialText() = default;
+TutorialText::~TutorialText() {
+    if (deviceListener_ != 0) {
+        engine::InputSystem::Instance().deviceChanged().Remove(deviceListener_);
+    }
+}
 
 void TutorialText::SetInfo(const std::string& des, bool callback) {
     gameObject().SetActive(true);
     StopTyping();
+    key_ = des;
     if (tx_des) {
         tx_des->SetText({});
     }
-    const std::vector<std::size_t> ends = CharacterEnds(des);
-    const float count = static_cast<float>(ends.size());
+    auto typing = std::make_shared<Typing>();
+    typing->text = Zelmar::UI::Texts::Get(des);
+    typing->ends = CharacterEnds(typing->text);
+    typing_ = typing;
+    const float count = static_cast<float>(typing->ends.size());
     engine::Ref<engine::Text> text = tx_des;
     auto shown = std::make_shared<float>(0.0f);
     engine::Tweens::ToFloat(
         [shown] { return *shown; },
-        [shown, text, des, ends](float value) {
+        [shown, text, typing](float value) {
             *shown = value;
-            const auto typed = static_cast<std::size_t>(std::floor(value + 1e-4f));
+            typing->typed = static_cast<std::size_t>(std::floor(value + 1e-4f));
+            const std::size_t typed = std::min(typing->typed, typing->ends.size());
             if (text) {
-                text->SetText(typed == 0 ? std::string() : des.substr(0, ends[std::min(typed, ends.size()) - 1]));
+                text->SetText(typed == 0 ? std::string() : typing->text.substr(0, typing->ends[typed - 1]));
             }
         },
         count, count / CHARACTERS_PER_SECOND, this)
         .SetEase(engine::Ease::Linear)
         .SetUpdate(true)
-        .OnComplete([text, des, callback] {
+        .OnComplete([text, typing, callback] {
+            typing->done = true;
             if (text) {
-                text->SetText(des);
+                text->SetText(typing->text);
             }
             if (callback) {
                 MoveTutorialLink::EndStep();
             }
         });
+}
+
+void TutorialText::Reword() {
+    if (!typing_ || key_.empty()) {
+        return;
+    }
+    typing_->text = Zelmar::UI::Texts::Get(key_);
+    typing_->ends = CharacterEnds(typing_->text);
+    if (!tx_des) {
+        return;
+    }
+    if (typing_->done) {
+        tx_des->SetText(typing_->text);
+    } else {
+        const std::size_t typed = std::min(typing_->typed, typing_->ends.size());
+        tx_des->SetText(typed == 0 ? std::string() : typing_->text.substr(0, typing_->ends[typed - 1]));
+    }
 }
 
 void TutorialText::ActiveBg(bool isActive) {
@@ -76,6 +116,23 @@ bool TutorialText::IsShowing() const { return gameObject().activeSelf(); }
 
 bool TutorialText::IsTyping() const { return engine::Tweens::IsTweeningTarget(this); }
 
-void TutorialText::OnDisable() { StopTyping(); }
+void TutorialText::OnEnable() {
+    if (deviceListener_ == 0) {
+        engine::Ref<TutorialText> self(this);
+        deviceListener_ = engine::InputSystem::Instance().deviceChanged().Add([self](engine::InputDeviceKind) {
+            if (self) {
+                self->Reword();
+            }
+        });
+    }
+}
+
+void TutorialText::OnDisable() {
+    StopTyping();
+    if (deviceListener_ != 0) {
+        engine::InputSystem::Instance().deviceChanged().Remove(deviceListener_);
+        deviceListener_ = 0;
+    }
+}
 
 void TutorialText::StopTyping() { engine::Tweens::KillTarget(this); }

@@ -3,6 +3,7 @@
 #include "engine/behaviour.hpp"
 #include "engine/object.hpp"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -19,8 +20,11 @@ public:
     TutorialText();
     ~TutorialText() override;
 
-    // Shows the caption, empties it and types `des` out. When the typing
-    // completes and `callback` is set, the movement tutorial's step ends.
+    // Shows the caption, empties it and types out the text of the key `des`
+    // (see Zelmar::UI::Texts). When the typing completes and `callback` is
+    // set, the movement tutorial's step ends. While it shows, the wording
+    // follows the player's device: a change mid-typing goes on typing the
+    // new wording from the same place.
     void SetInfo(const std::string& des, bool callback);
     void ActiveBg(bool isActive);
     // Hides the caption (its typing stops with it).
@@ -31,9 +35,19 @@ public:
     engine::Ref<engine::Text> tx_des;
     engine::Ref<engine::SceneObject> bg;
 
+    // The key of the caption shown last.
+    const std::string& key() const { return key_; }
+
 protected:
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
+    struct Typing;
     void StopTyping();
+    void Reword();
+
+    std::string key_;
+    std::shared_ptr<Typing> typing_;
+    int deviceListener_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "screens/win_panel.hpp"
 
 #include "gameplay/game_settings.hpp"
+#include "ui/localized_text.hpp"
+
+#include "screens/text_keys.hpp"
 
 #include "screens/chapter_panel.hpp"
 #include "screens/got_booster_panel.hpp"
@@ -143,7 +146,9 @@ void WinPanel::SetInfo(int reward) {
     // chapter has just beaten the boss of the one before.
     const bool chapterComplete = profile != nullptr && profile->currentLevel == 0 && profile->currentChapter > 1;
     if (titleTxt) {
-        titleTxt->SetText(std::string(chapterComplete ? CHAPTER_TITLE : LEVEL_TITLE));
+        // A won boss level completes its chapter: the panel says so and the
+        // fireworks go off as it opens.
+        Zelmar::UI::LocalizedText::Set(titleTxt.Get(), chapterComplete ? TextKeys::WIN_CHAPTER_TITLE : TextKeys::WIN_TITLE);
     }
     if (chapterComplete && !GameSettings::Instance().reducedMotion()) {
         for (const engine::Ref<engine::UIParticleEffect>& effect : fireWorks) {

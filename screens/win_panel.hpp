@@ -35,10 +35,6 @@ public:
     static constexpr int FOLLOW_UP_PANELS = 2;
     // The level index after whose win the shield is always given.
     static constexpr int SHIELD_GIFT_LEVEL = 2;
-    static constexpr std::string_view LEVEL_TITLE = "Level complete!";
-    // A won boss level completes its chapter: the panel says so and the
-    // fireworks go off as it opens.
-    static constexpr std::string_view CHAPTER_TITLE = "Boss defeated!";
 
     WinPanel();
     ~WinPanel() override;

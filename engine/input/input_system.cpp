@@ -10,6 +10,7 @@
 #include "engine/time.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -96,6 +97,36 @@ void InputSystem::EmitPointer(ControlRef ref) {
     pointerEvents_.Invoke(e);
 }
 
+void InputSystem::SetDefaultDevice(InputDeviceKind kind) {
+    defaultDevice_ = kind;
+    ChangeDevice(kind);
+}
+
+void InputSystem::ChangeDevice(InputDeviceKind kind) {
+    if (kind == lastDevice_) {
+        return;
+    }
+    lastDevice_ = kind;
+    deviceChanged_.Invoke(kind);
+}
+
+void InputSystem::NoteDevice(ControlRef ref, Vector2 value) {
+    const std::string& device = ControlPath::DeviceOf(ref.control);
+    const bool vector = ControlPath::IsVector(ref);
+    // Releases and small stick drift say nothing about a change of hands.
+    const bool pushed = (vector ? value.Magnitude() : std::fabs(value.x)) >= InputState::PRESS_POINT;
+    if (!pushed) {
+        return;
+    }
+    if (device == "Keyboard") {
+        ChangeDevice(InputDeviceKind::Keyboard);
+    } else if (device == "Gamepad") {
+        ChangeDevice(InputDeviceKind::Gamepad);
+    } else if (ref.control == ControlPath::PointerPress()) {
+        ChangeDevice(InputDeviceKind::Touch);
+    }
+}
+
 void InputSystem::BeginCapture(InputCapture* capture) {
     if (capture && !capture_ && pointerDown_) {
         // A press under way would stay held for the UI and the touch library
@@ -140,6 +171,9 @@ void InputSystem::PollInput() {
         if (c.source == Source::Device) {
             InputRecorder::Record(frame, c.ref, c.value);
         }
+        if (c.source != Source::Derived) {
+            NoteDevice(c.ref, c.value);
+        }
         const bool pointer =
             c.ref.control == ControlPath::PointerPosition() || c.ref.control == ControlPath::PointerPress();
         if (pointer) {
@@ -180,6 +214,7 @@ void InputSystem::Clear() {
     lastPointer_ = Vector2::zero();
     capture_ = nullptr;
     reevaluate_ = false;
+    ChangeDevice(defaultDevice_);
     ScriptedInput::Clear();
     InputRecorder::Close();
     Touch::Reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/control_path.hpp"
+#include "engine/input/input_device_kind.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/input/pointer_event.hpp"
 #include "engine/input/signal.hpp"
@@ -58,6 +59,20 @@ public:
     void EndCapture(InputCapture* capture);
     InputCapture* capture() const { return capture_; }
 
+    // The kind of device the player last used: a key or controller button
+    // pressed, a stick pushed past half-way, or a pointer press (moving the
+    // mouse alone changes nothing, so a keyboard player who nudges it keeps
+    // the keyboard's wording). Device and scripted changes count; controls
+    // derived from the pointer do not. Before any input, and after a reset,
+    // it is the default device.
+    InputDeviceKind lastDevice() const { return lastDevice_; }
+    // What a player is taken to use before the first input: a window on a
+    // desktop sets the keyboard. Also becomes the last device.
+    void SetDefaultDevice(InputDeviceKind kind);
+    InputDeviceKind defaultDevice() const { return defaultDevice_; }
+    // Called when the last device changes; kept across Engine::Reset.
+    Signal<InputDeviceKind>& deviceChanged() { return deviceChanged_; }
+
     // Called by InputAction.
     void RegisterEnabled(InputAction* action);
     void UnregisterEnabled(InputAction* action);
@@ -72,6 +87,8 @@ private:
     };
     void EvaluateActions(bool initialChecksOnly);
     void EmitPointer(ControlRef ref);
+    void NoteDevice(ControlRef ref, Vector2 value);
+    void ChangeDevice(InputDeviceKind kind);
 
     InputState state_;
     std::vector<Change> queue_;
@@ -85,6 +102,9 @@ private:
     // The actions are due an evaluation after a capture ended.
     bool reevaluate_ = false;
     Signal<const PointerEvent&> pointerEvents_;
+    InputDeviceKind defaultDevice_ = InputDeviceKind::Touch;
+    InputDeviceKind lastDevice_ = InputDeviceKind::Touch;
+    Signal<InputDeviceKind> deviceChanged_;
 };
 
 } // namespace engine

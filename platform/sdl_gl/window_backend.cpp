@@ -60,7 +60,9 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
     ui_ = std::make_unique<UiDrawer>(&pictures_, &glyphs_);
     scene_.SetAtlas(&pictures_);
     scene_.drawOverlay = [this](DrawList& list, int w, int h) {
-        ui_->Append(list.overlay, w, h);
+        if (drawUi_) {
+            ui_->Append(list.overlay, w, h);
+        }
         if (drawTopmost) {
             drawTopmost(list, w, h);
         }
@@ -74,8 +76,53 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
     input_.onResize = [this] { UpdateSizes(); };
     input_.OpenConnectedControllers();
     UpdateSizes();
+    if (!config.iconFile.empty()) {
+        SetIcon(config.iconFile);
+    }
     open_ = true;
     return true;
+}
+
+void WindowBackend::SetIcon(const std::filesystem::path& svg) {
+    constexpr int ICON_SIDE = 128;
+    RasterImage image;
+    std::string error;
+    if (!RasterizeSvg(svg, ICON_SIDE, ICON_SIDE, image, error)) {
+        engine::Log::Warning("The window has no icon: " + error);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        engine::Log::Warning(std::string("The window has no icon: ") + SDL_GetError());
+        return;
+    }
+    // SDL copies the pixels; the surface and the picture can go.
+    SDL_SetWindowIcon(window_.handle(), surface);
+    SDL_FreeSurface(surface);
+}
+
+bool WindowBackend::Capture(const std::filesystem::path& file, std::string& error, bool withUi) {
+    if (!open_) {
+        error = "the window is not open";
+        return false;
+    }
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    window_.DrawableSize(w, h);
+    engine::Canvas::ForceUpdateCanvases();
+    drawUi_ = withUi;
+    scene_.Fill(list_, w, h);
+    drawUi_ = true;
+    renderer_.Draw(list_, w, h);
+    // The next frame of the loop draws afresh.
+    shownWidth_ = 0;
+    pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
+    std::vector<uint8_t> pixels;
+    ReadBackBuffer(w, h, pixels);
+    const bool written = WritePng(file, w, h, pixels, error);
+    window_.Swap();
+    return written;
 }
 
 void WindowBackend::Close() {

@@ -27,6 +27,9 @@ struct WindowConfig {
     std::filesystem::path screenshotFile;
     int64_t screenshotFrame = 0;
     std::filesystem::path dataDirectory;
+    // An SVG picture the window shows as its icon (the task bar, the
+    // switcher); none when empty or unreadable.
+    std::filesystem::path iconFile;
 };
 
 // The desktop back-end as an engine subsystem: it feeds SDL's events to the
@@ -53,11 +56,21 @@ public:
     void AppendText(std::vector<DrawList::Quad>& out, std::string_view text, float x, float y, float pixelSize,
                     std::array<float, 4> color, bool bold = true) const;
 
+    // Draws the frame as it stands now (the scene, and the UI unless
+    // `withUi` is off) and writes it to `file` as a PNG; false with `error`
+    // when it cannot be written. For pictures taken outside the frame loop.
+    bool Capture(const std::filesystem::path& file, std::string& error, bool withUi = true);
+
+    // The size of the drawable in pixels (the window's, times the screen's
+    // density).
+    void DrawableSize(int& width, int& height) const { window_.DrawableSize(width, height); }
+
     int lastDrawCalls() const { return renderer_.lastDrawCalls(); }
     bool screenshotWritten() const { return screenshotWritten_; }
 
 private:
     void LoadPictures();
+    void SetIcon(const std::filesystem::path& svg);
     void UpdateSizes();
     // Pixels per authored picture pixel the surface needs: the pictures are
     // drawn for a 1080 x 1920 screen, so a smaller window rasterises them
@@ -81,6 +94,7 @@ private:
     float pictureScale_ = 1.0f; // the scale the pictures were rasterised at
     bool open_ = false;
     bool screenshotWritten_ = false;
+    bool drawUi_ = true;
 };
 
 } // namespace platform

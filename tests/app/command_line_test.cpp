@@ -121,6 +121,8 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
         {{"--bot", "--bot-skill", "0.5"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 0.5f); }},
         {{"--bot-skill", "0"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 0.0f); }},
         {{"--bot-skill=1"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 1.0f); }},
+        {{"--language", "pt-BR"}, [](const Options& o) { EXPECT_EQ(o.language, "pt-BR"); }},
+        {{"--gallery", "shots/screens"}, [](const Options& o) { EXPECT_EQ(o.galleryDir, "shots/screens"); }},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -182,6 +184,11 @@ TEST(CommandLineTest, BadArgumentsExitWithTwoAndOneLineThenTheUsage) {
         {{"--bot-skill", "nan"}, "--bot-skill"},
         {{"--bot-skill", "0.5x"}, "--bot-skill"},
         {{"--bot-skill"}, "--bot-skill"},
+        // A language names a file in the data folder: never a path.
+        {{"--language", "../../etc/passwd"}, "--language"},
+        {{"--language", "en/x"}, "--language"},
+        {{"--language", ""}, "--language"},
+        {{"--gallery", aFile}, "is a file"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"stray"}, "stray"},
     };
@@ -213,6 +220,7 @@ TEST(CommandLineTest, HelpListsEveryOptionAndExitsZero) {
                                "--screenshot",    "--screenshot-frame",
                                "--fullscreen",    "--window",
                                "--log-level",     "--check-data",
+                               "--language",      "--gallery",
                                "--version",       "--help"}) {
         EXPECT_NE(p.out.find(option), std::string::npos) << option;
     }

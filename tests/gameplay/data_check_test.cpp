@@ -152,6 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
              "got \"FLOAT\"; using an empty table without fetch"}},
         BrokenCase{"preset_field",
                    {"ui/animations/in/fade_in.json: /data/fade/duration: expected a number, got \"slow\""}},
+        BrokenCase{"texts_missing_keys",
+                   {"text/en.json: no text for the key \"win.title\"",
+                    "text/en.json: no text for the key \"gift.continue\"",
+                    "text/en.json: no text for the key \"tutorial.move.jumpp\""}},
+        BrokenCase{"texts_broken",
+                   {"text/fr.json: not valid JSON: parse error at line 4, column 1: syntax error while parsing "
+                    "object - unexpected end of input; expected '}'",
+                    "text/de.json: \"gift.continue\" names an unknown device \"mouse\" (touch, keyboard or gamepad)",
+                    "text/de.json: \"map.plya\" is not a key of text/en.json"}},
         BrokenCase{"reward_skin_name",
                    {"level_reward_data.json: /progressRewards/1/SkinName: \"blueDog\" is not a skin name "
                     "(written exactly "

@@ -38,6 +38,8 @@
 #include "engine/ui/text.hpp"
 #include "support/engine_reset.hpp"
 
+#include "ui/texts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -603,6 +605,39 @@ TEST_F(TutorialsTest, CaptionTypesEightyCharactersPerSecondOnRealTime) {
     RealSeconds(0.55f);
     EXPECT_EQ(caption.tx_des->text(), text);
     EXPECT_FALSE(caption.IsTyping());
+}
+
+// The caption keyed "tutorial.move.jump" says "Tap here to jump…" to a
+// phone player; a key pressed while it types turns it into the keyboard's
+// wording from the same place on, and it ends in that wording.
+TEST_F(TutorialsTest, ACaptionChangesItsWordingWhenThePlayerChangesDevice) {
+    engine::SceneObject* holder = engine::SceneObject::CreateWith<engine::RectTransform>("Caption");
+    TutorialText& caption = holder->AddComponent<TutorialText>();
+    caption.tx_des = &holder->AddComponent<engine::Text>();
+    Frames(1);
+    const std::string touch = Zelmar::UI::Texts::Get("tutorial.move.jump", engine::InputDeviceKind::Touch);
+    const std::string keys = Zelmar::UI::Texts::Get("tutorial.move.jump", engine::InputDeviceKind::Keyboard);
+    ASSERT_EQ(touch.rfind("Tap here", 0), 0u);
+    ASSERT_EQ(keys.rfind("Press Space", 0), 0u);
+    caption.SetInfo("tutorial.move.jump", false);
+    RealSeconds(0.1f);
+    const std::size_t typed = caption.tx_des->text().size();
+    ASSERT_GT(typed, 3u);
+    ASSERT_LT(typed, touch.size());
+    EXPECT_EQ(caption.tx_des->text(), touch.substr(0, typed));
+
+    engine::InputDevices::Press("<Keyboard>/space");
+    Frames(1);
+    const std::string now = caption.tx_des->text();
+    EXPECT_EQ(now, keys.substr(0, now.size())) << "the keyboard's words, typed as far as before";
+    EXPECT_GE(now.size(), typed);
+    RealSeconds(1.0f);
+    EXPECT_EQ(caption.tx_des->text(), keys);
+
+    // Typed out, it still follows the device.
+    engine::InputDevices::Press("<Gamepad>/buttonSouth");
+    Frames(1);
+    EXPECT_EQ(caption.tx_des->text(), Zelmar::UI::Texts::Get("tutorial.move.jump", engine::InputDeviceKind::Gamepad));
 }
 
 TEST_F(TutorialsTest, CaptionWithTheFlagEndsTheMovementStepWhenTyped) {

@@ -288,13 +288,13 @@ namespace {
 TEST_F(WinPanelTest, ABeatenBossIsCelebratedAsTheChaptersEnd) {
     Build();
     OpenAfterWin(2, 0, 40); // the boss of chapter 1 fell: the profile is on chapter 2
-    EXPECT_EQ(win->titleTxt->text(), WinPanel::CHAPTER_TITLE);
+    EXPECT_EQ(win->titleTxt->text(), "Boss defeated!");
     EXPECT_TRUE(AnyFireWorkPlaying()) << "at once, not only after the follow-up panels";
     win->Hide();
     Seconds(3.0f);
 
     OpenAfterWin(1, 4, 40);
-    EXPECT_EQ(win->titleTxt->text(), WinPanel::LEVEL_TITLE);
+    EXPECT_EQ(win->titleTxt->text(), "Level complete!");
     EXPECT_FALSE(AnyFireWorkPlaying()) << "a plain win fires once its follow-up panels are done";
 }
 

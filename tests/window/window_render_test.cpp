@@ -2,6 +2,7 @@
 // small scene and reads the screenshot back.
 
 #include "engine/engine.hpp"
+#include "engine/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene_object.hpp"
@@ -10,6 +11,7 @@
 #include "platform/sdl_gl/texture_atlas.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -17,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -248,4 +251,38 @@ TEST(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
     EXPECT_EQ(centre.r, 0) << "the model shows through";
     stbi_image_free(data);
     std::filesystem::remove(file);
+}
+
+// The window carries the title and the icon it is opened with; an icon that
+// cannot be drawn costs only the icon, with a warning naming it.
+TEST(WindowRenderTest, TheWindowShowsItsTitleAndIcon) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    struct Case {
+        const char* icon;
+        bool warned;
+    };
+    for (const Case& c : {Case{"art/skin_red.svg", false}, Case{"art/no_such_icon.svg", true}}) {
+        SCOPED_TRACE(c.icon);
+        engine::Engine::Instance().Reset();
+        auto log = std::make_shared<engine::MemoryLogSink>();
+        engine::Log::AddSink(log);
+        platform::WindowConfig config;
+        config.window.width = 120;
+        config.window.height = 160;
+        config.window.title = "Starhop";
+        config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+        config.iconFile = config.dataDirectory / c.icon;
+        platform::WindowBackend backend;
+        std::string error;
+        ASSERT_TRUE(backend.Open(config, error)) << error;
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_STREQ(SDL_GetWindowTitle(window), "Starhop");
+        EXPECT_EQ(log->Contains("The window has no icon"), c.warned);
+        backend.Close();
+        engine::Log::RemoveSink(log);
+    }
+    engine::Engine::Instance().Reset();
 }

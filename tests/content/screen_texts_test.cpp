@@ -1,0 +1,145 @@
+#include "content/screen_states.hpp"
+
+#include "ui/text_table.hpp"
+#include "ui/texts.hpp"
+
+#include "services/ads/ad_manager.hpp"
+#include "services/service_templates.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/input/input_devices.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/log.hpp"
+#include "engine/resources.hpp"
+#include "engine/settings.hpp"
+#include "engine/ui/canvas_draw_order.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_draw_item.hpp"
+
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::InputDeviceKind;
+using Zelmar::UI::Texts;
+
+// Every text drawn in the current frame.
+std::vector<std::string> DrawnTexts() {
+    std::vector<engine::UIDrawItem> items;
+    engine::CanvasDrawOrder::Collect(items);
+    std::vector<std::string> texts;
+    for (const engine::UIDrawItem& item : items) {
+        if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic); text && !text->text().empty()) {
+            texts.push_back(text->text());
+        }
+    }
+    return texts;
+}
+
+class ScreenTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Instance().Reset();
+        engine::StoredSettings::Reset();
+        engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        Zelmar::ServiceTemplates::Register();
+        Zelmar::Ads::AdManager::SetFakeAdsOverride(true);
+        Texts::Reset();
+        std::vector<std::string> problems;
+        const auto table = Zelmar::UI::TextTable::Parse(
+            testsupport::ReadFileText(std::filesystem::path(STARHOP_SOURCE_DATA_DIR) / Texts::FileOf("en")), problems);
+        ASSERT_TRUE(problems.empty());
+        for (const std::string& key : table.Keys()) {
+            keys.insert(key);
+        }
+    }
+    void TearDown() override {
+        engine::InputSystem::Instance().SetDefaultDevice(InputDeviceKind::Touch);
+        Zelmar::Ads::AdManager::SetFakeAdsOverride(std::nullopt);
+        engine::Engine::Instance().Reset();
+        engine::StoredSettings::Reset();
+        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    }
+
+    // Visits every state; the drawn texts of each, by state id.
+    std::map<std::string, std::vector<std::string>> Visit(const std::function<void(const std::string&)>& also = {}) {
+        std::map<std::string, std::vector<std::string>> seen;
+        ScreenStates::Visit(
+            540, 960,
+            [&](const ScreenStates::State& state) {
+                seen[state.id] = DrawnTexts();
+                if (also) {
+                    also(state.id);
+                }
+            },
+            [](const std::string& why) { ADD_FAILURE() << why; });
+        return seen;
+    }
+
+    std::set<std::string> keys;
+};
+
+bool Shows(const std::vector<std::string>& texts, const std::string& wanted) {
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+TEST_F(ScreenTextsTest, EveryScreenShowsWordsNeverARawKey) {
+    const auto seen = Visit();
+    ASSERT_GT(seen.size(), 20u);
+    for (const auto& [state, texts] : seen) {
+        for (const std::string& text : texts) {
+            EXPECT_EQ(keys.count(text), 0u) << state << " shows the key " << text;
+        }
+    }
+    EXPECT_EQ(Texts::MissingKeys(), std::vector<std::string>{}) << "asked for keys en.json lacks";
+    // The wording comes from the file: a few states read as it says.
+    EXPECT_TRUE(Shows(seen.at("lose-panel"), Texts::Get("lose.try_again")));
+    EXPECT_TRUE(Shows(seen.at("shop-not-enough-stars"), "Not Enough Stars"));
+    EXPECT_TRUE(Shows(seen.at("hud"), "0/6"));
+}
+
+// The movement tutorial's hints name the device in use, and change with it
+// while they show.
+TEST_F(ScreenTextsTest, TheTutorialHintsNameTheKeysAtAKeyboardAndFollowADeviceChange) {
+    engine::InputSystem::Instance().SetDefaultDevice(InputDeviceKind::Keyboard);
+    std::vector<std::string> afterController;
+    const auto seen = Visit([&](const std::string& id) {
+        if (id == "caption-tutDes-4") {
+            engine::InputDevices::Press("<Gamepad>/buttonSouth");
+            engine::Engine::Instance().Tick(1.0f / 60.0f);
+            afterController = DrawnTexts();
+            engine::InputDevices::Release("<Gamepad>/buttonSouth");
+            engine::InputDevices::Press("<Keyboard>/enter");
+            engine::Engine::Instance().Tick(1.0f / 60.0f);
+            engine::InputDevices::Release("<Keyboard>/enter");
+        }
+    });
+    EXPECT_TRUE(Shows(seen.at("caption-tutDes-3"), "Hold A or D to run left and right."));
+    EXPECT_TRUE(Shows(seen.at("caption-tutDes-4"), "Press Space to jump up to the platform above."));
+    EXPECT_FALSE(Shows(seen.at("caption-tutDes-4"), "Tap here to jump up to the platform above."));
+    EXPECT_TRUE(Shows(afterController, "Press A to jump up to the platform above."));
+    EXPECT_TRUE(Shows(seen.at("gift-panel"), "Click to continue"));
+}
+
+TEST_F(ScreenTextsTest, APhonePlayerIsToldToTap) {
+    const auto seen = Visit();
+    EXPECT_TRUE(Shows(seen.at("caption-tutDes-3"), "Hold the arrow buttons to run left and right."));
+    EXPECT_TRUE(Shows(seen.at("caption-tutDes-4"), "Tap here to jump up to the platform above."));
+    EXPECT_TRUE(Shows(seen.at("gift-panel"), "Tap to continue"));
+    // Each such state is also seen in the other players' words, and the
+    // plain captions only once.
+    EXPECT_TRUE(Shows(seen.at("caption-tutDes-4-keyboard"), "Press Space to jump up to the platform above."));
+    EXPECT_TRUE(Shows(seen.at("caption-tutDes-4-gamepad"), "Press A to jump up to the platform above."));
+    EXPECT_TRUE(Shows(seen.at("gift-panel-gamepad"), "Press A to continue"));
+    EXPECT_EQ(seen.count("caption-tutDes-2-keyboard"), 0u) << "\"Get ready to hop!\" reads the same everywhere";
+}
+
+} // namespace

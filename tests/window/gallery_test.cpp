@@ -1,0 +1,209 @@
+// The screen gallery draws every screen state in a real window (on the
+// virtual display the test runs under); a few of its pictures are checked
+// by their pixels against the elements the gallery lists for them.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunGallery(const fs::path& dir) {
+    std::vector<std::string> store = {STARHOP_BINARY, "--gallery", dir.string()};
+    std::vector<char*> argv;
+    for (auto& a : store) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    const unsigned char* At(int x, int y) const {
+        return data.get() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    }
+};
+
+struct Box {
+    int x0, y0, x1, y1; // pixels from the top left, end exclusive
+};
+
+// The gallery's picture of one state at one size, and its listing.
+class GalleryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY")) {
+            return;
+        }
+        dir = new fs::path(fs::temp_directory_path() / ("starhop_gallery_" + std::to_string(::getpid())));
+        exitCode = RunGallery(*dir);
+        std::ifstream in(*dir / "gallery.json");
+        listing = new nlohmann::json(nlohmann::json::parse(in, nullptr, false));
+    }
+    static void TearDownTestSuite() {
+        if (dir != nullptr) {
+            std::error_code ignored;
+            fs::remove_all(*dir, ignored);
+        }
+        delete dir;
+        delete listing;
+        dir = nullptr;
+        listing = nullptr;
+    }
+    void SetUp() override {
+        if (dir == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+        ASSERT_EQ(exitCode, 0);
+        ASSERT_TRUE(listing->is_array());
+    }
+
+    static const nlohmann::json* Entry(const std::string& size, const std::string& id) {
+        for (const nlohmann::json& p : *listing) {
+            if (p["size"] == size && p["id"] == id) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+    static void Load(const nlohmann::json& entry, Picture& picture) {
+        int channels = 0;
+        const fs::path file = *dir / entry["file"].get<std::string>();
+        picture.data.reset(stbi_load(file.c_str(), &picture.w, &picture.h, &channels, 4));
+        ASSERT_NE(picture.data, nullptr) << file;
+        ASSERT_EQ(picture.w, entry["width"].get<int>());
+        ASSERT_EQ(picture.h, entry["height"].get<int>());
+    }
+    // The box of the element named `name`, shrunk by `inset` pixels.
+    static Box BoxOf(const nlohmann::json& entry, const std::string& name, int inset = 0) {
+        for (const nlohmann::json& e : entry["elements"]) {
+            if (e["name"] == name) {
+                const auto& r = e["rect"];
+                return {static_cast<int>(r[0].get<float>()) + inset, static_cast<int>(r[1].get<float>()) + inset,
+                        static_cast<int>(r[0].get<float>() + r[2].get<float>()) - inset,
+                        static_cast<int>(r[1].get<float>() + r[3].get<float>()) - inset};
+            }
+        }
+        ADD_FAILURE() << "no element " << name << " in " << entry["file"];
+        return {0, 0, 0, 0};
+    }
+    // The share of pixels in `box` where the two pictures differ clearly.
+    static double Differing(const Picture& a, const Picture& b, Box box) {
+        int differ = 0, all = 0;
+        for (int y = box.y0; y < box.y1; ++y) {
+            for (int x = box.x0; x < box.x1; ++x) {
+                const unsigned char* p = a.At(x, y);
+                const unsigned char* q = b.At(x, y);
+                ++all;
+                differ += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 48 ? 1 : 0;
+            }
+        }
+        return all == 0 ? 0.0 : static_cast<double>(differ) / all;
+    }
+
+    static fs::path* dir;
+    static nlohmann::json* listing;
+    static int exitCode;
+};
+
+fs::path* GalleryTest::dir = nullptr;
+nlohmann::json* GalleryTest::listing = nullptr;
+int GalleryTest::exitCode = -1;
+
+TEST_F(GalleryTest, EveryStateIsDrawnAtBothSizesAndIndexed) {
+    std::ifstream in(*dir / "index.html");
+    const std::string index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* size : {"540x960", "1280x720"}) {
+        for (const char* id : {"chapter-map", "shop", "win-panel-with-ad", "revive-panel", "hud-boss", "gift-panel"}) {
+            SCOPED_TRACE(std::string(size) + " " + id);
+            const nlohmann::json* entry = Entry(size, id);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_TRUE(fs::is_regular_file(*dir / (*entry)["file"].get<std::string>()));
+            EXPECT_NE(index.find("src=\"" + (*entry)["file"].get<std::string>() + "\""), std::string::npos);
+            EXPECT_NE(index.find((*entry)["caption"].get<std::string>()), std::string::npos);
+        }
+    }
+}
+
+TEST_F(GalleryTest, TheLosePanelIsDrawnWithItsTitle) {
+    for (const char* size : {"540x960", "1280x720"}) {
+        SCOPED_TRACE(size);
+        const nlohmann::json* lose = Entry(size, "lose-panel");
+        const nlohmann::json* hud = Entry(size, "hud");
+        ASSERT_TRUE(lose && hud);
+        Picture withPanel, without;
+        Load(*lose, withPanel);
+        Load(*hud, without);
+
+        // The plate covers the level where it stands (its walls and
+        // platforms are gone there) with its own even, light colour.
+        const Box plate = BoxOf(*lose, "LosePlate", 12);
+        EXPECT_GT(Differing(withPanel, without, plate), 0.2) << "the level shows through the plate";
+        const unsigned char* corner = withPanel.At(plate.x0 + 2, (plate.y0 + plate.y1) / 2);
+        EXPECT_GT((corner[0] * 3 + corner[1] * 6 + corner[2]) / 10, 180) << "the plate is not light";
+        int even = 0, plateAll = 0;
+        for (int y = plate.y0; y < plate.y1; ++y) {
+            for (int x = plate.x0; x < plate.x1; ++x) {
+                const unsigned char* p = withPanel.At(x, y);
+                even += std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) < 24 ? 1 : 0;
+                ++plateAll;
+            }
+        }
+        EXPECT_GT(even, plateAll * 6 / 10) << "the panel's plate is missing";
+
+        // Dark letters on the light plate, where the title's box is.
+        const Box title = BoxOf(*lose, "LoseTitle");
+        int dark = 0, light = 0, all = 0;
+        for (int y = title.y0; y < title.y1; ++y) {
+            for (int x = title.x0; x < title.x1; ++x) {
+                const unsigned char* p = withPanel.At(x, y);
+                const int luma = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+                dark += luma < 90 ? 1 : 0;
+                light += luma > 180 ? 1 : 0;
+                ++all;
+            }
+        }
+        EXPECT_GT(dark, all / 50) << "no title letters";
+        EXPECT_GT(light, all / 4) << "no plate behind the title";
+    }
+}
+
+TEST_F(GalleryTest, NothingOfTheHudIsDrawnWhereTheBannerGoes) {
+    for (const char* size : {"540x960", "1280x720"}) {
+        SCOPED_TRACE(size);
+        const nlohmann::json* hud = Entry(size, "hud");
+        const nlohmann::json* bare = Entry(size, "hud-without-ui");
+        ASSERT_TRUE(hud && bare);
+        Picture withUi, level;
+        Load(*hud, withUi);
+        Load(*bare, level);
+        // The simulated network's banner: the lowest 6 % of the window.
+        const int banner = static_cast<int>(std::lround(withUi.h * 0.06));
+        EXPECT_LT(Differing(withUi, level, {0, withUi.h - banner, withUi.w, withUi.h}), 0.005);
+        // The check sees the UI where it is: the move buttons just above.
+        EXPECT_GT(Differing(withUi, level, {0, withUi.h / 2, withUi.w, withUi.h - banner}), 0.02);
+    }
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "ui/texts.hpp"
+
+#include "ui/text_table.hpp"
+
+#include "engine/input/input_system.hpp"
+#include "engine/log.hpp"
+#include "engine/resources.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace Zelmar::UI {
+
+namespace {
+
+struct State {
+    std::string language{Texts::FALLBACK_LANGUAGE};
+    // What the tables were read for; a change reads them again.
+    std::filesystem::path loadedDir;
+    std::string loadedLanguage;
+    bool loaded = false;
+    TextTable chosen;
+    TextTable fallback;
+    std::vector<std::string> missing;
+    std::set<std::string, std::less<>> missingSet;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+TextTable ReadTable(const std::filesystem::path& dir, std::string_view language, bool required) {
+    const std::string relative = Texts::FileOf(language);
+    const std::optional<std::string> text = ReadFile(dir / relative);
+    if (!text) {
+        if (required) {
+            engine::Log::Error("Texts: cannot read " + (dir / relative).string() +
+                               "; every text shows as its key");
+        } else {
+            engine::Log::Warning("Texts: no " + relative + " for language \"" + std::string(language) +
+                                 "\"; English is shown");
+        }
+        return {};
+    }
+    std::vector<std::string> problems;
+    TextTable table = TextTable::Parse(*text, problems);
+    for (const std::string& p : problems) {
+        engine::Log::Error("Texts: " + relative + ": " + p);
+    }
+    return table;
+}
+
+const State& Loaded() {
+    State& s = S();
+    const std::filesystem::path& dir = engine::Resources::DataDirectory();
+    if (!s.loaded || s.loadedDir != dir || s.loadedLanguage != s.language) {
+        s.loaded = true;
+        s.loadedDir = dir;
+        s.loadedLanguage = s.language;
+        s.fallback = ReadTable(dir, Texts::FALLBACK_LANGUAGE, true);
+        s.chosen = s.language == Texts::FALLBACK_LANGUAGE ? TextTable{} : ReadTable(dir, s.language, false);
+    }
+    return s;
+}
+
+const std::string* Lookup(std::string_view key, engine::InputDeviceKind device) {
+    const State& s = Loaded();
+    if (const std::string* found = s.chosen.Find(key, device)) {
+        return found;
+    }
+    return s.fallback.Find(key, device);
+}
+
+void NoteMissing(std::string_view key) {
+    State& s = S();
+    if (s.missingSet.insert(std::string(key)).second) {
+        s.missing.emplace_back(key);
+        engine::Log::Error("Texts: no text for key \"" + std::string(key) + "\"");
+    }
+}
+
+} // namespace
+
+void Texts::SetLanguage(std::string code) { S().language = code.empty() ? std::string(FALLBACK_LANGUAGE) : std::move(code); }
+
+const std::string& Texts::Language() { return S().language; }
+
+std::string Texts::Get(std::string_view key) { return Get(key, engine::InputSystem::Instance().lastDevice()); }
+
+std::string Texts::Get(std::string_view key, engine::InputDeviceKind device) {
+    if (const std::string* found = Lookup(key, device)) {
+        return *found;
+    }
+    if (!key.empty()) {
+        NoteMissing(key);
+    }
+    return std::string(key);
+}
+
+std::string Texts::Format(std::string_view key, std::initializer_list<TextArg> args) {
+    return Format(key, std::vector<TextArg>(args), engine::InputSystem::Instance().lastDevice());
+}
+
+std::string Texts::Format(std::string_view key, const std::vector<TextArg>& args, engine::InputDeviceKind device) {
+    return Substitute(Get(key, device), args);
+}
+
+std::string Texts::Substitute(std::string text, const std::vector<TextArg>& args) {
+    if (args.empty()) {
+        return text;
+    }
+    // One pass: a value put in is never read for marks again.
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find('{', at);
+        const size_t close = open == std::string::npos ? std::string::npos : text.find('}', open + 1);
+        if (close == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
+        }
+        out.append(text, at, open - at);
+        const std::string_view name(text.data() + open + 1, close - open - 1);
+        auto arg = std::find_if(args.begin(), args.end(), [name](const TextArg& a) { return a.name == name; });
+        if (arg != args.end()) {
+            out += arg->value;
+            at = close + 1;
+        } else {
+            out += '{';
+            at = open + 1;
+        }
+    }
+    return out;
+}
+
+bool Texts::Has(std::string_view key) { return Lookup(key, engine::InputDeviceKind::Touch) != nullptr; }
+
+bool Texts::VariesByDevice(std::string_view key) {
+    const State& s = Loaded();
+    return s.chosen.Has(key) ? s.chosen.VariesByDevice(key) : s.fallback.VariesByDevice(key);
+}
+
+std::vector<std::string> Texts::MissingKeys() { return S().missing; }
+
+std::string Texts::FileOf(std::string_view language) {
+    return std::string(FOLDER) + "/" + std::string(language) + ".json";
+}
+
+std::vector<std::string> Texts::CheckFile(const std::filesystem::path& dataDir, std::string_view language,
+                                          const std::vector<std::string_view>& required) {
+    std::vector<std::string> problems;
+    const std::string relative = FileOf(language);
+    const std::optional<std::string> text = ReadFile(dataDir / relative);
+    if (!text) {
+        problems.push_back("cannot be read");
+        return problems;
+    }
+    const TextTable table = TextTable::Parse(*text, problems);
+    if (table.empty() && !problems.empty()) {
+        return problems; // unreadable as a whole: every key would be missing
+    }
+    for (std::string_view key : required) {
+        if (!table.Has(key)) {
+            problems.push_back("no text for the key \"" + std::string(key) + "\"");
+        }
+    }
+    return problems;
+}
+
+void Texts::Reset() {
+    State& s = S();
+    s.loaded = false;
+    s.chosen = {};
+    s.fallback = {};
+    s.missing.clear();
+    s.missingSet.clear();
+}
+
+} // namespace Zelmar::UI
