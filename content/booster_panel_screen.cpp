@@ -11,6 +11,7 @@
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -66,6 +67,8 @@ BooterSelectedPanel& BoosterPanelScreen::Build(engine::Transform& parent) {
     parts.Label("SkipText", skip.transform(), "Continue");
     panel.skipBooster = &skip;
     panel.continueBtRt = &ScreenParts::RectOf(skip.gameObject());
+    // A booster can be taken first; the way back is going on without one.
+    engine::FocusScope::On(object).AddMain(*shield.useBooster).AddMain(skip).AddBack(skip);
     uiPanel.startHidden = true;
     return panel;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -43,6 +44,7 @@ GotBoosterPanel& GotBoosterPanelScreen::Build(engine::Transform& parent) {
     engine::Button& tap = parts.Button("TapToContinue", object.transform());
     parts.Label("TapText", tap.transform(), "Tap to continue");
     gift.tabToContinue = &tap;
+    engine::FocusScope::On(object).AddMain(tap).AddBack(tap);
     uiPanel.startHidden = true;
     return gift;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -49,6 +50,9 @@ LevelRewardController& LevelRewardScreen::Build(engine::Transform& parent) {
     parts.Label("ContinueText", next.transform(), "Continue");
     reward.continueButton = &next;
 
+    // Claim or Continue, whichever the reward's state shows; Skip is the way
+    // back, and Continue when it is the only button.
+    engine::FocusScope::On(object).AddMain(claim).AddMain(next).AddBack(skip).AddBack(next);
     claim.gameObject().SetActive(false);
     skip.gameObject().SetActive(false);
     next.gameObject().SetActive(false);

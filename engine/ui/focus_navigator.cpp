@@ -1,0 +1,382 @@
+#include "engine/ui/focus_navigator.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/trace.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/focus_scope.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout_element.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+// The ring, in the units of the focused button's canvas (the 1080-wide
+// reference: 5 to 6 screen pixels at 540 wide).
+constexpr float RING_GAP = 10.0f;
+constexpr float RING_THICKNESS = 12.0f;
+// Bright against the game's blue sky and dark plates alike.
+constexpr Color RING_COLOR{1.0f, 0.86f, 0.1f, 1.0f};
+
+// A stick pushed past this much counts as a step; it must come back under
+// the lower mark before the next.
+constexpr float STICK_PRESS = 0.6f;
+constexpr float STICK_RELEASE = 0.3f;
+
+constexpr std::array<const char*, 3> SUBMIT_KEYS{"<Keyboard>/enter", "<Keyboard>/space", "<Gamepad>/buttonSouth"};
+constexpr std::array<const char*, 2> BACK_KEYS{"<Keyboard>/escape", "<Gamepad>/buttonEast"};
+
+struct DirectionKeys {
+    FocusGeometry::Direction direction;
+    const char* key;
+    const char* dpad;
+};
+constexpr std::array<DirectionKeys, 4> DIRECTION_KEYS{{
+    {FocusGeometry::Direction::Up, "<Keyboard>/upArrow", "<Gamepad>/dpad/up"},
+    {FocusGeometry::Direction::Down, "<Keyboard>/downArrow", "<Gamepad>/dpad/down"},
+    {FocusGeometry::Direction::Left, "<Keyboard>/leftArrow", "<Gamepad>/dpad/left"},
+    {FocusGeometry::Direction::Right, "<Keyboard>/rightArrow", "<Gamepad>/dpad/right"},
+}};
+
+RectTransform* RectOf(const Button& button) { return dynamic_cast<RectTransform*>(&button.transform()); }
+
+void MakeBar(SceneObject& ring, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
+             Vector2 offsetMax) {
+    SceneObject* bar = SceneObject::CreateWith<RectTransform>(name, &ring.transform());
+    auto& rect = static_cast<RectTransform&>(bar->transform());
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetOffsetMin(offsetMin);
+    rect.SetOffsetMax(offsetMax);
+    auto& image = bar->AddComponent<Image>();
+    image.SetColor(RING_COLOR);
+    image.SetRaycastTarget(false);
+}
+
+} // namespace
+
+FocusNavigator& FocusNavigator::Instance() {
+    static FocusNavigator* instance = [] {
+        auto* n = new FocusNavigator();
+        Engine::Instance().AddSubsystem(n);
+        return n;
+    }();
+    return *instance;
+}
+
+FocusNavigator::FocusNavigator() {
+    // A pointer player gets no ring: the first press hides it.
+    InputSystem::Instance().pointerEvents().Add([this](const PointerEvent& e) {
+        if (e.kind == PointerEventKind::Down) {
+            Hide();
+        }
+    });
+}
+
+void FocusNavigator::Register(FocusScope& scope) {
+    for (const Ref<FocusScope>& s : scopes_) {
+        if (s.Get() == &scope) {
+            return;
+        }
+    }
+    scopes_.emplace_back(&scope);
+}
+
+void FocusNavigator::Unregister(FocusScope& scope) {
+    scopes_.erase(std::remove_if(scopes_.begin(), scopes_.end(),
+                                 [&scope](const Ref<FocusScope>& s) { return !s || s.Get() == &scope; }),
+                  scopes_.end());
+}
+
+void FocusNavigator::Clear() {
+    scopes_.clear();
+    candidates_.clear();
+    scope_ = nullptr;
+    focused_ = nullptr;
+    ring_ = nullptr;
+    visible_ = false;
+    capturedAtLastPoll_ = false;
+    stickArmed_ = true;
+}
+
+bool FocusNavigator::Reachable(const Button* button) const {
+    return button != nullptr &&
+           std::any_of(candidates_.begin(), candidates_.end(),
+                       [button](const Candidate& c) { return c.button.Get() == button; });
+}
+
+void FocusNavigator::Refresh() {
+    Canvas::RefreshRootCanvases();
+    scopes_.erase(std::remove_if(scopes_.begin(), scopes_.end(), [](const Ref<FocusScope>& s) { return !s; }),
+                  scopes_.end());
+    std::vector<Candidate> all;
+    std::vector<Button*> buttons;
+    for (const Ref<FocusScope>& ref : scopes_) {
+        FocusScope* scope = ref.Get();
+        if (scope == nullptr || !scope->isActiveAndEnabled()) {
+            continue;
+        }
+        buttons.clear();
+        scope->gameObject().GetComponentsInChildren<Button>(buttons);
+        for (Button* b : buttons) {
+            if (!b->isActiveAndEnabled() || !b->IsInteractable() || b->GetComponentInParent<FocusScope>() != scope) {
+                continue;
+            }
+            const RectTransform* rect = RectOf(*b);
+            if (rect == nullptr) {
+                continue;
+            }
+            Candidate c;
+            c.button = b;
+            c.scope = scope;
+            c.rect = rect->ScreenRect();
+            if (c.rect.width > 0.0f && c.rect.height > 0.0f) {
+                all.push_back(c);
+            }
+        }
+    }
+    std::vector<Vector2> centres;
+    centres.reserve(all.size());
+    for (const Candidate& c : all) {
+        centres.push_back(c.rect.center());
+    }
+    std::vector<EventSystem::ClickTarget> hits;
+    EventSystem::Instance().ClickTargetsAt(centres, hits);
+    // A button takes part only where a tap at its centre would press it:
+    // not under a blocker, a dimming background or a tutorial's shade.
+    FocusScope* top = nullptr;
+    int topDepth = -1;
+    for (size_t i = 0; i < all.size(); ++i) {
+        Button* b = all[i].button.Get();
+        if (b == nullptr || hits[i].object.Get() != &b->gameObject()) {
+            all[i].depth = -1;
+            continue;
+        }
+        all[i].depth = hits[i].depth;
+        if (hits[i].depth > topDepth) {
+            topDepth = hits[i].depth;
+            top = all[i].scope.Get();
+        }
+    }
+    candidates_.clear();
+    for (const Candidate& c : all) {
+        if (c.depth >= 0 && c.scope.Get() == top) {
+            candidates_.push_back(c);
+        }
+    }
+    const bool newScope = top != scope_.Get();
+    scope_ = top;
+    if (top == nullptr) {
+        Focus(nullptr);
+    } else if (newScope || !Reachable(focused_.Get())) {
+        Button* first = nullptr;
+        for (const Ref<Button>& main : top->mainButtons()) {
+            if (Reachable(main.Get())) {
+                first = main.Get();
+                break;
+            }
+        }
+        if (first == nullptr) {
+            std::vector<Rect> rects;
+            for (const Candidate& c : candidates_) {
+                rects.push_back(c.rect);
+            }
+            first = candidates_[static_cast<size_t>(FocusGeometry::First(rects))].button.Get();
+        }
+        Focus(first);
+    }
+    PlaceRing();
+}
+
+void FocusNavigator::Focus(Button* button) {
+    if (button == focused_.Get() && (button != nullptr) == static_cast<bool>(focused_)) {
+        return;
+    }
+    focused_ = button;
+    if (visible_ && button != nullptr) {
+        nlohmann::json fields{{"name", button->gameObject().name}};
+        if (const Transform* parent = button->transform().parent()) {
+            fields["parent"] = parent->gameObject().name;
+        }
+        Trace::Write("focus", fields);
+    }
+}
+
+void FocusNavigator::PlaceRing() {
+    Button* button = focused_.Get();
+    SceneObject* ring = ring_.Get();
+    if (!visible_ || button == nullptr) {
+        if (ring != nullptr && ring->activeSelf()) {
+            ring->SetActive(false);
+        }
+        return;
+    }
+    Transform& parent = button->transform();
+    if (ring == nullptr) {
+        ring = SceneObject::CreateWith<RectTransform>("FocusRing", &parent);
+        ring->AddComponent<LayoutElement>().ignoreLayout = true;
+        const float t = RING_THICKNESS;
+        MakeBar(*ring, "Top", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -t}, {0.0f, 0.0f});
+        MakeBar(*ring, "Bottom", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, t});
+        MakeBar(*ring, "Left", {0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {t, 0.0f});
+        MakeBar(*ring, "Right", {1.0f, 0.0f}, {1.0f, 1.0f}, {-t, 0.0f}, {0.0f, 0.0f});
+        ring_ = ring;
+    } else if (ring->transform().parent() != &parent) {
+        ring->transform().SetParent(&parent, false);
+    }
+    auto& rect = static_cast<RectTransform&>(ring->transform());
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetOffsetMin({-RING_GAP, -RING_GAP});
+    rect.SetOffsetMax({RING_GAP, RING_GAP});
+    if (!ring->activeSelf()) {
+        ring->SetActive(true);
+    }
+}
+
+void FocusNavigator::Hide() {
+    if (!visible_) {
+        return;
+    }
+    visible_ = false;
+    PlaceRing();
+}
+
+void FocusNavigator::Move(Direction direction) {
+    Refresh();
+    if (focused_.Get() == nullptr) {
+        return;
+    }
+    if (!visible_) {
+        // The first key shows where the focus is; the next ones move it.
+        visible_ = true;
+        Button* at = focused_.Get();
+        focused_ = nullptr;
+        Focus(at);
+        PlaceRing();
+        return;
+    }
+    std::vector<Rect> rects;
+    int from = -1;
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        rects.push_back(candidates_[i].rect);
+        if (candidates_[i].button.Get() == focused_.Get()) {
+            from = static_cast<int>(i);
+        }
+    }
+    const int next = FocusGeometry::Next(rects, from, direction);
+    if (next >= 0) {
+        Focus(candidates_[static_cast<size_t>(next)].button.Get());
+    }
+    PlaceRing();
+}
+
+void FocusNavigator::Submit() {
+    Refresh();
+    Button* button = focused_.Get();
+    if (button == nullptr) {
+        return;
+    }
+    if (!visible_) {
+        visible_ = true;
+        focused_ = nullptr;
+        Focus(button);
+        PlaceRing();
+    }
+    EventSystem::Instance().Submit(button->gameObject());
+}
+
+Button* FocusNavigator::PickBack(const FocusScope& scope) const {
+    for (const Ref<Button>& back : scope.backButtons()) {
+        if (Reachable(back.Get())) {
+            return back.Get();
+        }
+    }
+    return nullptr;
+}
+
+bool FocusNavigator::HasBackAction() {
+    Refresh();
+    const FocusScope* scope = scope_.Get();
+    return scope != nullptr && (PickBack(*scope) != nullptr || static_cast<bool>(scope->backAction()));
+}
+
+bool FocusNavigator::Back() {
+    Refresh();
+    FocusScope* scope = scope_.Get();
+    if (scope == nullptr) {
+        return false;
+    }
+    if (Button* back = PickBack(*scope)) {
+        EventSystem::Instance().Submit(back->gameObject());
+        return true;
+    }
+    if (scope->backAction()) {
+        // A copy: the action may close the panel and destroy the scope.
+        const std::function<void()> action = scope->backAction();
+        action();
+        return true;
+    }
+    return false;
+}
+
+void FocusNavigator::ReadDevices() {
+    const InputState& state = InputState::Current();
+    for (const DirectionKeys& k : DIRECTION_KEYS) {
+        if (state.WasPressedThisFrame(k.key) || state.WasPressedThisFrame(k.dpad)) {
+            Move(k.direction);
+        }
+    }
+    const Vector2 stick = state.ReadVector2("<Gamepad>/leftStick");
+    const float push = std::max(std::fabs(stick.x), std::fabs(stick.y));
+    if (stickArmed_ && push >= STICK_PRESS) {
+        stickArmed_ = false;
+        if (std::fabs(stick.x) >= std::fabs(stick.y)) {
+            Move(stick.x > 0.0f ? Direction::Right : Direction::Left);
+        } else {
+            Move(stick.y > 0.0f ? Direction::Up : Direction::Down);
+        }
+    } else if (!stickArmed_ && push < STICK_RELEASE) {
+        stickArmed_ = true;
+    }
+    for (const char* key : SUBMIT_KEYS) {
+        if (state.WasPressedThisFrame(key)) {
+            Submit();
+            break;
+        }
+    }
+    for (const char* key : BACK_KEYS) {
+        if (state.WasPressedThisFrame(key)) {
+            Back();
+            break;
+        }
+    }
+}
+
+void FocusNavigator::PollInput() {
+    // Presses made while a capture held the input were its own, and so are
+    // those of the poll that ended it.
+    const bool captured = InputSystem::Instance().capture() != nullptr;
+    const bool ignore = captured || capturedAtLastPoll_;
+    capturedAtLastPoll_ = captured;
+    if (scopes_.empty()) {
+        return;
+    }
+    if (!ignore) {
+        ReadDevices();
+    }
+    if (visible_) {
+        Refresh();
+    }
+}
+
+} // namespace engine
