@@ -105,6 +105,7 @@ void FocusNavigator::Clear() {
     focused_ = nullptr;
     ring_ = nullptr;
     visible_ = false;
+    movedByPlayer_ = false;
     capturedAtLastPoll_ = false;
     stickArmed_ = true;
 }
@@ -176,24 +177,35 @@ void FocusNavigator::Refresh() {
     }
     const bool newScope = top != scope_.Get();
     scope_ = top;
+    if (newScope) {
+        movedByPlayer_ = false;
+    }
     if (top == nullptr) {
         Focus(nullptr);
-    } else if (newScope || !Reachable(focused_.Get())) {
-        Button* first = nullptr;
-        for (const Ref<Button>& main : top->mainButtons()) {
-            if (Reachable(main.Get())) {
-                first = main.Get();
-                break;
-            }
+        PlaceRing();
+        return;
+    }
+    Button* main = nullptr;
+    for (const Ref<Button>& m : top->mainButtons()) {
+        if (Reachable(m.Get())) {
+            main = m.Get();
+            break;
         }
-        if (first == nullptr) {
+    }
+    if (main != nullptr && !movedByPlayer_) {
+        // Until the player moves it, the focus waits on the main button,
+        // also when that becomes pressable only after the panel shows.
+        Focus(main);
+    } else if (!Reachable(focused_.Get())) {
+        if (main == nullptr) {
             std::vector<Rect> rects;
             for (const Candidate& c : candidates_) {
                 rects.push_back(c.rect);
             }
-            first = candidates_[static_cast<size_t>(FocusGeometry::First(rects))].button.Get();
+            main = candidates_[static_cast<size_t>(FocusGeometry::First(rects))].button.Get();
         }
-        Focus(first);
+        Focus(main);
+        movedByPlayer_ = false;
     }
     PlaceRing();
 }
@@ -274,8 +286,9 @@ void FocusNavigator::Move(Direction direction) {
         }
     }
     const int next = FocusGeometry::Next(rects, from, direction);
-    if (next >= 0) {
+    if (next >= 0 && next != from) {
         Focus(candidates_[static_cast<size_t>(next)].button.Get());
+        movedByPlayer_ = true;
     }
     PlaceRing();
 }

@@ -80,6 +80,9 @@ private:
     Ref<Button> focused_;
     Ref<SceneObject> ring_;
     bool visible_ = false;
+    // The player moved the focus in the scope taking input (else it keeps
+    // to the main button).
+    bool movedByPlayer_ = false;
     bool capturedAtLastPoll_ = false;
     bool stickArmed_ = true;
 };

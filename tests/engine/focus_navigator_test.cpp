@@ -236,6 +236,26 @@ TEST_F(FocusNavigatorTest, OnlyTheTopmostPanelThatCanBeTappedTakesTheKeys) {
     EXPECT_EQ(clicks.back(), "Left");
 }
 
+TEST_F(FocusNavigatorTest, TheFocusWaitsOnTheMainButtonUntilThePlayerMovesIt) {
+    // The main button cannot be pressed yet (its panel is still coming in):
+    // the focus starts at the top left...
+    ok->SetInteractable(false);
+    Press("<Keyboard>/downArrow");
+    EXPECT_EQ(Focused(), "Left");
+    // ...and goes to the main button once it can be pressed.
+    ok->SetInteractable(true);
+    Frames(1);
+    EXPECT_EQ(Focused(), "Ok");
+    // Once the player has moved it, it stays where it was put.
+    Press("<Keyboard>/upArrow");
+    EXPECT_EQ(Focused(), "Left");
+    ok->SetInteractable(false);
+    Frames(1);
+    ok->SetInteractable(true);
+    Frames(1);
+    EXPECT_EQ(Focused(), "Left");
+}
+
 // Holds the input like a full-screen advertisement, until Enter closes it.
 class EnterCloses final : public engine::InputCapture {
 public:
