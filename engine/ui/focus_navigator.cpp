@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/button.hpp"
@@ -198,16 +199,41 @@ void FocusNavigator::Refresh() {
         Focus(main);
     } else if (!Reachable(focused_.Get())) {
         if (main == nullptr) {
-            std::vector<Rect> rects;
-            for (const Candidate& c : candidates_) {
-                rects.push_back(c.rect);
-            }
-            main = candidates_[static_cast<size_t>(FocusGeometry::First(rects))].button.Get();
+            main = Fallback(*top);
         }
         Focus(main);
         movedByPlayer_ = false;
     }
     PlaceRing();
+}
+
+Button* FocusNavigator::Fallback(const FocusScope& scope) const {
+    // Next to the main button while that cannot be pressed (Play before a
+    // level is chosen), else where a reader starts.
+    for (const Ref<Button>& m : scope.mainButtons()) {
+        const Button* main = m.Get();
+        const RectTransform* rect = main != nullptr ? RectOf(*main) : nullptr;
+        if (rect == nullptr || !main->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const Vector2 anchor = rect->ScreenRect().center();
+        const Candidate* nearest = nullptr;
+        float best = 0.0f;
+        for (const Candidate& c : candidates_) {
+            const float d = (c.rect.center() - anchor).Magnitude();
+            if (nearest == nullptr || d < best) {
+                nearest = &c;
+                best = d;
+            }
+        }
+        return nearest != nullptr ? nearest->button.Get() : nullptr;
+    }
+    std::vector<Rect> rects;
+    for (const Candidate& c : candidates_) {
+        rects.push_back(c.rect);
+    }
+    const int first = FocusGeometry::First(rects);
+    return first >= 0 ? candidates_[static_cast<size_t>(first)].button.Get() : nullptr;
 }
 
 void FocusNavigator::Focus(Button* button) {
@@ -227,7 +253,12 @@ void FocusNavigator::Focus(Button* button) {
 void FocusNavigator::PlaceRing() {
     Button* button = focused_.Get();
     SceneObject* ring = ring_.Get();
-    if (!visible_ || button == nullptr) {
+    // A button as big as the screen ("tap anywhere to go on") needs no
+    // ring: there is nothing else to tell it from.
+    const RectTransform* rect = button != nullptr ? RectOf(*button) : nullptr;
+    const bool wholeScreen = rect != nullptr && rect->ScreenRect().width >= static_cast<float>(Screen::width()) &&
+                             rect->ScreenRect().height >= static_cast<float>(Screen::height());
+    if (!visible_ || button == nullptr || wholeScreen) {
         if (ring != nullptr && ring->activeSelf()) {
             ring->SetActive(false);
         }
@@ -246,10 +277,10 @@ void FocusNavigator::PlaceRing() {
     } else if (ring->transform().parent() != &parent) {
         ring->transform().SetParent(&parent, false);
     }
-    auto& rect = static_cast<RectTransform&>(ring->transform());
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetOffsetMin({-RING_GAP, -RING_GAP});
-    rect.SetOffsetMax({RING_GAP, RING_GAP});
+    auto& ringRect = static_cast<RectTransform&>(ring->transform());
+    ringRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    ringRect.SetOffsetMin({-RING_GAP, -RING_GAP});
+    ringRect.SetOffsetMax({RING_GAP, RING_GAP});
     if (!ring->activeSelf()) {
         ring->SetActive(true);
     }

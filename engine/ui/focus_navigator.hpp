@@ -72,6 +72,8 @@ private:
     void Focus(Button* button);
     void PlaceRing();
     Button* PickBack(const FocusScope& scope) const;
+    // Where the focus goes in `scope` when no main button can take it.
+    Button* Fallback(const FocusScope& scope) const;
     bool Reachable(const Button* button) const;
 
     std::vector<Ref<FocusScope>> scopes_;

@@ -2,6 +2,7 @@
 // goes, what presses and backs out, and when the focus shows at all.
 #include "engine/input/input_capture.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/template.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/focus_geometry.hpp"
@@ -228,17 +229,44 @@ TEST_F(FocusNavigatorTest, OnlyTheTopmostPanelThatCanBeTappedTakesTheKeys) {
     Press("<Keyboard>/escape");
     EXPECT_EQ(FocusNavigator::Instance().focused(), nullptr);
     EXPECT_EQ(clicks.size(), 2u);
-    // A button not interactable is passed over.
+    // A button not interactable is passed over: the nearest to it takes
+    // the focus.
     blocker->SetActive(false);
     ok->SetInteractable(false);
+    RectOf(right->gameObject()).SetAnchoredPosition({200.0f, -100.0f});
     Press("<Keyboard>/enter");
-    EXPECT_EQ(Focused(), "Left");
-    EXPECT_EQ(clicks.back(), "Left");
+    EXPECT_EQ(Focused(), "Right");
+    EXPECT_EQ(clicks.back(), "Right");
+    // Without a main button it starts at the top left.
+    engine::Destroy(panel);
+    SceneObject* list = MakeImage("List", canvas, {900.0f, 900.0f});
+    AddButton("Second", list, {0.0f, -100.0f});
+    AddButton("First", list, {-100.0f, 100.0f});
+    AddButton("Third", list, {100.0f, 100.0f});
+    FocusScope::On(*list);
+    Press("<Keyboard>/enter");
+    EXPECT_EQ(clicks.back(), "First");
+}
+
+// "Tap anywhere to go on": Enter is that tap, and a ring round the whole
+// screen would tell nothing.
+TEST_F(FocusNavigatorTest, AScreenWideButtonTakesThePressWithoutARing) {
+    SceneObject* hint = MakeCanvas("Hint", 10);
+    Button* anywhere = AddButton("Anywhere", hint, {});
+    RectOf(anywhere->gameObject()).SetSizeDelta({1080.0f, 1920.0f});
+    FocusScope::On(*hint);
+    Press("<Keyboard>/downArrow");
+    EXPECT_TRUE(FocusNavigator::Instance().visible());
+    EXPECT_EQ(Focused(), "Anywhere");
+    EXPECT_FALSE(RingShown());
+    Press("<Keyboard>/space");
+    EXPECT_EQ(clicks, std::vector<std::string>{"Anywhere"});
 }
 
 TEST_F(FocusNavigatorTest, TheFocusWaitsOnTheMainButtonUntilThePlayerMovesIt) {
-    // The main button cannot be pressed yet (its panel is still coming in):
-    // the focus starts at the top left...
+    // The main button cannot be pressed yet (the panel is still coming in):
+    // the focus starts next to it...
+    RectOf(left->gameObject()).SetAnchoredPosition({-200.0f, -100.0f});
     ok->SetInteractable(false);
     Press("<Keyboard>/downArrow");
     EXPECT_EQ(Focused(), "Left");
@@ -248,12 +276,12 @@ TEST_F(FocusNavigatorTest, TheFocusWaitsOnTheMainButtonUntilThePlayerMovesIt) {
     EXPECT_EQ(Focused(), "Ok");
     // Once the player has moved it, it stays where it was put.
     Press("<Keyboard>/upArrow");
-    EXPECT_EQ(Focused(), "Left");
+    EXPECT_EQ(Focused(), "Right");
     ok->SetInteractable(false);
     Frames(1);
     ok->SetInteractable(true);
     Frames(1);
-    EXPECT_EQ(Focused(), "Left");
+    EXPECT_EQ(Focused(), "Right");
 }
 
 // Holds the input like a full-screen advertisement, until Enter closes it.
