@@ -1,10 +1,12 @@
 #include "engine/ui/focus_navigator.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/input/control_path.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/time.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -35,6 +37,7 @@ constexpr Color RING_COLOR{1.0f, 0.86f, 0.1f, 1.0f};
 constexpr float STICK_PRESS = 0.6f;
 constexpr float STICK_RELEASE = 0.3f;
 
+constexpr const char* STICK = "<Gamepad>/leftStick";
 constexpr std::array<const char*, 3> SUBMIT_KEYS{"<Keyboard>/enter", "<Keyboard>/space", "<Gamepad>/buttonSouth"};
 constexpr std::array<const char*, 2> BACK_KEYS{"<Keyboard>/escape", "<Gamepad>/buttonEast"};
 
@@ -82,6 +85,11 @@ FocusNavigator::FocusNavigator() {
             Hide();
         }
     });
+    // Keys act on the panels as they stood when the key went down, before
+    // the game's own actions react to the same key (a jump that ends a hint
+    // must not then press what the hint covered). Changes taken by a
+    // capture (a full-screen advertisement) never come here.
+    InputSystem::Instance().controlChanges().Add([this](ControlRef ref, Vector2) { OnControl(ref); });
 }
 
 void FocusNavigator::Register(FocusScope& scope) {
@@ -107,7 +115,8 @@ void FocusNavigator::Clear() {
     ring_ = nullptr;
     visible_ = false;
     movedByPlayer_ = false;
-    capturedAtLastPoll_ = false;
+    handled_.clear();
+    handledFrame_ = -1;
     stickArmed_ = true;
 }
 
@@ -373,52 +382,61 @@ bool FocusNavigator::Back() {
     return false;
 }
 
-void FocusNavigator::ReadDevices() {
+void FocusNavigator::OnControl(ControlRef ref) {
+    if (scopes_.empty()) {
+        return;
+    }
     const InputState& state = InputState::Current();
+    if (handledFrame_ != Time::frameCount) {
+        handledFrame_ = Time::frameCount;
+        handled_.clear();
+    }
+    // Each control's press acts once a frame, on its own change only: a key
+    // that ended a capture earlier in the same poll is not taken again.
+    auto pressed = [&](const char* path) {
+        const ControlRef target = ControlPath::Resolve(path);
+        if (target.control != ref.control || !state.WasPressedThisFrame(path)) {
+            return false;
+        }
+        if (std::find(handled_.begin(), handled_.end(), path) != handled_.end()) {
+            return false;
+        }
+        handled_.push_back(path);
+        return true;
+    };
     for (const DirectionKeys& k : DIRECTION_KEYS) {
-        if (state.WasPressedThisFrame(k.key) || state.WasPressedThisFrame(k.dpad)) {
+        if (pressed(k.key) || pressed(k.dpad)) {
             Move(k.direction);
         }
     }
-    const Vector2 stick = state.ReadVector2("<Gamepad>/leftStick");
-    const float push = std::max(std::fabs(stick.x), std::fabs(stick.y));
-    if (stickArmed_ && push >= STICK_PRESS) {
-        stickArmed_ = false;
-        if (std::fabs(stick.x) >= std::fabs(stick.y)) {
-            Move(stick.x > 0.0f ? Direction::Right : Direction::Left);
-        } else {
-            Move(stick.y > 0.0f ? Direction::Up : Direction::Down);
+    if (ref.control == ControlPath::Resolve(STICK).control) {
+        const Vector2 stick = state.ReadVector2(STICK);
+        const float push = std::max(std::fabs(stick.x), std::fabs(stick.y));
+        if (stickArmed_ && push >= STICK_PRESS) {
+            stickArmed_ = false;
+            if (std::fabs(stick.x) >= std::fabs(stick.y)) {
+                Move(stick.x > 0.0f ? Direction::Right : Direction::Left);
+            } else {
+                Move(stick.y > 0.0f ? Direction::Up : Direction::Down);
+            }
+        } else if (!stickArmed_ && push < STICK_RELEASE) {
+            stickArmed_ = true;
         }
-    } else if (!stickArmed_ && push < STICK_RELEASE) {
-        stickArmed_ = true;
     }
     for (const char* key : SUBMIT_KEYS) {
-        if (state.WasPressedThisFrame(key)) {
+        if (pressed(key)) {
             Submit();
-            break;
         }
     }
     for (const char* key : BACK_KEYS) {
-        if (state.WasPressedThisFrame(key)) {
+        if (pressed(key)) {
             Back();
-            break;
         }
     }
 }
 
 void FocusNavigator::PollInput() {
-    // Presses made while a capture held the input were its own, and so are
-    // those of the poll that ended it.
-    const bool captured = InputSystem::Instance().capture() != nullptr;
-    const bool ignore = captured || capturedAtLastPoll_;
-    capturedAtLastPoll_ = captured;
-    if (scopes_.empty()) {
-        return;
-    }
-    if (!ignore) {
-        ReadDevices();
-    }
-    if (visible_) {
+    if (visible_ && !scopes_.empty()) {
         Refresh();
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/input/control_path.hpp"
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
 #include "engine/ui/focus_geometry.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -14,8 +16,9 @@ class SceneObject;
 
 // Keyboard and controller control of the panels. Of the enabled focus
 // scopes, the one whose reachable button is drawn on top takes input; one of
-// its buttons holds the focus (its main button first). After each input
-// poll (so what the keys do lands in the same frame as a tap would):
+// its buttons holds the focus (its main button first). Each key change is
+// taken as the input poll applies it, before the game's actions see it, so
+// a key acts on the screen the player saw:
 //   arrows, the dpad, the left stick  move the focus to the nearest button
 //                                      that way (FocusGeometry);
 //   Enter, Space, controller south     press the focused button;
@@ -24,8 +27,7 @@ class SceneObject;
 // goes at the next pointer press, so pointer players never see it. Presses
 // go through the event system's pointer handlers (EventSystem::Submit), so
 // sounds, the trace and panel logic are the same as for a tap. Nothing
-// reacts while an input capture (a full-screen advertisement) holds the
-// input, nor to presses of the frame the capture ended in.
+// reacts to the keys an input capture (a full-screen advertisement) takes.
 class FocusNavigator final : public Subsystem {
 public:
     using Direction = FocusGeometry::Direction;
@@ -68,7 +70,8 @@ private:
         Rect rect;
         int depth = -1;
     };
-    void ReadDevices();
+    // A key, button or stick changed (before the actions see it).
+    void OnControl(ControlRef ref);
     void Focus(Button* button);
     void PlaceRing();
     Button* PickBack(const FocusScope& scope) const;
@@ -85,7 +88,9 @@ private:
     // The player moved the focus in the scope taking input (else it keeps
     // to the main button).
     bool movedByPlayer_ = false;
-    bool capturedAtLastPoll_ = false;
+    // The controls whose press this frame has been acted on.
+    std::vector<const char*> handled_;
+    int64_t handledFrame_ = -1;
     bool stickArmed_ = true;
 };
 
