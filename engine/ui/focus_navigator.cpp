@@ -117,6 +117,7 @@ void FocusNavigator::Clear() {
     movedByPlayer_ = false;
     handled_.clear();
     handledFrame_ = -1;
+    backFrame_ = -1;
     stickArmed_ = true;
 }
 
@@ -370,10 +371,12 @@ bool FocusNavigator::Back() {
         return false;
     }
     if (Button* back = PickBack(*scope)) {
+        backFrame_ = Time::frameCount;
         EventSystem::Instance().Submit(back->gameObject());
         return true;
     }
     if (scope->backAction()) {
+        backFrame_ = Time::frameCount;
         // A copy: the action may close the panel and destroy the scope.
         const std::function<void()> action = scope->backAction();
         action();

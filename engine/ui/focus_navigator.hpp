@@ -3,6 +3,7 @@
 #include "engine/input/control_path.hpp"
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/focus_geometry.hpp"
 
 #include <cstdint>
@@ -50,8 +51,12 @@ public:
     // The scope taking input as of the last look, or nullptr.
     FocusScope* activeScope() const { return scope_.Get(); }
     // Whether Esc or east would do something here now: a pause menu or a
-    // map menu binds those keys only while this is false.
+    // map menu opens on those keys only while this is false...
     bool HasBackAction();
+    // ...and not in the frame a key took a panel's way back (keys reach the
+    // focus before the input actions, so an action on Esc sees the panel
+    // already closed).
+    bool backTakenThisFrame() const { return backFrame_ == Time::frameCount; }
     // Looks again at what is on screen (the input poll does this while the
     // focus shows).
     void Refresh();
@@ -91,6 +96,7 @@ private:
     // The controls whose press this frame has been acted on.
     std::vector<const char*> handled_;
     int64_t handledFrame_ = -1;
+    int64_t backFrame_ = -1;
     bool stickArmed_ = true;
 };
 

@@ -158,7 +158,12 @@ TEST_F(FocusNavigatorTest, KeysAndControllerMoveThePressAndBackOutTheSameWay) {
         Press(d.down);
         EXPECT_EQ(Focused(), "Ok");
         Press(d.submit);
-        Press(d.back);
+        InputDevices::Press(d.back);
+        Frames(1);
+        EXPECT_TRUE(FocusNavigator::Instance().backTakenThisFrame());
+        InputDevices::Release(d.back);
+        Frames(1);
+        EXPECT_FALSE(FocusNavigator::Instance().backTakenThisFrame());
         EXPECT_EQ(clicks, (std::vector<std::string>{"Ok", "Right"}));
     }
 }
