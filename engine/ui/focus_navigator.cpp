@@ -4,7 +4,6 @@
 #include "engine/input/control_path.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/input/input_system.hpp"
-#include "engine/render/screen.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
@@ -12,8 +11,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/focus_scope.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/layout_element.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 #include <algorithm>
@@ -24,13 +21,6 @@
 namespace engine {
 
 namespace {
-
-// The ring, in the units of the focused button's canvas (the 1080-wide
-// reference: 5 to 6 screen pixels at 540 wide).
-constexpr float RING_GAP = 10.0f;
-constexpr float RING_THICKNESS = 12.0f;
-// Bright against the game's blue sky and dark plates alike.
-constexpr Color RING_COLOR{1.0f, 0.86f, 0.1f, 1.0f};
 
 // A stick pushed past this much counts as a step; it must come back under
 // the lower mark before the next.
@@ -54,18 +44,6 @@ constexpr std::array<DirectionKeys, 4> DIRECTION_KEYS{{
 }};
 
 RectTransform* RectOf(const Button& button) { return dynamic_cast<RectTransform*>(&button.transform()); }
-
-void MakeBar(SceneObject& ring, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
-             Vector2 offsetMax) {
-    SceneObject* bar = SceneObject::CreateWith<RectTransform>(name, &ring.transform());
-    auto& rect = static_cast<RectTransform&>(bar->transform());
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetOffsetMin(offsetMin);
-    rect.SetOffsetMax(offsetMax);
-    auto& image = bar->AddComponent<Image>();
-    image.SetColor(RING_COLOR);
-    image.SetRaycastTarget(false);
-}
 
 } // namespace
 
@@ -112,7 +90,7 @@ void FocusNavigator::Clear() {
     candidates_.clear();
     scope_ = nullptr;
     focused_ = nullptr;
-    ring_ = nullptr;
+    ring_ = FocusRing{};
     visible_ = false;
     movedByPlayer_ = false;
     handled_.clear();
@@ -262,37 +240,10 @@ void FocusNavigator::Focus(Button* button) {
 
 void FocusNavigator::PlaceRing() {
     Button* button = focused_.Get();
-    SceneObject* ring = ring_.Get();
-    // A button as big as the screen ("tap anywhere to go on") needs no
-    // ring: there is nothing else to tell it from.
-    const RectTransform* rect = button != nullptr ? RectOf(*button) : nullptr;
-    const bool wholeScreen = rect != nullptr && rect->ScreenRect().width >= static_cast<float>(Screen::width()) &&
-                             rect->ScreenRect().height >= static_cast<float>(Screen::height());
-    if (!visible_ || button == nullptr || wholeScreen) {
-        if (ring != nullptr && ring->activeSelf()) {
-            ring->SetActive(false);
-        }
-        return;
-    }
-    Transform& parent = button->transform();
-    if (ring == nullptr) {
-        ring = SceneObject::CreateWith<RectTransform>("FocusRing", &parent);
-        ring->AddComponent<LayoutElement>().ignoreLayout = true;
-        const float t = RING_THICKNESS;
-        MakeBar(*ring, "Top", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -t}, {0.0f, 0.0f});
-        MakeBar(*ring, "Bottom", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, t});
-        MakeBar(*ring, "Left", {0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {t, 0.0f});
-        MakeBar(*ring, "Right", {1.0f, 0.0f}, {1.0f, 1.0f}, {-t, 0.0f}, {0.0f, 0.0f});
-        ring_ = ring;
-    } else if (ring->transform().parent() != &parent) {
-        ring->transform().SetParent(&parent, false);
-    }
-    auto& ringRect = static_cast<RectTransform&>(ring->transform());
-    ringRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    ringRect.SetOffsetMin({-RING_GAP, -RING_GAP});
-    ringRect.SetOffsetMax({RING_GAP, RING_GAP});
-    if (!ring->activeSelf()) {
-        ring->SetActive(true);
+    if (visible_ && button != nullptr) {
+        ring_.Show(*button);
+    } else {
+        ring_.Hide();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/subsystem.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/focus_geometry.hpp"
+#include "engine/ui/focus_ring.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -88,7 +89,7 @@ private:
     std::vector<Candidate> candidates_; // of the scope taking input
     Ref<FocusScope> scope_;
     Ref<Button> focused_;
-    Ref<SceneObject> ring_;
+    FocusRing ring_;
     bool visible_ = false;
     // The player moved the focus in the scope taking input (else it keeps
     // to the main button).
