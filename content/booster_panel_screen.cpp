@@ -13,6 +13,7 @@
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -69,6 +70,8 @@ BooterSelectedPanel& BoosterPanelScreen::Build(engine::Transform& parent) {
     parts.Label("SkipText", skip.transform(), TextKeys::BOOSTERS_CONTINUE);
     panel.skipBooster = &skip;
     panel.continueBtRt = &ScreenParts::RectOf(skip.gameObject());
+    // A booster can be taken first; the way back is going on without one.
+    engine::FocusScope::On(object).AddMain(*shield.useBooster).AddMain(skip).AddBack(skip);
     uiPanel.startHidden = true;
     return panel;
 }

@@ -21,6 +21,7 @@
 #include "engine/resources.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/screen_fill.hpp"
@@ -244,6 +245,8 @@ void BuildKeyPopup(const ScreenParts& parts, ChapterPanel& panel, engine::Transf
             map->KeyEffect();
         }
     });
+    // Its own scope: while it shows, Collect is the only way on, by key too.
+    engine::FocusScope::On(shade.gameObject()).AddMain(collect).AddBack(collect);
     shade.gameObject().SetActive(false);
 
     // Drawn over everything on the panel while it flies to its slot.
@@ -370,5 +373,8 @@ ChapterPanel& ChapterPanelScreen::Build(engine::Transform& parent, const MapLayo
     }
 
     BuildKeyPopup(parts, panel, t);
+    // Play first; the nodes and Skins are a step away. The map has no way
+    // back of its own: Esc there belongs to the map's menu.
+    engine::FocusScope::On(object).AddMain(play);
     return panel;
 }

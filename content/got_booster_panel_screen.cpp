@@ -11,6 +11,7 @@
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -45,6 +46,7 @@ GotBoosterPanel& GotBoosterPanelScreen::Build(engine::Transform& parent) {
     engine::Button& tap = parts.Button("TapToContinue", object.transform());
     parts.Label("TapText", tap.transform(), TextKeys::GIFT_CONTINUE);
     gift.tabToContinue = &tap;
+    engine::FocusScope::On(object).AddMain(tap).AddBack(tap);
     uiPanel.startHidden = true;
     return gift;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -51,6 +52,9 @@ LevelRewardController& LevelRewardScreen::Build(engine::Transform& parent) {
     parts.Label("ContinueText", next.transform(), TextKeys::REWARD_CONTINUE);
     reward.continueButton = &next;
 
+    // Claim or Continue, whichever the reward's state shows; Skip is the way
+    // back, and Continue when it is the only button.
+    engine::FocusScope::On(object).AddMain(claim).AddMain(next).AddBack(skip).AddBack(next);
     claim.gameObject().SetActive(false);
     skip.gameObject().SetActive(false);
     next.gameObject().SetActive(false);

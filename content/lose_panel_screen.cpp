@@ -9,6 +9,7 @@
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -42,6 +43,7 @@ LosePanel& LosePanelScreen::Build(engine::Transform& parent) {
             self->BackToHome();
         }
     });
+    engine::FocusScope::On(object).AddMain(restart).AddBack(home);
     uiPanel.startHidden = true;
     return lose;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -34,6 +35,12 @@ RevivePanel& RevivePanelScreen::Build(engine::Transform& parent) {
     button.onClick.Add([self] {
         if (self) {
             self->OnClickRevive();
+        }
+    });
+    // Backing out of the offer turns it down, as letting it run out does.
+    engine::FocusScope::On(object).AddMain(button).SetBackAction([self] {
+        if (self) {
+            self->Decline();
         }
     });
     uiPanel.startHidden = true;

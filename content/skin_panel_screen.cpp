@@ -17,6 +17,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/grid_view.hpp"
 #include "engine/ui/image.hpp"
@@ -110,7 +111,8 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
 
     engine::Image& header = p.Picture("SkinHeader", t);
     p.Label("SkinTitle", header.transform(), TextKeys::SHOP_TITLE);
-    Bind(p.PressButton(p.Picture("BackButton", header.transform(), {}, true)), panel, &SkinPanel::Back);
+    engine::Button& back = p.PressButton(p.Picture("BackButton", header.transform(), {}, true));
+    Bind(back, panel, &SkinPanel::Back);
 
     panel.previewSkin = &RectOf(p.Part("PreviewSkin", t));
 
@@ -140,5 +142,8 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
     grid.SetCellSize(item.size);
     grid.SetSpacing({spacing, spacing});
     panel.mLoopGridView = &grid;
+    // The tiles, Select and the close button are all reached by key; the
+    // close button is the way back.
+    engine::FocusScope::On(object).AddMain(*panel.selectBut).AddBack(back);
     return &panel;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -165,5 +166,9 @@ TutorialsScreen::Built TutorialsScreen::Build(engine::Transform& parent) {
     booster.button->SetInteractable(false);
     booster.tutDes = &BuildCaption(p, boosterObject.transform(), "BoosterCaptionPlate");
     built.booster = &booster;
+    // A hint that waits for a tap anywhere takes Enter or the south button as
+    // that tap; a hint that points through its hole at a button leaves the
+    // focus to that button's own panel, since the shade covers the rest.
+    engine::FocusScope::On(root);
     return built;
 }

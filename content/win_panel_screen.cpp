@@ -10,6 +10,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -81,6 +82,7 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
     engine::Button& noThanks = parts.Button("NoThanksButton", t);
     parts.Label("NoThanksText", noThanks.transform(), TextKeys::WIN_NO_THANKS);
     win.noThankBt = &noThanks.gameObject();
+    engine::FocusScope::On(object).AddMain(claim).AddBack(noThanks);
 
     for (std::string_view name : {std::string_view("FireWorkLeft"), std::string_view("FireWorkRight")}) {
         engine::SceneObject& effect = parts.Part(name, object.transform());

@@ -83,7 +83,9 @@ void PlayerController::Update() {
     InputReader* reader = input.Get();
     if (!grounded) {
         velocity.y += 2.0f * gravity * deltaTime;
-    } else if (reader != nullptr && reader->Jump()) {
+    } else if (reader != nullptr && reader->Jump() && deltaTime > 0.0f) {
+        // While the game stands still (a panel over it) the press was the
+        // panel's: it is dropped below, not kept for when play goes on.
         DoJump();
     }
     velocity.y = std::clamp(velocity.y, MIN_VERTICAL_SPEED, MAX_VERTICAL_SPEED);

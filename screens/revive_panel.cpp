@@ -115,6 +115,19 @@ void RevivePanel::OnClickRevive() {
         });
 }
 
+void RevivePanel::Decline() {
+    if (isCallEndGame || !IsVisible()) {
+        return;
+    }
+    if (cd) {
+        cd->Cancel();
+    }
+    isCallEndGame = true;
+    Hide();
+    GameController::Instance().NotChooseRevive();
+    GameManager::Instance().EndGame("revive_declined");
+}
+
 void RevivePanel::ResumeCountDown() {
     if (isCallEndGame || !IsVisible()) {
         return;

@@ -26,6 +26,9 @@ public:
     // Starts the countdown from 5 and opens the panel.
     void SetInfo();
     void OnClickRevive();
+    // The player turns the offer down: the level is lost at once, as when
+    // the count runs out.
+    void Decline();
     void CountDownHandle(int current);
     // The rewarded advertisement ended without its reward.
     void ResumeCountDown();

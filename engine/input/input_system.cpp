@@ -188,6 +188,15 @@ void InputSystem::PollInput() {
             }
             continue;
         }
+        if (!pointer) {
+            controlChanges_.Invoke(c.ref, c.value);
+            if (capture_) {
+                // The change opened a full-screen layer (a key pressed a
+                // button that shows an advertisement): it is not also the
+                // actions' to act on.
+                continue;
+            }
+        }
         EvaluateActions(false);
     }
     if (i < queue_.size()) {

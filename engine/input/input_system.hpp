@@ -47,6 +47,11 @@ public:
     // Pointer events of each poll, in order. For engine systems (the UI
     // event system); kept across Engine::Reset.
     Signal<const PointerEvent&>& pointerEvents() { return pointerEvents_; }
+    // Every applied change of a key, button, stick or trigger while no
+    // capture holds the input, before any action sees it: the UI's keyboard
+    // focus acts on the screen as it was when the key went down, not as an
+    // action's callback leaves it. Kept across Engine::Reset.
+    Signal<ControlRef, Vector2>& controlChanges() { return controlChanges_; }
 
     void PollInput() override;
     void Clear() override;
@@ -105,6 +110,7 @@ private:
     InputDeviceKind defaultDevice_ = InputDeviceKind::Touch;
     InputDeviceKind lastDevice_ = InputDeviceKind::Touch;
     Signal<InputDeviceKind> deviceChanged_;
+    Signal<ControlRef, Vector2> controlChanges_;
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/ui/i_pointer_click_handler.hpp"
 #include "engine/ui/i_pointer_down_handler.hpp"
 #include "engine/ui/i_pointer_up_handler.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
@@ -107,6 +108,51 @@ RaycastResult EventSystem::RaycastTop(Vector2 p) const {
     std::vector<RaycastResult> hits;
     RaycastAll(p, hits);
     return hits.empty() ? RaycastResult{} : hits.front();
+}
+
+void EventSystem::ClickTargetsAt(const std::vector<Vector2>& points, std::vector<ClickTarget>& out) const {
+    out.assign(points.size(), ClickTarget{});
+    CanvasDrawOrder::Collect(scratch_);
+    for (size_t k = 0; k < points.size(); ++k) {
+        const Vector2 p = points[k];
+        for (size_t i = scratch_.size(); i-- > 0;) {
+            const UIDrawItem& item = scratch_[i];
+            if (!item.overlay || !item.raycaster || !item.blocksRaycasts || !item.graphic->raycastTarget()) {
+                continue;
+            }
+            if (item.clipped && !item.clip.Contains(p)) {
+                continue;
+            }
+            if (!item.graphic->ContainsScreenPoint(p)) {
+                continue;
+            }
+            out[k].object = FindHandler<IPointerClickHandler>(&item.graphic->gameObject());
+            out[k].depth = static_cast<int>(i);
+            break;
+        }
+    }
+}
+
+void EventSystem::Submit(SceneObject& target) {
+    if (pressed_ || !target.IsAlive()) {
+        return;
+    }
+    PointerEventData data;
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&target.transform())) {
+        data.position = rect->ScreenRect().center();
+        data.pressPosition = data.position;
+    }
+    data.eligibleForClick = true;
+    data.pointerPress = &target;
+    data.rawPointerPress = &target;
+    Ref<SceneObject> keep(&target);
+    Execute<IPointerDownHandler>(&target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (SceneObject* o = keep.Get()) {
+        Execute<IPointerUpHandler>(o, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    }
+    if (SceneObject* o = keep.Get()) {
+        Execute<IPointerClickHandler>(o, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

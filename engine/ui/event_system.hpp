@@ -2,6 +2,7 @@
 
 #include "engine/input/pointer_event.hpp"
 #include "engine/math/vector2.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/pointer_event_data.hpp"
 #include "engine/ui/raycast_result.hpp"
 #include "engine/ui/ui_draw_item.hpp"
@@ -38,6 +39,19 @@ public:
     RaycastResult RaycastTop(Vector2 screenPoint) const;
     // The current pointer position is over a hit-testable graphic.
     bool IsPointerOverGameObject() const;
+    // The object a tap at each point would click (the nearest object from
+    // the topmost hit upwards with a click handler), with that hit's draw
+    // depth; an absent object where nothing would be clicked. One hit test
+    // of the screen serves every point.
+    struct ClickTarget {
+        Ref<SceneObject> object;
+        int depth = -1;
+    };
+    void ClickTargetsAt(const std::vector<Vector2>& screenPoints, std::vector<ClickTarget>& out) const;
+    // Presses `target` as a tap on it would: pointer-down, pointer-up and
+    // click handlers, in that order, so the press looks, sounds and counts
+    // like a pointer's. Nothing while a pointer press is under way.
+    void Submit(SceneObject& target);
     // The object holding the current press, or nullptr.
     SceneObject* currentPressed() const { return data_.pointerPress.Get(); }
 

@@ -180,8 +180,10 @@ TEST_F(ScriptedInputTest, PointerPositionsAreInTheReferenceSpaceOnEveryScreen) {
         EXPECT_NEAR(line["value"][1].get<float>(), c.reference.y, 1e-2f);
 
         // Played back, the script puts the pointer where it was recorded;
-        // one axis alone converts the same way.
+        // one axis alone converts the same way. (A reset forgets the screen
+        // size once the UI has run in this process: it is the same screen.)
         engine::Engine::Instance().Reset();
+        engine::Screen::SetSize(c.width, c.height);
         ScriptedInput::LoadFromString(ReadFileText(dir / "r.jsonl") +
                                       "{\"frame\":2,\"control\":\"<Pointer>/position/y\",\"value\":480}\n");
         Frames(1);

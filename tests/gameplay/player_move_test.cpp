@@ -12,6 +12,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/math/quaternion.hpp"
+#include "engine/time.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -109,6 +110,28 @@ TEST_F(PlayerMoveTest, AJumpOnTheGroundLiftsAtOnceAndOneInTheAirIsDropped) {
     EXPECT_NEAR(Body().position().y, FLOOR_TOP, 0.01f);
     const float rise = Player().jumpHeigh * Player().jumpHeigh / (4.0f * -Player().gravity);
     EXPECT_NEAR(highest - FLOOR_TOP, rise, 0.3f) << "the authored jump height";
+}
+
+// Space and the controller's south button also press panel buttons while the
+// game stands still (the booster offer): such a press is no jump, not then
+// and not once the game goes on.
+TEST_F(PlayerMoveTest, AJumpPressedWhileTheGameIsFrozenIsDropped) {
+    Frames(10);
+    ASSERT_TRUE(Player().IsGrounded());
+    engine::Time::timeScale = 0.0f;
+    for (const char* control : {"<Keyboard>/space", "<Gamepad>/buttonSouth"}) {
+        Press(control);
+        Frames(1);
+        Release(control);
+        Frames(1);
+    }
+    EXPECT_FALSE(Player().input->Jump());
+    EXPECT_LE(Player().velocity.y, 0.0f);
+    engine::Time::timeScale = 1.0f;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        EXPECT_NEAR(Body().position().y, FLOOR_TOP, 0.01f);
+    }
 }
 
 TEST_F(PlayerMoveTest, AScriptedRunAndJumpReachesTheLowPlatform) {

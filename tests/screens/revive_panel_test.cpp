@@ -4,6 +4,8 @@
 
 #include "services/ads/applovin_module.hpp"
 
+#include "engine/input/input_devices.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +34,12 @@ protected:
         EXPECT_FALSE(revive->IsVisible());
         Seconds(0.25f);
         ASSERT_TRUE(revive->IsVisible());
+    }
+    void PressKey(const char* path) {
+        engine::InputDevices::Press(path);
+        Frames(1);
+        engine::InputDevices::Release(path);
+        Frames(1);
     }
     // The seconds shown, each change once, over `seconds` of frames.
     std::vector<std::string> Shown(float seconds) {
@@ -105,6 +113,28 @@ TEST_F(RevivePanelTest, WithNoAdvertisementReadyTheCountGoesOnAndTheLevelIsLost)
     EXPECT_FALSE(revive->IsVisible());
     EXPECT_EQ(Count("EndGameEvent"), 1);
     Seconds(4.0f); // 3 s of game time, the timeout's heart flash included
+    EXPECT_TRUE(lose->IsVisible());
+}
+
+// The way back from the offer, by key or controller, turns it down: the
+// level is lost at once, once, and the lose panel follows as after a timeout.
+TEST_F(RevivePanelTest, BackingOutByKeyTurnsTheOfferDownAtOnce) {
+    Build();
+    LoseLastHeart();
+    // Before the offer shows, Esc leaves the level alone.
+    PressKey("<Keyboard>/escape");
+    EXPECT_EQ(Count("EndGameEvent"), 0);
+    OpenAfterFourSeconds();
+    Seconds(1.0f);
+    ASSERT_EQ(revive->time, 4);
+    PressKey("<Gamepad>/buttonEast");
+    EXPECT_FALSE(revive->IsVisible());
+    EXPECT_TRUE(revive->isCallEndGame);
+    EXPECT_EQ(Count("EndGameEvent"), 1);
+    EXPECT_TRUE(Tracked("lose level=2-0"));
+    // The stopped count ends nothing more.
+    Seconds(5.0f);
+    EXPECT_EQ(Count("EndGameEvent"), 1);
     EXPECT_TRUE(lose->IsVisible());
 }
 

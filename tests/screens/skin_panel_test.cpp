@@ -24,6 +24,7 @@
 
 #include "core/event_manager.hpp"
 #include "core/pool/fast_pool_manager.hpp"
+#include "engine/input/input_devices.hpp"
 #include "engine/resources.hpp"
 #include "engine/transform.hpp"
 #include "engine/tween/tweens.hpp"
@@ -32,12 +33,15 @@
 #include "engine/ui/grid_view_item.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/canvas_draw_order.hpp"
+#include "engine/ui/focus_navigator.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_draw_item.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,49 @@ TEST_F(SkinPanelTest, ModelIsHiddenUntilTheShopOpens) {
     EXPECT_EQ(panel->TotalItemCount(), 4);
     Open();
     EXPECT_TRUE(preview->gameObject().activeSelf());
+}
+
+// The controller alone: from Select down into the grid, along a row to a
+// tile that previews its skin, and the east button closes the shop.
+TEST_F(SkinPanelTest, TheControllerPicksATileAndBacksOutOfTheShop) {
+    Open();
+    auto press = [this](const char* control) {
+        engine::InputDevices::Press(control);
+        Frames(1);
+        engine::InputDevices::Release(control);
+        Frames(1);
+    };
+    auto focused = [] {
+        const engine::Button* b = engine::FocusNavigator::Instance().focused();
+        return b != nullptr ? b->gameObject().name : std::string();
+    };
+    press("<Gamepad>/dpad/down"); // shows the focus, on Select
+    EXPECT_EQ(focused(), panel->selectBut->gameObject().name);
+    // Down into the row of tiles; each step right is the next skin along it,
+    // round to the first after the last. The worn red tile, selected
+    // already, cannot be pressed, so it is passed over.
+    press("<Gamepad>/dpad/down");
+    auto focusedSkin = [] {
+        const engine::Button* tile = engine::FocusNavigator::Instance().focused();
+        const auto* item = tile != nullptr ? tile->GetComponent<ImposterSkinItem>() : nullptr;
+        return item != nullptr ? std::optional<ImposterSkinType>(item->itemData.skinType) : std::nullopt;
+    };
+    std::vector<ImposterSkinType> seen;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<ImposterSkinType> skin = focusedSkin();
+        ASSERT_TRUE(skin.has_value()) << "step " << i;
+        seen.push_back(*skin);
+        press("<Gamepad>/dpad/right");
+    }
+    EXPECT_EQ(focusedSkin(), seen.front());
+    std::vector<ImposterSkinType> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<ImposterSkinType>{YELLOW, BOUGHT, WATCHED}));
+    // Pressing a tile previews its skin.
+    press("<Gamepad>/buttonSouth");
+    EXPECT_EQ(preview->playerOutfit->curSkin, seen.front());
+    press("<Gamepad>/buttonEast");
+    EXPECT_FALSE(panel->IsVisible());
 }
 
 TEST_F(SkinPanelTest, OpeningPreviewsTheWornSkinWhateverWasPreviewedLast) {
