@@ -102,6 +102,9 @@ void MapController::StartLevel(int hpBoss) {
         return;
     }
     level = *row;
+    // Every pool is built before play, so spawning mid-level never builds
+    // a model.
+    ObjectPool::Current().Warm();
 
     isSpawning = true;
     trapRoutineStarted = true;

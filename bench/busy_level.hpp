@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace benchutil {
+
+// The real game, headless, as a player runs it: the command-line run loop
+// with its scenes, UI, HUD, services and simulated ad network, started in
+// level 6-10 from a save past every tutorial, the booster panel dismissed
+// by scripted presses, with or without the built-in bot playing. `onFrame`
+// is called in every frame's render phase with the number of that frame
+// (1 for the first). Returns true when the game ran
+// all `frames` frames and exited cleanly.
+bool RunBusyLevel(int64_t frames, bool bot, const std::function<void(int64_t)>& onFrame);
+
+// CPU time of the calling thread, in seconds: the frame loop's own cost,
+// not what other programs on a loaded machine take from it.
+double ThreadCpuSeconds();
+
+} // namespace benchutil
