@@ -5,6 +5,8 @@
 #include "engine/engine.hpp"
 #include "engine/subsystem.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,37 @@ const char* INPUT = R"({"frame":200,"control":"<Pointer>/position","value":[540,
 {"frame":264,"control":"<Pointer>/press","value":0}
 )";
 
+// Long enough for the whole measured stretch (6,600 frames) to be play,
+// not the end-of-level panels.
+constexpr int LIMIT_SECONDS = 240;
+
+// The game's data with the last chapter's time limits raised: every file a
+// link to the authored one except the level table.
+bool WriteDataDir(const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    const fs::path from = STARHOP_SOURCE_DATA_DIR;
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        if (entry.path().filename() != "level_data.json") {
+            fs::create_symlink(entry.path(), to / entry.path().filename());
+        }
+    }
+    std::ifstream in(from / "level_data.json");
+    nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (table.is_discarded()) {
+        return false;
+    }
+    for (const char* set : {"levels", "easyLevels"}) {
+        if (table.contains(set) && table[set].contains("6")) {
+            for (nlohmann::json& row : table[set]["6"]) {
+                row["LimitTime"] = LIMIT_SECONDS;
+            }
+        }
+    }
+    std::ofstream(to / "level_data.json") << table.dump(1);
+    return true;
+}
+
 // Takes its turn in every frame's render phase.
 class FrameHook final : public engine::Subsystem {
 public:
@@ -53,12 +86,16 @@ bool RunBusyLevel(int64_t frames, bool bot, const std::function<void(int64_t)>& 
     fs::create_directories(dir / "save");
     std::ofstream(dir / "save" / "settings.json") << SETTINGS;
     std::ofstream(dir / "input.jsonl") << INPUT;
+    if (!WriteDataDir(dir / "data")) {
+        return false;
+    }
 
     app::Options options;
     options.headless = true;
     options.frames = frames;
     options.seed = 1;
     options.saveDir = dir / "save";
+    options.dataDir = dir / "data";
     options.bot = bot;
     options.inputFile = dir / "input.jsonl";
     options.start = app::StartLevel{6, 10};

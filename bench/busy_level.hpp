@@ -7,7 +7,8 @@ namespace benchutil {
 
 // The real game, headless, as a player runs it: the command-line run loop
 // with its scenes, UI, HUD, services and simulated ad network, started in
-// level 6-10 from a save past every tutorial, the booster panel dismissed
+// level 6-10 from a save past every tutorial (the chapter's time limits
+// raised so that the level lasts past frame 6,600), the booster panel dismissed
 // by scripted presses, with or without the built-in bot playing. `onFrame`
 // is called in every frame's render phase with the number of that frame
 // (1 for the first). Returns true when the game ran

@@ -49,6 +49,16 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    // The reused buffers start with a busy level's room, so a new peak of
+    // colliders, hits or contacts mid-play does not allocate.
+    constexpr size_t ROOM = 512;
+    colliders_.reserve(ROOM);
+    candidates_.reserve(ROOM);
+    hits_.reserve(ROOM);
+    found_.reserve(ROOM);
+    pairs_.reserve(ROOM);
+    nextPairs_.reserve(ROOM);
+    events_.reserve(ROOM);
     ResetLayers();
     Engine::Instance().AddSubsystem(this);
 }
