@@ -80,25 +80,40 @@ private:
 } // namespace
 
 bool RunBusyLevel(int64_t frames, bool bot, const std::function<void(int64_t)>& onFrame) {
+    GameRun run;
+    run.frames = frames;
+    run.bot = bot;
+    return RunGame(run, onFrame);
+}
+
+bool RunGame(const GameRun& run, const std::function<void(int64_t)>& onFrame) {
     namespace fs = std::filesystem;
+    const int64_t frames = run.frames;
     const fs::path dir = fs::temp_directory_path() / ("starhop_busy_level_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
-    std::ofstream(dir / "save" / "settings.json") << SETTINGS;
+    if (!run.splash) {
+        std::ofstream(dir / "save" / "settings.json") << SETTINGS;
+    }
     std::ofstream(dir / "input.jsonl") << INPUT;
     if (!WriteDataDir(dir / "data")) {
         return false;
     }
 
     app::Options options;
-    options.headless = true;
+    options.headless = run.windowWidth <= 0 || run.windowHeight <= 0;
+    if (!options.headless) {
+        options.window = app::WindowSize{run.windowWidth, run.windowHeight};
+    }
     options.frames = frames;
     options.seed = 1;
     options.saveDir = dir / "save";
     options.dataDir = dir / "data";
-    options.bot = bot;
-    options.inputFile = dir / "input.jsonl";
-    options.start = app::StartLevel{6, 10};
+    options.bot = run.bot;
+    if (!run.splash) {
+        options.inputFile = dir / "input.jsonl";
+        options.start = app::StartLevel{6, 10};
+    }
     options.logLevel = engine::LogLevel::Error;
 
     FrameHook hook(onFrame);
@@ -108,6 +123,18 @@ bool RunBusyLevel(int64_t frames, bool bot, const std::function<void(int64_t)>& 
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     return exit == 0 && hook.frames() == frames;
+}
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 double ThreadCpuSeconds() {

@@ -15,6 +15,24 @@ namespace benchutil {
 // all `frames` frames and exited cleanly.
 bool RunBusyLevel(int64_t frames, bool bot, const std::function<void(int64_t)>& onFrame);
 
+// The same run, or the game from its splash screen, headless or in a window.
+struct GameRun {
+    int64_t frames = 0;
+    bool bot = false;
+    // A window of this size (under a display) instead of headless.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // From the splash screen on a fresh save (no level started).
+    bool splash = false;
+};
+bool RunGame(const GameRun& run, const std::function<void(int64_t)>& onFrame);
+
+// CPU time of the whole process (every thread: a software rasteriser's
+// too), in seconds.
+double ProcessCpuSeconds();
+// A steady clock, in seconds.
+double WallSeconds();
+
 // CPU time of the calling thread, in seconds: the frame loop's own cost,
 // not what other programs on a loaded machine take from it.
 double ThreadCpuSeconds();
