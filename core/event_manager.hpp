@@ -3,12 +3,12 @@
 #include "core/event_delegate.hpp"
 #include "core/event_handler_id.hpp"
 #include "core/game_event.hpp"
+#include "core/handler_block_pool.hpp"
 
 #include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -112,18 +112,22 @@ private:
     // wrappers and map entries come from these pooled blocks (warmed when the
     // bus is made), so registering one allocates nothing until far more
     // handlers are registered at once than the game uses.
-    std::pmr::unsynchronized_pool_resource blocks;
+    HandlerBlockPool blocks;
+    using Lookup = std::unordered_map<EventHandlerId, Registration, EventHandlerId::Hasher,
+                                      std::equal_to<EventHandlerId>,
+                                      HandlerAllocator<std::pair<const EventHandlerId, Registration>>>;
     // Record kind → the wrappers to call, in registration order. A raise holds
     // its own reference to the list it walks; a list shared that way is copied
     // before it is changed.
     std::unordered_map<std::type_index, std::shared_ptr<WrapperList>> delegates;
     // Caller's handler → its wrapper; one entry per registered handler.
-    std::pmr::unordered_map<EventHandlerId, Registration, EventHandlerId::Hasher> delegateLookup{&blocks};
+    Lookup delegateLookup{0, EventHandlerId::Hasher{}, std::equal_to<EventHandlerId>{},
+                          Lookup::allocator_type(blocks)};
     // Wrappers of removed receiver-and-method or free-function handlers,
     // kept (up to DORMANT_LIMIT) with their map nodes so that adding the
     // handler again, as pooled objects do on every reuse, allocates nothing.
     static constexpr std::size_t DORMANT_LIMIT = 4096;
-    std::pmr::unordered_map<EventHandlerId, Registration, EventHandlerId::Hasher> dormant{&blocks};
+    Lookup dormant{0, EventHandlerId::Hasher{}, std::equal_to<EventHandlerId>{}, Lookup::allocator_type(blocks)};
 };
 
 template <class T>
@@ -138,7 +142,7 @@ void EventManager::AddListener(const EventDelegate<T>& handler) {
         return;
     }
     std::shared_ptr<const Wrapper> wrapper =
-        std::allocate_shared<TypedWrapper<T>>(std::pmr::polymorphic_allocator<TypedWrapper<T>>(&blocks), handler);
+        std::allocate_shared<TypedWrapper<T>>(HandlerAllocator<TypedWrapper<T>>(blocks), handler);
     Register(handler.Id(), std::move(wrapper), !handler.IsKeyed());
 }
 
