@@ -7,6 +7,7 @@
 #include "ui/texts.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/application.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/file_system.hpp"
 #include "engine/input/input_recorder.hpp"
@@ -30,7 +31,6 @@
 
 #ifdef STARHOP_WINDOW_BACKEND
 #include "app/ad_overlay_view.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "platform/openal/openal_audio_device.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 #endif
@@ -160,6 +160,13 @@ uint32_t SeedFromClock() {
 
 int Run(const Options& options) {
     RunLog runLog(options);
+    // Nothing in the game reads the sound history (the trace shows what
+    // played), and a record per sound would allocate in every busy frame.
+    struct RestoreHistory {
+        bool keep = engine::AudioSystem::Instance().keepsHistory();
+        ~RestoreHistory() { engine::AudioSystem::Instance().KeepHistory(keep); }
+    } restoreHistory;
+    engine::AudioSystem::Instance().KeepHistory(false);
 
     engine::Resources::SetDataDirectory(options.dataDir.empty() ? DataLocation::Default() : options.dataDir);
     Zelmar::UI::Texts::SetLanguage(options.language);

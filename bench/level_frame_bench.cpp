@@ -1,4 +1,10 @@
-// One simulated frame of a busy boss level: the authored room, seven
+// BM_GameLevelFrame: CPU time of one headless frame of the real game in a
+// busy level (busy_level.hpp: the game's scenes with their UI, HUD,
+// services and simulated ad network), with and without the built-in bot
+// playing, averaged over frames 601 to 6,600.
+//
+// BM_BusyBossLevelFrame: gameplay alone, without any UI. One simulated
+// frame of a busy boss level: the authored room, seven
 // diamonds, the level's MaxTrap traps with their shots, bombs, saws and
 // drops, and the boss, all from the game's own templates and tables. Reports
 // the frame's time and "allocs_per_frame": heap allocations per frame once
@@ -8,6 +14,7 @@
 // allocates is the spawner's cycles and a trap's new life (their timed
 // routines), not the frame itself.
 #include "alloc_counter.hpp"
+#include "busy_level.hpp"
 
 #include "content/hazard_templates.hpp"
 #include "content/room_builder.hpp"
@@ -35,6 +42,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -157,6 +165,30 @@ void BM_BusyBossLevelFrame(benchmark::State& state) {
     state.counters["diamonds"] = benchmark::Counter(diamonds, benchmark::Counter::kAvgIterations);
     engine::Engine::Instance().Reset();
 }
+void BM_GameLevelFrame(benchmark::State& state) {
+    constexpr int64_t FIRST = 600;
+    constexpr int64_t LAST = 6600;
+    double start = 0.0;
+    double end = 0.0;
+    bool ran = false;
+    const std::function<void(int64_t)> onFrame = [&](int64_t frame) {
+        if (frame == FIRST) {
+            start = benchutil::ThreadCpuSeconds();
+        } else if (frame == LAST) {
+            end = benchutil::ThreadCpuSeconds();
+        }
+    };
+    for (auto _ : state) {
+        ran = benchutil::RunBusyLevel(LAST + 1, state.range(0) != 0, onFrame);
+    }
+    if (!ran) {
+        state.SkipWithError("the game did not run its frames");
+        return;
+    }
+    state.counters["frame_cpu_us"] = (end - start) * 1.0e6 / static_cast<double>(LAST - FIRST);
+}
+BENCHMARK(BM_GameLevelFrame)->ArgName("bot")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BusyBossLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 } // namespace

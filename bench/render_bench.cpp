@@ -1,84 +1,102 @@
-// CPU time per rendered frame of a busy level in a real window (run under a
-// virtual display for software GL: xvfb-run -a build/release/bench/bench_render_bench).
-// Reports the median and the 95th percentile over the measured frames.
-
-#include "app/boot.hpp"
-#include "app/options.hpp"
-#include "engine/engine.hpp"
-#include "engine/random.hpp"
-#include "engine/resources.hpp"
-#include "engine/settings.hpp"
-#include "engine/wall_clock.hpp"
-#include "platform/files/linux_file_system.hpp"
-#include "platform/sdl_gl/window_backend.hpp"
+// CPU per frame of the real game in a window, as a player runs it: the
+// busy level 6-10 (busy_level.hpp) at 540 x 960 (the phone-shaped default)
+// and at 1280 x 720, and the splash screen's CPU per second of wall time.
+// CPU is the whole process's (every thread, so a software rasteriser's
+// work counts too), over frames 301 to 1,200 of the level (15 s at the
+// game's 60 frames per second) and seconds 1 to 4.5 of the splash's wait. Run it
+// under a virtual display for software GL:
+//
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_render_bench
+#include "busy_level.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <vector>
+#include <functional>
 
 namespace {
 
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-void RenderBusyLevel(benchmark::State& state) {
+void BM_WindowLevelFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display (run under xvfb-run)");
         return;
     }
-    engine::Engine::Instance().Reset();
-    engine::Random::InitState(7);
-    auto save = std::filesystem::temp_directory_path() / "starhop_render_bench";
-    engine::FileSystem::Install(&platform::LinuxFileSystem::Shared());
-    engine::StoredSettings::Open(save);
-    engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
-    app::Options options;
-    options.headless = false;
-    // A late boss level of the last chapter: the most traps and a boss.
-    options.start = app::StartLevel{6, 11};
-    if (app::BootGame(options) != 0) {
-        state.SkipWithError("the game did not boot");
-        return;
-    }
-    platform::WindowConfig config;
-    config.window.width = 1280;
-    config.window.height = 720;
-    config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
-    platform::WindowBackend window;
-    std::string error;
-    if (!window.Open(config, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    engine::Engine& engine = engine::Engine::Instance();
-    engine.AddSubsystem(&window);
-    // Let the level fill up with diamonds and traps first.
-    for (int i = 0; i < 900; ++i) {
-        engine.Tick(1.0f / 60.0f);
-    }
-    std::vector<double> frames;
+    constexpr int64_t FIRST = 300;
+    constexpr int64_t LAST = 1200;
+    double cpu0 = 0.0;
+    double cpu1 = 0.0;
+    double wall0 = 0.0;
+    double wall1 = 0.0;
+    const std::function<void(int64_t)> onFrame = [&](int64_t frame) {
+        if (frame == FIRST) {
+            cpu0 = benchutil::ProcessCpuSeconds();
+            wall0 = benchutil::WallSeconds();
+        } else if (frame == LAST) {
+            cpu1 = benchutil::ProcessCpuSeconds();
+            wall1 = benchutil::WallSeconds();
+        }
+    };
+    benchutil::GameRun run;
+    run.frames = LAST + 1;
+    run.windowWidth = static_cast<int>(state.range(0));
+    run.windowHeight = static_cast<int>(state.range(1));
+    bool ran = false;
     for (auto _ : state) {
-        double t0 = ThreadCpuSeconds();
-        engine.Tick(1.0f / 60.0f);
-        frames.push_back(ThreadCpuSeconds() - t0);
+        ran = benchutil::RunGame(run, onFrame);
     }
-    std::sort(frames.begin(), frames.end());
-    auto pick = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * static_cast<double>(frames.size())))]; };
-    state.counters["median_ms"] = pick(0.5) * 1000.0;
-    state.counters["p95_ms"] = pick(0.95) * 1000.0;
-    state.counters["draw_calls"] = window.lastDrawCalls();
-    engine.RemoveSubsystem(&window);
-    engine.Reset();
-    window.Close();
+    if (!ran) {
+        state.SkipWithError("the game did not run its frames in a window");
+        return;
+    }
+    const auto frames = static_cast<double>(LAST - FIRST);
+    state.counters["cpu_ms_per_frame"] = (cpu1 - cpu0) * 1000.0 / frames;
+    state.counters["fps"] = frames / (wall1 - wall0);
 }
-BENCHMARK(RenderBusyLevel)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowLevelFrame)
+    ->ArgNames({"width", "height"})
+    ->Args({540, 960})
+    ->Args({1280, 720})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+void BM_WindowSplash(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    // Frames at the game's pace: 60 to 270 are seconds 1 to 4.5, while the
+    // splash waits (5 s at least) before it loads the game scene.
+    constexpr int64_t FIRST = 60;
+    constexpr int64_t LAST = 270;
+    double cpu0 = 0.0;
+    double cpu1 = 0.0;
+    double wall0 = 0.0;
+    double wall1 = 0.0;
+    const std::function<void(int64_t)> onFrame = [&](int64_t frame) {
+        if (frame == FIRST) {
+            cpu0 = benchutil::ProcessCpuSeconds();
+            wall0 = benchutil::WallSeconds();
+        } else if (frame == LAST) {
+            cpu1 = benchutil::ProcessCpuSeconds();
+            wall1 = benchutil::WallSeconds();
+        }
+    };
+    benchutil::GameRun run;
+    run.frames = LAST + 1;
+    run.windowWidth = 540;
+    run.windowHeight = 960;
+    run.splash = true;
+    bool ran = false;
+    for (auto _ : state) {
+        ran = benchutil::RunGame(run, onFrame);
+    }
+    if (!ran) {
+        state.SkipWithError("the game did not run its frames in a window");
+        return;
+    }
+    state.counters["cpu_ms_per_second"] = (cpu1 - cpu0) * 1000.0 / (wall1 - wall0);
+}
+BENCHMARK(BM_WindowSplash)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -172,9 +172,7 @@ void BotNavigator::ForgetTriesWhenTheScreenChanges() {
         key += t.button->gameObject().name;
         key += ';';
     }
-    std::vector<TutorialMask*> masks;
-    engine::FindObjectsOfType<TutorialMask>(masks);
-    for (const TutorialMask* m : masks) {
+    for (const TutorialMask* m : masks_.Find()) {
         // Where the hole is tells one step of a tutorial from the next.
         engine::Vector2 hole;
         if (m->rt) {
@@ -253,9 +251,7 @@ bool BotNavigator::Act() {
 }
 
 bool BotNavigator::TapHint() {
-    std::vector<TutorialMask*> masks;
-    engine::FindObjectsOfType<TutorialMask>(masks);
-    for (TutorialMask* mask : masks) {
+    for (TutorialMask* mask : masks_.Find()) {
         if (!mask->IsShowing()) {
             continue;
         }

@@ -5,12 +5,14 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/object.hpp"
+#include "engine/scene_query.hpp"
 
 #include <cstdint>
 #include <random>
 #include <string>
 #include <unordered_map>
 
+class TutorialMask;
 class WinPanel;
 
 // The bot's hands outside the level: it looks at the screen and taps what a
@@ -93,6 +95,7 @@ private:
     std::unordered_map<int32_t, Tries> tries_;
     float clock_ = 0.0f;
     std::string screenKey_;
+    engine::SceneQuery<TutorialMask> masks_;
     // What the last look saw; read only in the frame of that look.
     std::vector<BotScreen::Target> targets_;
     int framesSinceLook_ = 0;

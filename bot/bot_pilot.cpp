@@ -97,8 +97,7 @@ bool BotPilot::ReadRoom() {
 
 MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
     MovePlanner::Target target;
-    std::vector<Diamond*> diamonds;
-    engine::FindObjectsOfType<Diamond>(diamonds);
+    const std::vector<Diamond*>& diamonds = diamonds_.Find();
     const Diamond* best = nullptr;
     float bestCost = 1e30f;
     float keptCost = 1e30f;

@@ -5,10 +5,12 @@
 #include "bot/room_surfaces.hpp"
 
 #include "engine/behaviour.hpp"
+#include "engine/scene_query.hpp"
 
 #include <cstdint>
 #include <random>
 
+class Diamond;
 class Map;
 
 // The built-in player in the level (`--bot`): it looks at the room, the
@@ -47,6 +49,7 @@ private:
     MovePlanner::Target ChooseDiamond(int surface, float x);
 
     RoomSurfaces room_;
+    engine::SceneQuery<Diamond> diamonds_;
     HazardForecast forecast_;
     MovePlanner planner_;
     const Map* roomRead_ = nullptr;

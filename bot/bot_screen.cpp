@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/input/pointer_space.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/scene_query.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
@@ -101,10 +102,10 @@ bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& referenc
 }
 
 std::vector<BotScreen::Target> BotScreen::TappableButtons() {
-    std::vector<engine::Button*> buttons;
-    engine::FindObjectsOfType<engine::Button>(buttons);
+    // Looked up again only when the scene changed.
+    static engine::SceneQuery<engine::Button> buttons;
     std::vector<Target> out;
-    for (engine::Button* b : buttons) {
+    for (engine::Button* b : buttons.Find()) {
         Target t;
         t.button = b;
         if (TapPoint(*b, t.point)) {

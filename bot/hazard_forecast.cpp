@@ -139,9 +139,7 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
     std::vector<Hazard> out;
     seenNow_.clear();
 
-    std::vector<Projectile*> projectiles;
-    engine::FindObjectsOfType<Projectile>(projectiles);
-    for (Projectile* p : projectiles) {
+    for (Projectile* p : projectiles_.Find()) {
         const engine::Transform& t = p->transform();
         Hazard h;
         BoxOf(p->gameObject(), {0.3f, 0.3f}, h.center, h.half);
@@ -164,9 +162,7 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         out.push_back(h);
     }
 
-    std::vector<GorloBossProjectile*> bossShots;
-    engine::FindObjectsOfType<GorloBossProjectile>(bossShots);
-    for (const GorloBossProjectile* s : bossShots) {
+    for (const GorloBossProjectile* s : bossShots_.Find()) {
         Hazard h;
         BoxOf(s->gameObject(), {0.3f, 0.3f}, h.center, h.half);
         const engine::Vector2 forward = Flat(s->transform().forward());
@@ -174,9 +170,7 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         out.push_back(h);
     }
 
-    std::vector<Trap*> traps;
-    engine::FindObjectsOfType<Trap>(traps);
-    for (Trap* trap : traps) {
+    for (Trap* trap : traps_.Find()) {
         Hazard h;
         BoxOf(trap->gameObject(), {0.6f, 0.7f}, h.center, h.half);
         h.velocity = Velocity(trap->gameObject().GetInstanceID(), Flat(trap->transform().position()), deltaTime);
@@ -199,13 +193,11 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         }
     }
 
-    std::vector<Boss*> bosses;
-    engine::FindObjectsOfType<Boss>(bosses);
     // The bird boss, for the timing of its drops.
     bool birdSeen = false;
     engine::Vector2 birdAt;
     engine::Vector2 birdVelocity;
-    for (Boss* boss : bosses) {
+    for (Boss* boss : bosses_.Find()) {
         Hazard h;
         BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half);
         const int32_t id = boss->gameObject().GetInstanceID();
@@ -286,14 +278,12 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         out.push_back(band);
     }
 
-    std::vector<EffectDestroy*> effects;
-    engine::FindObjectsOfType<EffectDestroy>(effects);
     const Map::TransformList* birdSpots = nullptr;
     if (map != nullptr) {
         const auto found = map->trapTransforms.find(TrapType::SkreeBird);
         birdSpots = found != map->trapTransforms.end() ? &found->second : nullptr;
     }
-    for (const EffectDestroy* effect : effects) {
+    for (const EffectDestroy* effect : effects_.Find()) {
         const engine::Vector2 m = Flat(effect->transform().position());
         if (effect->gameEffectType == GameEffectType::DangerousBoss) {
             Hazard h;

@@ -3,13 +3,19 @@
 #include "bot/room_surfaces.hpp"
 
 #include "engine/math/vector2.hpp"
+#include "engine/scene_query.hpp"
 
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <vector>
 
+class Boss;
+class EffectDestroy;
+class GorloBossProjectile;
 class Map;
+class Projectile;
+class Trap;
 
 // The bot's view of what can hurt the character: every live hazard of the
 // scene (shots, bombs, saws, drops, traps, bosses) and every warning mark,
@@ -55,6 +61,12 @@ private:
     std::vector<Hazard> Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime);
     engine::Vector2 Velocity(int32_t id, engine::Vector2 now, float deltaTime);
 
+    // Looked up again only when the scene changed, not every frame.
+    engine::SceneQuery<Projectile> projectiles_;
+    engine::SceneQuery<GorloBossProjectile> bossShots_;
+    engine::SceneQuery<Trap> traps_;
+    engine::SceneQuery<Boss> bosses_;
+    engine::SceneQuery<EffectDestroy> effects_;
     std::map<int32_t, engine::Vector2> lastSeen_;
     std::map<int32_t, engine::Vector2> seenNow_;
     std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved

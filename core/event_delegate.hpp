@@ -53,7 +53,8 @@ public:
     }
 
     EventDelegate(const void* key, Function callable)
-        : id(typeid(T), typeid(KeyedForm), key, &AlwaysSame), target(key), callback(std::move(callable)) {
+        : id(typeid(T), typeid(KeyedForm), key, &AlwaysSame), target(key), callback(std::move(callable)),
+          keyed(true) {
         invoke = [](const EventDelegate& self, const T& record) {
             if (self.callback) {
                 self.callback(record);
@@ -63,6 +64,9 @@ public:
 
     void operator()(const T& record) const { invoke(*this, record); }
     const EventHandlerId& Id() const { return id; }
+    // A keyed handler's identity says nothing of its callable: two with the
+    // same key may do different things.
+    bool IsKeyed() const { return keyed; }
     bool operator==(const EventDelegate& other) const { return id == other.id; }
 
 private:
@@ -97,6 +101,7 @@ private:
     EventHandlerId id;
     const void* target;
     Function callback;
+    bool keyed = false;
     void (*invoke)(const EventDelegate&, const T&) = nullptr;
 };
 

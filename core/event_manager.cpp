@@ -31,6 +31,38 @@ void TraceRaise(const GameEvent& record) {
 
 } // namespace
 
+namespace {
+
+// How many handlers the pool holds ready: every pooled hazard's and
+// effect's handlers, registered and put aside, with room over.
+constexpr std::size_t WARM_HANDLERS = 1024;
+
+// A stand-in handler of the same shape as the game's (a receiver and a
+// method), registered and removed once so the pool keeps blocks of exactly
+// the sizes real registrations take.
+struct WarmRecord final : GameEvent {};
+struct WarmReceiver {
+    char byte = 0;
+    void Handle(const WarmRecord& /*record*/) {}
+};
+
+} // namespace
+
+EventManager::EventManager() {
+    delegateLookup.reserve(WARM_HANDLERS);
+    dormant.reserve(WARM_HANDLERS);
+    static WarmReceiver receivers[WARM_HANDLERS];
+    for (WarmReceiver& r : receivers) {
+        AddListener(&r, &WarmReceiver::Handle);
+    }
+    for (WarmReceiver& r : receivers) {
+        RemoveListener(&r, &WarmReceiver::Handle);
+    }
+    // Their blocks go back to the pool's free lists, ready for the game's.
+    dormant.clear();
+    delegates.erase(std::type_index(typeid(WarmRecord)));
+}
+
 EventManager& EventManager::Instance() {
     // Deliberately never freed: objects unregister in destructors that may run
     // during static destruction, after a function-local bus would be gone.
@@ -42,8 +74,23 @@ bool EventManager::IsRegistered(const EventHandlerId& id) const {
     return delegateLookup.find(id) != delegateLookup.end();
 }
 
-void EventManager::Register(const EventHandlerId& id, std::shared_ptr<const Wrapper> wrapper) {
-    delegateLookup.emplace(id, wrapper);
+void EventManager::Register(const EventHandlerId& id, std::shared_ptr<const Wrapper> wrapper, bool reusable) {
+    delegateLookup.emplace(id, Registration{wrapper, reusable});
+    Append(id, std::move(wrapper));
+}
+
+bool EventManager::Revive(const EventHandlerId& id) {
+    auto node = dormant.extract(id);
+    if (node.empty()) {
+        return false;
+    }
+    std::shared_ptr<const Wrapper> wrapper = node.mapped().wrapper;
+    delegateLookup.insert(std::move(node));
+    Append(id, std::move(wrapper));
+    return true;
+}
+
+void EventManager::Append(const EventHandlerId& id, std::shared_ptr<const Wrapper> wrapper) {
     auto entry = delegates.find(id.Kind());
     if (entry == delegates.end()) {
         delegates.emplace(id.Kind(), std::make_shared<WrapperList>(1, std::move(wrapper)));
@@ -60,7 +107,7 @@ void EventManager::Unregister(const EventHandlerId& id) {
     if (found == delegateLookup.end()) {
         return;
     }
-    const std::shared_ptr<const Wrapper> wrapper = found->second;
+    const std::shared_ptr<const Wrapper> wrapper = found->second.wrapper;
     auto entry = delegates.find(id.Kind());
     if (entry != delegates.end()) {
         if (entry->second.use_count() > 1) {
@@ -71,11 +118,12 @@ void EventManager::Unregister(const EventHandlerId& id) {
         if (at != list.end()) {
             list.erase(at);
         }
-        if (list.empty()) {
-            delegates.erase(entry);
-        }
+        // An emptied list stays, with its capacity, for the next handler.
     }
-    delegateLookup.erase(found);
+    auto node = delegateLookup.extract(found);
+    if (node.mapped().reusable && dormant.size() < DORMANT_LIMIT) {
+        dormant.insert(std::move(node));
+    }
 }
 
 void EventManager::Raise(const GameEvent& record) {
@@ -90,7 +138,7 @@ void EventManager::Raise(const GameEvent& record) {
     // for this dispatch even if a handler edits the registrations.
     const std::shared_ptr<const WrapperList> snapshot = entry->second;
     for (const auto& wrapper : *snapshot) {
-        (*wrapper)(record);
+        wrapper->Call(record);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/event_delegate.hpp"
 #include "core/event_handler_id.hpp"
 #include "core/game_event.hpp"
+#include "core/handler_block_pool.hpp"
 
 #include <concepts>
 #include <cstddef>
@@ -30,7 +31,7 @@ public:
     static EventManager& Instance();
 
     // A private bus; the game uses Instance(), tests use their own.
-    EventManager() = default;
+    EventManager();
     EventManager(const EventManager&) = delete;
     EventManager& operator=(const EventManager&) = delete;
 
@@ -79,19 +80,54 @@ public:
     }
 
 private:
-    using Wrapper = std::function<void(const GameEvent&)>;
+    // A registered handler, type-erased; made in the bus's own pool.
+    struct Wrapper {
+        virtual ~Wrapper() = default;
+        virtual void Call(const GameEvent& record) const = 0;
+    };
+    template <class T>
+    struct TypedWrapper final : Wrapper {
+        explicit TypedWrapper(const EventDelegate<T>& h) : handler(h) {}
+        // Dispatch is by exact dynamic type, so the record is always a T.
+        void Call(const GameEvent& record) const override { handler(static_cast<const T&>(record)); }
+        EventDelegate<T> handler;
+    };
     using WrapperList = std::vector<std::shared_ptr<const Wrapper>>;
 
     bool IsRegistered(const EventHandlerId& id) const;
-    void Register(const EventHandlerId& id, std::shared_ptr<const Wrapper> wrapper);
+    void Register(const EventHandlerId& id, std::shared_ptr<const Wrapper> wrapper, bool reusable);
     void Unregister(const EventHandlerId& id);
+    // Registers the wrapper kept for id when it was last removed; false when
+    // none is kept.
+    bool Revive(const EventHandlerId& id);
+    void Append(const EventHandlerId& id, std::shared_ptr<const Wrapper> wrapper);
+    struct Registration {
+        std::shared_ptr<const Wrapper> wrapper;
+        // Kept for a later AddListener of the same id once removed (not for
+        // keyed handlers, whose callable the id does not describe).
+        bool reusable = false;
+    };
 
+    // Handlers come and go with pooled objects all through a level: their
+    // wrappers and map entries come from these pooled blocks (warmed when the
+    // bus is made), so registering one allocates nothing until far more
+    // handlers are registered at once than the game uses.
+    HandlerBlockPool blocks;
+    using Lookup = std::unordered_map<EventHandlerId, Registration, EventHandlerId::Hasher,
+                                      std::equal_to<EventHandlerId>,
+                                      HandlerAllocator<std::pair<const EventHandlerId, Registration>>>;
     // Record kind → the wrappers to call, in registration order. A raise holds
     // its own reference to the list it walks; a list shared that way is copied
     // before it is changed.
     std::unordered_map<std::type_index, std::shared_ptr<WrapperList>> delegates;
     // Caller's handler → its wrapper; one entry per registered handler.
-    std::unordered_map<EventHandlerId, std::shared_ptr<const Wrapper>, EventHandlerId::Hasher> delegateLookup;
+    Lookup delegateLookup{0, EventHandlerId::Hasher{}, std::equal_to<EventHandlerId>{},
+                          Lookup::allocator_type(blocks)};
+    // Wrappers of removed receiver-and-method or free-function handlers,
+    // kept (up to DORMANT_LIMIT) with their map nodes so that adding the
+    // handler again, as pooled objects do on every reuse, allocates nothing.
+    static constexpr std::size_t DORMANT_LIMIT = 4096;
+    Lookup dormant{0, EventHandlerId::Hasher{}, std::equal_to<EventHandlerId>{}, Lookup::allocator_type(blocks)};
 };
 
 template <class T>
@@ -100,11 +136,14 @@ void EventManager::AddListener(const EventDelegate<T>& handler) {
     if (IsRegistered(handler.Id())) {
         return;
     }
-    // Dispatch is by exact dynamic type, so the record handed to this wrapper
-    // is always a T.
-    auto wrapper = std::make_shared<const Wrapper>(
-        [handler](const GameEvent& record) { handler(static_cast<const T&>(record)); });
-    Register(handler.Id(), std::move(wrapper));
+    // The same receiver and method again (a pooled object enabled anew):
+    // the wrapper made last time still fits.
+    if (!handler.IsKeyed() && Revive(handler.Id())) {
+        return;
+    }
+    std::shared_ptr<const Wrapper> wrapper =
+        std::allocate_shared<TypedWrapper<T>>(HandlerAllocator<TypedWrapper<T>>(blocks), handler);
+    Register(handler.Id(), std::move(wrapper), !handler.IsKeyed());
 }
 
 template <class T>

@@ -6,6 +6,8 @@
 #include "engine/scene_object.hpp"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace engine {
 
@@ -84,12 +86,25 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
 }
 
 void Behaviour::StopAllRoutines() {
-    // FinishRoutine edits routines_, so work on a copy.
+    // FinishRoutine edits routines_, so work on a copy (on the stack for the
+    // usual handful, so pooled objects going back stop theirs for free).
     if (routines_.empty()) {
         return;
     }
-    auto copy = routines_;
-    for (RoutineState* s : copy) {
+    constexpr size_t ON_STACK = 16;
+    std::array<RoutineState*, ON_STACK> few{};
+    std::vector<RoutineState*> many;
+    RoutineState* const* first = nullptr;
+    const size_t count = routines_.size();
+    if (count <= ON_STACK) {
+        std::copy(routines_.begin(), routines_.end(), few.begin());
+        first = few.data();
+    } else {
+        many = routines_;
+        first = many.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState* s = first[i];
         if (!s->inUse || s->owner != this) {
             continue;
         }

@@ -51,7 +51,12 @@ public:
     int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
 
 protected:
-    Behaviour() { MarkKind(KIND); }
+    // A few routine slots from the start: a pooled copy made before a level
+    // starts its first routines mid-play without allocating.
+    Behaviour() {
+        MarkKind(KIND);
+        routines_.reserve(4);
+    }
     // Set in the constructor of a subclass; later changes are ignored.
     void SetExecutionOrder(int order) { executionOrder_ = order; }
 

@@ -20,6 +20,27 @@ namespace engine {
 
 namespace runtime {
 
+namespace {
+constexpr size_t RESERVED_BEHAVIOURS = 4096;
+constexpr size_t RESERVED_ROUTINES = 512;
+constexpr size_t RESERVED_FREES = 1024;
+} // namespace
+
+State::State() {
+    updateList.reserve(RESERVED_BEHAVIOURS);
+    routinePool.reserve(RESERVED_ROUTINES);
+    freeRoutines.reserve(RESERVED_ROUTINES);
+    routines.reserve(RESERVED_ROUTINES);
+    for (size_t i = 0; i < RESERVED_ROUTINES; ++i) {
+        routinePool.push_back(std::make_unique<RoutineState>());
+        freeRoutines.push_back(routinePool.back().get());
+    }
+    pendingWake.reserve(RESERVED_FREES);
+    pendingFree.reserve(RESERVED_FREES);
+    pendingComponentFree.reserve(RESERVED_FREES);
+    delayedDestroy.reserve(RESERVED_FREES);
+}
+
 State& Get() {
     static State state;
     return state;

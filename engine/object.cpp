@@ -1,5 +1,7 @@
 #include "engine/object.hpp"
 
+#include "engine/scene_changes.hpp"
+
 namespace engine {
 
 // The tables are never freed: objects held in static storage may be
@@ -20,6 +22,7 @@ int32_t& ObjectRegistry::NextId() {
 }
 
 Object::Object() {
+    SceneChanges::Note();
     instanceId_ = ++ObjectRegistry::NextId();
     auto& slots = ObjectRegistry::Slots();
     auto& free = ObjectRegistry::FreeSlots();
@@ -44,6 +47,7 @@ void ObjectRegistry::Release(Object& object) {
         return;
     }
     object.alive_ = false;
+    SceneChanges::Note();
     auto& slots = Slots();
     if (object.slot_ < slots.size() && slots[object.slot_].id == object.instanceId_) {
         slots[object.slot_] = {};

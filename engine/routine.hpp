@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/coroutine_compat.hpp"
+#include "engine/routine_frame_allocator.hpp"
 
 #include <cstdint>
 #include <exception>
@@ -47,6 +48,13 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from free lists, so starting a routine does not
+        // allocate once one of its size has run before.
+        static void* operator new(std::size_t size) { return RoutineFrameAllocator::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrameAllocator::Release(frame, size);
+        }
     };
 
     Routine() = default;

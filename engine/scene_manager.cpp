@@ -1,9 +1,11 @@
 #include "engine/scene_manager.hpp"
 
+
 #include "engine/detail/runtime.hpp"
 #include "engine/lifecycle.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/template.hpp"
 
@@ -341,6 +343,7 @@ void SceneManager::MoveGameObjectToScene(SceneObject* object, Scene* scene) {
     if (it == list.end()) {
         return;
     }
+    SceneChanges::Note();
     scene->roots_.push_back(std::move(*it));
     list.erase(it);
     object->scene_ = scene;

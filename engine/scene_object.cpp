@@ -5,6 +5,7 @@
 #include "engine/lifecycle.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/scene_changes.hpp"
 #include "engine/scene_manager.hpp"
 
 namespace engine {
@@ -31,6 +32,7 @@ SceneObject* SceneObject::Create(std::string objectName, Transform* parent) {
 }
 
 SceneObject* SceneObject::Attach(std::unique_ptr<SceneObject> obj, Transform* parent) {
+    SceneChanges::Note();
     SceneObject* raw = obj.get();
     if (parent) {
         SceneObject& p = parent->gameObject();
@@ -65,6 +67,7 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::RefreshHierarchyActivity() {
+    SceneChanges::Note();
     bool parentActive = parentObject_ ? parentObject_->activeInHierarchy_ : true;
     activeInHierarchy_ = IsAlive() && activeSelf_ && parentActive;
     for (auto& c : children_) {
@@ -80,6 +83,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    SceneChanges::Note();
     bool parentActive = parentObject_ ? parentObject_->activeInHierarchy_ : true;
     if (!parentActive) {
         return; // nothing changes below an inactive parent

@@ -1,8 +1,10 @@
 #include "engine/transform.hpp"
 
+
 #include "engine/lifecycle.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 
 #include <algorithm>
@@ -89,6 +91,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     Component::TouchHierarchy();
+    SceneChanges::Note();
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -189,6 +192,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    SceneChanges::Note();
     SceneObject& self = gameObject();
     auto& list = self.parentObject_ ? self.parentObject_->children_ : self.scene_->roots_;
     int from = GetSiblingIndex();

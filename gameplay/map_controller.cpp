@@ -29,6 +29,7 @@
 #include "engine/transform.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -90,9 +91,15 @@ void MapController::StartLevel(int hpBoss) {
     platformDiamondIds = {};
     numOfTraps = 0;
     numOfDiamond = 0;
-    traps.clear();
+    // Emptied, not dropped: the lists keep their room from level to level.
+    for (auto it = traps.begin(); it != traps.end();) {
+        const int kind = static_cast<int>(it->first);
+        it = kind >= static_cast<int>(TrapType::Gorlo) && kind < TRAP_TYPE_COUNT ? std::next(it) : traps.erase(it);
+    }
     for (int kind = static_cast<int>(TrapType::Gorlo); kind < TRAP_TYPE_COUNT; ++kind) {
-        traps[static_cast<TrapType>(kind)] = {};
+        std::vector<engine::Vector3>& positions = traps[static_cast<TrapType>(kind)];
+        positions.clear();
+        positions.reserve(TRAP_SPOTS_RESERVED);
     }
 
     GameManager& manager = GameManager::Instance();
@@ -103,6 +110,9 @@ void MapController::StartLevel(int hpBoss) {
         return;
     }
     level = *row;
+    // Every pool is built before play, so spawning mid-level never builds
+    // a model.
+    ObjectPool::Current().Warm();
 
     isSpawning = true;
     trapRoutineStarted = true;
@@ -155,8 +165,8 @@ bool MapController::IsAtMax(TrapType kind) const {
     return static_cast<int>(live) >= row->Max;
 }
 
-std::vector<engine::Vector3> MapController::OccupiedList(TrapType kind) const {
-    std::vector<engine::Vector3> occupied;
+void MapController::OccupiedList(TrapType kind, std::vector<engine::Vector3>& occupied) const {
+    occupied.clear();
     auto append = [this, &occupied](TrapType k) {
         if (const auto found = traps.find(k); found != traps.end()) {
             occupied.insert(occupied.end(), found->second.begin(), found->second.end());
@@ -169,7 +179,6 @@ std::vector<engine::Vector3> MapController::OccupiedList(TrapType kind) const {
     } else {
         append(kind);
     }
-    return occupied;
 }
 
 bool MapController::IsOutOfSpots(TrapType kind) const {
@@ -179,7 +188,21 @@ bool MapController::IsOutOfSpots(TrapType kind) const {
     }
     const auto spots = room->trapTransforms.find(kind);
     const size_t spotCount = spots != room->trapTransforms.end() ? spots->second.size() : 0;
-    return OccupiedList(kind).size() >= spotCount;
+    // Counted, not listed: the spawner asks this for every kind on each try.
+    size_t occupied = 0;
+    auto count = [this, &occupied](TrapType k) {
+        if (const auto found = traps.find(k); found != traps.end()) {
+            occupied += found->second.size();
+        }
+    };
+    if (IsGroundKind(kind)) {
+        count(TrapType::Gorlo);
+        count(TrapType::Gorlina);
+        count(TrapType::Krompa);
+    } else {
+        count(kind);
+    }
+    return occupied >= spotCount;
 }
 
 bool MapController::DrawTrapKind(TrapType& kind) {
@@ -201,7 +224,11 @@ bool MapController::DrawTrapKind(TrapType& kind) {
 
 engine::Transform* MapController::PickSpot(TrapType kind) {
     const Map::TransformList& spots = map->trapTransforms.at(kind);
-    const std::vector<engine::Vector3> occupied = OccupiedList(kind);
+    if (occupiedScratch_.capacity() == 0) {
+        occupiedScratch_.reserve(64);
+    }
+    OccupiedList(kind, occupiedScratch_);
+    const std::vector<engine::Vector3>& occupied = occupiedScratch_;
     // Only spots listed twice at one position could leave a kind that is not
     // out of spots without a free one; the room must not, and the cycle
     // must not spin on it either.

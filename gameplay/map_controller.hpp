@@ -89,6 +89,7 @@ public:
     engine::Ref<Boss> currentBoss;
     // Occupied spots: for each kind, the positions of its live traps.
     std::map<TrapType, std::vector<engine::Vector3>> traps;
+    static constexpr size_t TRAP_SPOTS_RESERVED = 16;
     int numOfTraps = 0;
     int numOfDiamond = 0;
     LevelUnitData level;
@@ -106,7 +107,11 @@ public:
     // The rules of the trap cycle, public for the tools that check a room.
     bool IsAtMax(TrapType kind) const;
     // Ground kinds share their spots; the bird and Zindle avoid only their own.
-    std::vector<engine::Vector3> OccupiedList(TrapType kind) const;
+    // The positions taken by kind's traps (every ground kind's, for a ground
+    // kind) into `out`, cleared first.
+    void OccupiedList(TrapType kind, std::vector<engine::Vector3>& out) const;
+    // Reused by PickSpot, which runs for every trap placed.
+    std::vector<engine::Vector3> occupiedScratch_;
     bool IsOutOfSpots(TrapType kind) const;
 
 protected:

@@ -181,6 +181,24 @@ void ObjectPool::DestroyFlyUiText(engine::SceneObject* object) const {
     Return(flyTxtUI, object, What{"flyTxtUI"});
 }
 
+void ObjectPool::Warm() const {
+    if (FastPoolManager::Instance() == nullptr) {
+        return;
+    }
+    for (const auto* list : {&traps, &Projectiles, &bossProjectiles, &trapEffects, &gameEffects}) {
+        for (const engine::Template* source : *list) {
+            if (source != nullptr) {
+                FastPoolManager::GetPool(source, true);
+            }
+        }
+    }
+    for (const engine::Template* source : {diamond, flyTxtUI}) {
+        if (source != nullptr) {
+            FastPoolManager::GetPool(source, true);
+        }
+    }
+}
+
 Boss* ObjectPool::SpawnBoss(BossType type) const {
     const What what{"bossList", static_cast<int>(type)};
     const engine::Template* source = Slot(bossList, what.index);

@@ -73,6 +73,12 @@ public:
     // A new copy of bossList[type], not pooled.
     Boss* SpawnBoss(BossType type) const;
 
+    // Makes the pool of every pooled template now, each with its preloaded
+    // copies, so the first hazard or effect of a kind in a level takes a
+    // cached copy instead of building a model tree mid-play. Does nothing
+    // without a pool manager in the scene.
+    void Warm() const;
+
     std::vector<const engine::Template*> traps;           // by TrapType
     std::vector<const engine::Template*> Projectiles;     // by TrapType
     std::vector<const engine::Template*> bossProjectiles; // by BossType

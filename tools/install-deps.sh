@@ -32,6 +32,7 @@ PACKAGES=(
   libegl-mesa0
   clang-14
   libfuzzer-14-dev
+  valgrind
 )
 
 installed() {

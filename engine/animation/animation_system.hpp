@@ -22,7 +22,7 @@ public:
     int AnimatorCount() const;
 
 private:
-    AnimationSystem() = default;
+    AnimationSystem() { animators_.reserve(512); }
     std::vector<Animator*> animators_; // null where one left during a pass
     bool hasHoles_ = false;
     int depth_ = 0;

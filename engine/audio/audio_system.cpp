@@ -32,7 +32,7 @@ AudioSystem& AudioSystem::Instance() {
     return *instance;
 }
 
-AudioSystem::AudioSystem() : device_(std::make_unique<SilentAudioDevice>()) {}
+AudioSystem::AudioSystem() : device_(std::make_unique<SilentAudioDevice>()) { effects_.reserve(64); }
 
 AudioSystem::~AudioSystem() = default;
 
@@ -79,7 +79,23 @@ float AudioSystem::MusicGain(const Track& track) const {
     return muted_ ? 0.0f : track.fade * musicVolume_ * duckLevel_ * musicDim_;
 }
 
+void AudioSystem::KeepHistory(bool keep) {
+    keepHistory_ = keep;
+    if (!keep) {
+        history_.clear();
+    }
+}
+
 void AudioSystem::Record(std::string_view clip, float volume, float pitch, bool loop, bool music) {
+    if (!keepHistory_) {
+        if (Trace::IsOpen()) {
+            Trace::Write(music ? "music" : "sound", {{"clip", clip}, {"volume", volume}, {"pitch", pitch}});
+        }
+        return;
+    }
+    if (history_.size() >= HISTORY_LIMIT) {
+        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(HISTORY_LIMIT / 2));
+    }
     AudioPlayRecord r;
     r.clip = std::string(clip);
     r.volume = volume;
@@ -106,7 +122,13 @@ uint64_t AudioSystem::PlayEffect(std::string_view name, float volume, float pitc
     const uint64_t voice = device_->Start(*clip, settings);
     Record(name, volume, settings.pitch, loop, false);
     if (voice != 0) {
-        effects_[voice] = Effect{clip, volume};
+        auto known = std::find_if(effects_.begin(), effects_.end(),
+                                  [voice](const PlayingEffect& e) { return e.voice == voice; });
+        if (known != effects_.end()) {
+            known->effect = Effect{clip, volume};
+        } else {
+            effects_.push_back({voice, Effect{clip, volume}});
+        }
     }
     return voice;
 }
@@ -116,13 +138,17 @@ bool AudioSystem::IsPlaying(uint64_t voice) const { return voice != 0 && device_
 void AudioSystem::Stop(uint64_t voice) {
     if (voice != 0) {
         device_->Stop(voice);
-        effects_.erase(voice);
+        effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
+                                      [voice](const PlayingEffect& e) { return e.voice == voice; }),
+                       effects_.end());
     }
 }
 
 void AudioSystem::SetVoiceVolume(uint64_t voice, float volume) {
-    if (auto it = effects_.find(voice); it != effects_.end()) {
-        it->second.volume = volume;
+    if (auto it = std::find_if(effects_.begin(), effects_.end(),
+                               [voice](const PlayingEffect& e) { return e.voice == voice; });
+        it != effects_.end()) {
+        it->effect.volume = volume;
         device_->SetVolume(voice, EffectGain(volume));
     }
 }
@@ -204,8 +230,8 @@ void AudioSystem::SetMuted(bool muted) {
 }
 
 void AudioSystem::ApplyGains() {
-    for (const auto& [voice, effect] : effects_) {
-        device_->SetVolume(voice, EffectGain(effect.volume));
+    for (const PlayingEffect& e : effects_) {
+        device_->SetVolume(e.voice, EffectGain(e.effect.volume));
     }
     if (current_.voice != 0) {
         device_->SetVolume(current_.voice, MusicGain(current_));
@@ -245,9 +271,9 @@ void AudioSystem::Animate(float /*deltaTime*/, float realDt) {
     }
     outgoing_.erase(std::remove_if(outgoing_.begin(), outgoing_.end(), [](const Track& t) { return t.fade <= 0.0f; }),
                     outgoing_.end());
-    for (auto it = effects_.begin(); it != effects_.end();) {
-        it = device_->IsPlaying(it->first) ? std::next(it) : effects_.erase(it);
-    }
+    effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
+                                  [this](const PlayingEffect& e) { return !device_->IsPlaying(e.voice); }),
+                   effects_.end());
     ApplyGains();
 }
 

@@ -77,9 +77,16 @@ public:
     float effectsVolume() const { return effectsVolume_; }
     bool muted() const { return muted_; }
 
-    // Every sound started since the last Clear, oldest first.
+    // Every sound started since the last Clear, oldest first, while the
+    // history is kept (the default, for tests and diagnostics). At
+    // HISTORY_LIMIT records the older half is dropped, so a long session
+    // does not grow it without end. The game turns it off: nothing there
+    // reads it, and a record per sound would allocate during play.
     const std::vector<AudioPlayRecord>& history() const { return history_; }
     void ClearHistory() { history_.clear(); }
+    void KeepHistory(bool keep);
+    bool keepsHistory() const { return keepHistory_; }
+    static constexpr size_t HISTORY_LIMIT = 4096;
 
     void Animate(float deltaTime, float unscaledDeltaTime) override;
     // Stops every voice and forgets clips, music and history; the volumes go
@@ -108,7 +115,14 @@ private:
 
     std::unique_ptr<AudioDevice> device_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
-    std::unordered_map<uint64_t, Effect> effects_;
+    struct PlayingEffect {
+        uint64_t voice = 0;
+        Effect effect;
+    };
+    // A few at a time: a list whose capacity stays, so a sound allocates
+    // nothing once as many have played at once.
+    std::vector<PlayingEffect> effects_;
+    bool keepHistory_ = true;
     Track current_;
     std::vector<Track> outgoing_;
     float duckDepth_ = 1.0f;

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_device.hpp"
 
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +12,7 @@ namespace engine {
 // "is it playing" answers as it would with sound.
 class SilentAudioDevice final : public AudioDevice {
 public:
+    SilentAudioDevice() { voices_.reserve(64); }
     const char* Name() const override { return "silent"; }
     uint64_t Start(const AudioClip& clip, const VoiceSettings& settings) override;
     void Stop(uint64_t voice) override;
@@ -28,11 +29,17 @@ public:
 
 private:
     struct Voice {
+        uint64_t id = 0;
         float length = 0.0f;   // seconds of clip at pitch 1
         float position = 0.0f; // seconds of clip already played
         VoiceSettings settings;
     };
-    std::unordered_map<uint64_t, Voice> voices_;
+    Voice* Find(uint64_t voice);
+    const Voice* Find(uint64_t voice) const;
+
+    // A handful play at once: a list (its capacity kept) rather than a map,
+    // so starting a sound allocates nothing once as many have played.
+    std::vector<Voice> voices_;
     uint64_t nextVoice_ = 1;
     bool paused_ = false;
 };

@@ -43,6 +43,11 @@ struct PendingComponentFree {
 };
 
 struct State {
+    // Room for a busy level's behaviours, routines and frees from the start
+    // (and routine states made ahead), so that reaching a new peak of them
+    // mid-play does not allocate.
+    State();
+
     // Behaviours enabled and active, kept sorted by (executionOrder, enableSerial)
     // between passes; holes (nullptr) are compacted between passes.
     std::vector<Behaviour*> updateList;

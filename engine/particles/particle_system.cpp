@@ -38,7 +38,12 @@ template <class F> void VisitDescendants(const Transform& t, F& action) {
 
 } // namespace
 
-ParticleSystem::ParticleSystem(ParticleSettings settings) : settings_(std::move(settings)) { MarkKind(KIND); }
+ParticleSystem::ParticleSystem(ParticleSettings settings) : settings_(std::move(settings)) {
+    MarkKind(KIND);
+    // Room for every particle now, while the effect is built (pooled copies
+    // are built before a level), not at its first play mid-level.
+    particles_.reserve(static_cast<size_t>(std::max(0, settings_.maxParticles)));
+}
 
 template <class F> void ParticleSystem::ForEach(bool withChildren, F&& action) {
     action(*this);

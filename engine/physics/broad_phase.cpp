@@ -46,7 +46,13 @@ float Coord(Vector3 v, int i) {
 
 } // namespace
 
-BroadPhase::BroadPhase() : buckets_(BUCKET_COUNT) {}
+BroadPhase::BroadPhase() : buckets_(BUCKET_COUNT) {
+    // Room for a few colliders in every cell from the start, so shots flying
+    // into cells never visited before do not allocate mid-play.
+    for (auto& bucket : buckets_) {
+        bucket.reserve(BUCKET_RESERVE);
+    }
+}
 
 std::vector<Collider*>& BroadPhase::Bucket(int x, int y, int z) {
     uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^

@@ -38,6 +38,7 @@ public:
 private:
     static constexpr uint32_t BUCKET_COUNT = 1024;
     static constexpr int MAX_CELLS_PER_MEMBER = 64;
+    static constexpr size_t BUCKET_RESERVE = 8;
 
     std::vector<Collider*>& Bucket(int x, int y, int z);
     void Unlist(Collider& c);

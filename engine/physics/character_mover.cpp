@@ -33,7 +33,11 @@ CollisionFlags Classify(Vector3 normal) {
 
 // Per-process scratch: Move runs no game code, so it is never re-entered.
 std::vector<Collider*>& Blockers() {
-    static std::vector<Collider*> list;
+    static std::vector<Collider*> list = [] {
+        std::vector<Collider*> room;
+        room.reserve(256);
+        return room;
+    }();
     return list;
 }
 

@@ -27,7 +27,12 @@ public:
 
     bool enabled() const { return enabled_; }
     // A disabled collider is invisible to queries, moves and contacts.
-    void SetEnabled(bool value) { enabled_ = value; }
+    void SetEnabled(bool value) {
+        if (enabled_ != value) {
+            enabled_ = value;
+            ++changes_;
+        }
+    }
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool value) { isTrigger_ = value; }
     // Enabled, alive and on an object active in the hierarchy.
@@ -40,7 +45,10 @@ protected:
     Collider();
     // Subclasses call this after changing a shape value so the cached world
     // shape is rebuilt before the next use.
-    void ShapeChanged() { ++shapeRevision_; }
+    void ShapeChanged() {
+        ++shapeRevision_;
+        ++changes_;
+    }
     // Places the shape in the world from the object's current transform.
     virtual void BuildWorldShape(detail::WorldShape& out) const = 0;
     // Copies the base values (enabled, trigger) to a copy made by CloneInto.
@@ -54,6 +62,9 @@ private:
     bool isTrigger_ = false;
     uint32_t shapeRevision_ = 1;
     detail::ColliderProxy proxy_;
+    // Counts changes of any collider's shape, enabling or registration, so
+    // the world can tell that nothing needs placing again.
+    inline static uint64_t changes_ = 0;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/shape_geometry.hpp"
+#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 
@@ -49,16 +50,28 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    // The reused buffers start with a busy level's room, so a new peak of
+    // colliders, hits or contacts mid-play does not allocate.
+    constexpr size_t ROOM = 512;
+    colliders_.reserve(ROOM);
+    candidates_.reserve(ROOM);
+    hits_.reserve(ROOM);
+    found_.reserve(ROOM);
+    pairs_.reserve(ROOM);
+    nextPairs_.reserve(ROOM);
+    events_.reserve(ROOM);
     ResetLayers();
     Engine::Instance().AddSubsystem(this);
 }
 
 void PhysicsWorld::Register(Collider& c) {
+    ++Collider::changes_;
     c.proxy_.registryIndex = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
+    ++Collider::changes_;
     grid_.Remove(c);
     int idx = c.proxy_.registryIndex;
     if (idx < 0 || static_cast<size_t>(idx) >= colliders_.size() ||
@@ -91,7 +104,17 @@ void PhysicsWorld::Refresh(Collider& c) {
 }
 
 void PhysicsWorld::SyncAll() {
-    // Runs before every query: keep the common "nothing moved" path lean.
+    // Runs before every query: when no transform, object or collider changed
+    // since the last time, every shape is still in place.
+    const uint64_t transforms = Transform::globalVersion();
+    const uint64_t scene = SceneChanges::Count();
+    const uint64_t shapes = Collider::changes_;
+    if (transforms == syncedTransforms_ && scene == syncedScene_ && shapes == syncedShapes_) {
+        return;
+    }
+    syncedTransforms_ = transforms;
+    syncedScene_ = scene;
+    syncedShapes_ = shapes;
     for (Collider* c : colliders_) {
         if (!c->enabled_ || !c->IsAlive() || !c->gameObject().activeInHierarchy()) {
             continue;
@@ -417,6 +440,7 @@ void PhysicsWorld::DeliverTo(SceneObject& target, ContactEvent kind, Collider& o
 }
 
 void PhysicsWorld::Clear() {
+    syncedShapes_ = ~uint64_t{0};
     pairs_.clear();
     nextPairs_.clear();
     events_.clear();

@@ -82,6 +82,10 @@ private:
     static void DeliverTo(SceneObject& target, ContactEvent kind, Collider& other);
 
     std::vector<Collider*> colliders_;
+    // What SyncAll last brought the shapes up to date with.
+    uint64_t syncedTransforms_ = ~uint64_t{0};
+    uint64_t syncedScene_ = ~uint64_t{0};
+    uint64_t syncedShapes_ = ~uint64_t{0};
     BroadPhase grid_;
     // Reused buffers: candidates of one query, hits, overlaps, contacts.
     std::vector<Collider*> candidates_;

@@ -45,8 +45,19 @@ struct DrawList {
     // full-screen advertisements.
     std::vector<Quad> topmost;
 
-    // Same pixels: a frame equal to the one on screen need not be drawn again.
     bool operator==(const DrawList&) const = default;
+
+    // Whether drawing this list would change nothing a player can see on a
+    // screen showing `shown`: the same things in the same order, models in
+    // the same places, and every quad corner within POSITION_SLACK pixels
+    // and every colour within COLOUR_SLACK of what is shown. A still screen
+    // whose only motion is slow (the splash's filling bar, a panel's
+    // breathing glow) is then drawn when it has moved a pixel, not every
+    // frame; the drift is measured from the frame on screen, so it never
+    // adds up.
+    bool LooksLike(const DrawList& shown) const;
+    static constexpr float POSITION_SLACK = 1.0f;
+    static constexpr float COLOUR_SLACK = 1.0f / 255.0f;
 
     void Clear() {
         meshes.clear();

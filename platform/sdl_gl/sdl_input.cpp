@@ -96,6 +96,10 @@ void SdlInput::Handle(const SDL_Event& e) {
             engine::Application::SetFocus(true);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize) {
             onResize();
+        } else if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED) &&
+                   onExposed) {
+            onExposed();
         }
         break;
     case SDL_KEYDOWN:

@@ -26,6 +26,8 @@ public:
     std::function<void()> onToggleFullscreen;
     // Called when the window size changes.
     std::function<void()> onResize;
+    // The window was uncovered, shown or restored.
+    std::function<void()> onExposed;
 
     void Handle(const SDL_Event& e);
     // Opens the controllers already connected at start.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 #include <fstream>
 
 namespace platform {
@@ -26,9 +27,10 @@ constexpr int64_t ON_DEMAND_PIXELS = 256 * 1024;
 // An on-demand picture no frame drew for this long gives its page back
 // (two seconds: a screen that comes back at once keeps its picture).
 constexpr int ON_DEMAND_KEEP_FRAMES = 120;
-// A still screen is drawn again this often anyway, so a window uncovered by
-// another one never stays damaged for long.
-constexpr int STILL_REDRAW_FRAMES = 30;
+// A still screen is drawn again this often anyway (every 4 s at 60 frames
+// per second), in case a window system reports no exposure of a window
+// another one uncovered.
+constexpr int STILL_REDRAW_FRAMES = 240;
 const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* BOLD_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 } // namespace
@@ -74,6 +76,8 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
     };
     engine::Screen::SetFullScreen(window_.fullscreen());
     input_.onResize = [this] { UpdateSizes(); };
+    // Uncovered or shown again: what was on screen may be gone.
+    input_.onExposed = [this] { exposed_ = true; };
     input_.OpenConnectedControllers();
     UpdateSizes();
     if (!config.iconFile.empty()) {
@@ -273,8 +277,9 @@ void WindowBackend::Render() {
     scene_.Fill(list_, w, h);
     const bool screenshotDue =
         !config_.screenshotFile.empty() && !screenshotWritten_ && engine::Time::frameCount >= config_.screenshotFrame;
-    if (!screenshotDue && w == shownWidth_ && h == shownHeight_ && ++stillFrames_ < STILL_REDRAW_FRAMES &&
-        list_ == shown_) {
+    const bool exposed = std::exchange(exposed_, false);
+    if (!screenshotDue && !exposed && w == shownWidth_ && h == shownHeight_ && ++stillFrames_ < STILL_REDRAW_FRAMES &&
+        list_.LooksLike(shown_)) {
         pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
         return;
     }

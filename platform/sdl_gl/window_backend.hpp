@@ -91,6 +91,7 @@ private:
     DrawList shown_;
     int shownWidth_ = 0, shownHeight_ = 0;
     int stillFrames_ = 0;
+    bool exposed_ = false;
     float pictureScale_ = 1.0f; // the scale the pictures were rasterised at
     bool open_ = false;
     bool screenshotWritten_ = false;

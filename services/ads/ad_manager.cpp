@@ -55,6 +55,12 @@ void AdManager::Init() {
 }
 
 void AdManager::Start() {
+    // Revenue is paid every few seconds while a banner shows; the record's
+    // texts get their room now, so filling it in does not allocate.
+    for (std::string* text : {&adsRevPaidEvent.adUnitId, &adsRevPaidEvent.adPlatform, &adsRevPaidEvent.adFormat,
+                              &adsRevPaidEvent.adSource, &adsRevPaidEvent.currency}) {
+        text->reserve(64);
+    }
     ApplyFakeAdsOverride();
     nextInterTime = adsConfig.interAdsIntervalTime;
 }

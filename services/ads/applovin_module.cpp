@@ -6,6 +6,7 @@
 
 #include "engine/application.hpp"
 #include "engine/log.hpp"
+#include "engine/trace.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -307,11 +308,14 @@ void ApplovinModule::RewardedClosed() {
 }
 
 void ApplovinModule::RevenuePaid(const MaxAdInfo& info) {
-    AdTrace::Write({{"source", "network"},
+    // Paid on every banner refresh: the record is built only for a trace.
+    if (engine::Trace::IsOpen()) {
+        AdTrace::Write({{"source", "network"},
                     {"event", "revenue paid"},
                     {"adFormat", info.adFormat},
                     {"adUnitId", info.adUnitIdentifier},
                     {"revenue", info.revenue}});
+    }
     if (AdManager* m = adManger.Get()) {
         m->OnAdsRevPaid("AppLovin", info.networkName, "USD", info.adFormat, info.adUnitIdentifier,
                         info.revenue);

@@ -332,3 +332,46 @@ TEST(EventManagerTraceTest, EveryRaiseIsTracedWhetherOrNotAnyoneListens) {
 }
 
 } // namespace
+
+namespace {
+
+// Handlers come back on the same receiver and method when pooled objects
+// are reused; a keyed handler comes back with whatever callable it is given.
+TEST(EventManagerTest, AHandlerAddedAgainAfterItsRemovalIsCalledOnceInItsNewPlace) {
+    EventManager bus;
+    std::vector<std::string> log;
+    Probe first("first", &log);
+    Probe second("second", &log);
+    for (int round = 0; round < 3; ++round) {
+        bus.AddListener(&first, &Probe::AlphaHandle);
+        bus.AddListener(&second, &Probe::AlphaHandle);
+        bus.RemoveListener(&first, &Probe::AlphaHandle);
+        bus.AddListener(&first, &Probe::AlphaHandle);
+        bus.AddListener(&first, &Probe::AlphaHandle); // already there: no second call
+        AlphaEvent e;
+        e.value = round;
+        bus.Raise(e);
+        EXPECT_EQ(log, (std::vector<std::string>{"second:A", "first:A"})) << "round " << round;
+        EXPECT_EQ(first.lastValue, round);
+        EXPECT_EQ(bus.ListenerCount<AlphaEvent>(), 2u);
+        log.clear();
+        bus.RemoveListener(&first, &Probe::AlphaHandle);
+        bus.RemoveListener(&second, &Probe::AlphaHandle);
+        bus.Raise(e);
+        EXPECT_TRUE(log.empty()) << "round " << round;
+        EXPECT_EQ(bus.DelegateLookupCount(), 0u);
+    }
+}
+
+TEST(EventManagerTest, AKeyedHandlerAddedAgainCallsItsNewCallable) {
+    EventManager bus;
+    int key = 0;
+    std::vector<std::string> calls;
+    bus.AddListener(EventDelegate<AlphaEvent>(&key, [&calls](const AlphaEvent&) { calls.push_back("old"); }));
+    bus.RemoveListener(EventDelegate<AlphaEvent>(&key, nullptr));
+    bus.AddListener(EventDelegate<AlphaEvent>(&key, [&calls](const AlphaEvent&) { calls.push_back("new"); }));
+    bus.Raise(AlphaEvent{});
+    EXPECT_EQ(calls, (std::vector<std::string>{"new"}));
+}
+
+} // namespace

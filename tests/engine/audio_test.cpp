@@ -273,3 +273,25 @@ TEST_F(AudioTest, ASourceStopsWithItsObjectAndAPooledCopyPlaysAgainOnActivation)
 }
 
 } // namespace
+
+TEST_F(AudioTest, TheSoundHistoryKeepsTheLatestPlaysWithinItsBoundAndNoneWhenOff) {
+    audio().AddClip(Silence("tick", 0.01f));
+    const size_t plays = engine::AudioSystem::HISTORY_LIMIT + 10;
+    for (size_t i = 0; i < plays; ++i) {
+        ASSERT_NE(audio().PlayEffect("tick", 1.0f, 1.0f + static_cast<float>(i) * 1.0e-4f), 0u);
+        Frames(1, FRAME);
+    }
+    ASSERT_FALSE(audio().history().empty());
+    EXPECT_LE(audio().history().size(), engine::AudioSystem::HISTORY_LIMIT);
+    // The newest last, all of the latest kept.
+    EXPECT_FLOAT_EQ(audio().history().back().pitch, 1.0f + static_cast<float>(plays - 1) * 1.0e-4f);
+    EXPECT_GE(audio().history().size(), engine::AudioSystem::HISTORY_LIMIT / 2);
+
+    audio().KeepHistory(false);
+    EXPECT_TRUE(audio().history().empty());
+    EXPECT_NE(audio().PlayEffect("tick"), 0u);
+    EXPECT_TRUE(audio().history().empty());
+    audio().KeepHistory(true);
+    EXPECT_NE(audio().PlayEffect("tick"), 0u);
+    EXPECT_EQ(audio().history().size(), 1u);
+}

@@ -173,6 +173,10 @@ void SimulatedMaxSdk::ShowBanner(const std::string& adUnitId) {
     }
     banner_.visible = true;
     bannerRevenueLeft_ = settings_.bannerRevenueIntervalSeconds;
+    // Filled now so that paying it later only overwrites what is there.
+    bannerRevenue_.adUnitIdentifier = banner_.adUnitId;
+    bannerRevenue_.adFormat = "BANNER";
+    bannerRevenue_.networkName = settings_.networkName;
     Verbose("banner shown");
     EnsurePumping();
 }
@@ -386,7 +390,11 @@ void SimulatedMaxSdk::Pump() {
         notification();
     }
     delivering_.clear();
-    if (HasWork() || !pending_.empty()) {
+    if (bannerRevenueDue_) {
+        bannerRevenueDue_ = false;
+        callbacks_.Banner.OnAdRevenuePaidEvent.Invoke(bannerRevenue_.adUnitIdentifier, bannerRevenue_);
+    }
+    if (HasWork() || !pending_.empty() || bannerRevenueDue_) {
         PostPump();
     } else {
         pumping_ = false;
@@ -481,11 +489,16 @@ void SimulatedMaxSdk::Advance(float seconds) {
         bannerRevenueLeft_ -= seconds;
         if (bannerRevenueLeft_ <= 0.0f) {
             bannerRevenueLeft_ += settings_.bannerRevenueIntervalSeconds;
-            MaxAdCallbacks* callbacks = &callbacks_.Banner;
-            const MaxAdInfo info{
-                banner_.adUnitId, "BANNER", settings_.networkName, {}, settings_.bannerRevenue};
-            const std::string adUnitId = banner_.adUnitId;
-            Notify([callbacks, adUnitId, info] { callbacks->OnAdRevenuePaidEvent.Invoke(adUnitId, info); });
+            // Paid every few seconds for as long as a banner shows: the
+            // record is kept here (its strings keep their room) and paid
+            // at the end of this pump, instead of a queued closure.
+            bannerRevenue_.adUnitIdentifier = banner_.adUnitId;
+            bannerRevenue_.adFormat = "BANNER";
+            bannerRevenue_.networkName = settings_.networkName;
+            bannerRevenue_.placement.clear();
+            bannerRevenue_.revenue = settings_.bannerRevenue;
+            bannerRevenueDue_ = true;
+            EnsurePumping();
         }
     }
 }

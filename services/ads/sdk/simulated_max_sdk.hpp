@@ -133,6 +133,8 @@ private:
     AdBannerState banner_;
     bool bannerShowRequested_ = false;
     float bannerRevenueLeft_ = 0.0f;
+    MaxAdInfo bannerRevenue_;
+    bool bannerRevenueDue_ = false;
     std::vector<std::function<void()>> pending_;
     // The batch being delivered; kept so its storage is reused.
     std::vector<std::function<void()>> delivering_;
