@@ -5,6 +5,7 @@
 
 #include "screens/booster_tutorial.hpp"
 #include "screens/booter_selected_panel.hpp"
+#include "screens/chapter_complete_panel.hpp"
 #include "screens/chapter_panel.hpp"
 #include "screens/chapter_tutorial.hpp"
 #include "screens/got_booster_panel.hpp"
@@ -604,6 +605,17 @@ void RunSize(LayoutCheck::Size size, std::vector<LayoutCheck::Problem>& problems
                   }
               },
               [&ui] { HideUi(ui.gotBoosterPanel); });
+    // The celebration between a beaten boss and the next chapter's map,
+    // with a two-digit chapter for the widest title.
+    for (bool last : {false, true}) {
+        run.Panel(std::string("chapter celebration") + (last ? ", every chapter complete" : ""),
+                  [&ui, last] {
+                      if (ChapterCompletePanel* celebration = ui.chapterCompletePanel.Get()) {
+                          celebration->SetInfo(last ? 12 : 1, last);
+                      }
+                  },
+                  [&ui] { HideUi(ui.chapterCompletePanel); });
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -19,9 +20,11 @@ namespace {
 
 constexpr int STAR_COUNT = 3;
 
+} // namespace
+
 // One bright burst of gold and cyan sparks, in real time so a frozen game
 // does not hold it.
-engine::ParticleSettings FireWorkBurst() {
+engine::ParticleSettings WinPanelScreen::FireWorkBurst() {
     engine::ParticleSettings s;
     s.duration = 1.0f;
     s.looping = false;
@@ -41,8 +44,6 @@ engine::ParticleSettings FireWorkBurst() {
     s.endAlphaMultiplier = 0.0f;
     return s;
 }
-
-} // namespace
 
 WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
     const UiLayout layout = UiLayout::Load(LAYOUT_FILE);
@@ -79,8 +80,12 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
     parts.Label("NoThanksText", noThanks.transform(), "No thanks");
     win.noThankBt = &noThanks.gameObject();
 
+    engine::SceneObject& overlay = parts.Part("WinFireWorks", parent);
+    auto& overlayCanvas = overlay.AddComponent<engine::Canvas>();
+    overlayCanvas.SetOverrideSorting(true);
+    overlayCanvas.SetSortingOrder(FIREWORKS_SORTING_ORDER);
     for (std::string_view name : {std::string_view("FireWorkLeft"), std::string_view("FireWorkRight")}) {
-        engine::SceneObject& effect = parts.Part(name, object.transform());
+        engine::SceneObject& effect = parts.Part(name, overlay.transform());
         effect.AddComponent<engine::ParticleSystem>(FireWorkBurst());
         win.fireWorks.emplace_back(&effect.AddComponent<engine::UIParticleEffect>());
     }
