@@ -11,6 +11,8 @@
 #include "gameplay/level_reward_data.hpp"
 #include "gameplay/player_profile.hpp"
 
+#include "ui/ui_panel.hpp"
+
 #include "services/ads/ad_manager.hpp"
 #include "services/remote_config/remote_config_manager.hpp"
 #include "services/remote_config/remote_config_parameters.hpp"
@@ -22,9 +24,9 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_object.hpp"
-#include "engine/time.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -322,14 +324,10 @@ engine::Routine WinPanel::BackToChapterAfter(float seconds) {
 
 namespace {
 
-// Until `panel` has closed and finished its hide, so the next one does not
-// draw over its fading plate; a hide that never deactivates the panel holds
-// the next one back for at most a second.
+// Until `panel` has closed and played its hide, so the next one does not
+// draw over its fading plate.
 engine::Routine WaitClosed(engine::Ref<Zelmar::UI::BaseUI> panel) {
-    co_await engine::Wait::Until([panel] { return !panel || !panel->IsVisible(); });
-    const double until = engine::Time::unscaledTime + 1.0;
-    co_await engine::Wait::Until(
-        [panel, until] { return !panel || !panel->gameObject().activeSelf() || engine::Time::unscaledTime >= until; });
+    co_await engine::Wait::Until([panel] { return !panel || !WinPanel::IsOnScreen(*panel); });
 }
 
 } // namespace
@@ -362,6 +360,19 @@ engine::Routine WinPanel::ShowFollowUps(engine::Ref<WinPanel> self) {
         self->showingFollowUps = false;
     }
     OpenChapterMap();
+}
+
+bool WinPanel::IsOnScreen(const Zelmar::UI::BaseUI& panel) {
+    if (panel.IsVisible()) {
+        return true;
+    }
+    const Zelmar::UI::UIPanel* element = panel.UiElement();
+    if (element == nullptr || !panel.gameObject().activeInHierarchy()) {
+        return false;
+    }
+    // The hide ends by switching the panel's canvas off.
+    const auto* canvas = element->GetComponent<engine::Canvas>();
+    return canvas != nullptr && canvas->enabled();
 }
 
 void WinPanel::OpenChapterMap() {

@@ -58,6 +58,8 @@ public:
     void ClaimBonusReward(int ratio);
     // The multiplier of a bar part, 0 for a part outside the bar.
     static int RatioOfPart(int part);
+    // A panel is on screen while shown and while it plays its hide.
+    static bool IsOnScreen(const Zelmar::UI::BaseUI& panel);
 
     engine::Ref<engine::Transform> arrow;
     engine::Ref<engine::RectTransform> rewardBar;

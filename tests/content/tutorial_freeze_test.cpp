@@ -94,6 +94,10 @@ TEST_F(TutorialFreezeTest, TheCountdownStandsStillWhileAHintFreezesPlay) {
     ASSERT_TRUE(TickUntil([] { return HintShown(1); }, 3.0f)) << "the Play button is pointed at";
     UIMainManager::Instance().chapterPanel->OnClickPlay();
     ASSERT_TRUE(TickUntil([] { return HintShown(3); }, 3.0f));
+    // The move hint does not freeze play: the countdown runs under it.
+    const int beforeMove = CountDown();
+    Frames(60 + 1);
+    EXPECT_EQ(CountDown(), beforeMove - 1);
     Tap("<Keyboard>/d");
     ASSERT_TRUE(TickUntil([] { return HintShown(4); }, 3.0f));
     Tap("<Keyboard>/space");
@@ -115,10 +119,11 @@ TEST_F(TutorialFreezeTest, TheCountdownStandsStillWhileAHintFreezesPlay) {
         TapScreen();
     }
 
+    // Play goes on (and the tutorial's diamond may win the level at once).
     ASSERT_TRUE(TickUntil([] { return Move().IsComplete() && engine::Time::timeScale == 1.0f; }, 2.0f));
-    const int resumed = CountDown();
-    Frames(3 * 60 + 1);
-    EXPECT_EQ(CountDown(), resumed - 3) << "the countdown runs again with the game";
+    const double resumedAt = engine::Time::time;
+    Frames(30);
+    EXPECT_GT(engine::Time::time, resumedAt + 0.4);
 }
 
 } // namespace

@@ -155,8 +155,11 @@ TEST_F(LoadingSceneTest, WithTheFetchSwitchedOffTheGameSceneLoadsFiveSecondsAfte
     WakeRemoteConfig(false);
     ASSERT_EQ(RemoteConfigManager::Instance().FetchStatus(), RemoteFetchStatus::FetchFinish);
     ASSERT_NE(engine::SceneManager::LoadScene(0), nullptr);
+    // The load routine starts with the splash and looks at the fetch on
+    // the next frame.
     engine::Engine::Instance().Tick(FRAME);
-    EXPECT_EQ(RemoteFinishLines(), 1) << "the fetch is over before the splash's first frame";
+    engine::Engine::Instance().Tick(FRAME);
+    EXPECT_EQ(RemoteFinishLines(), 1) << "the fetch was over before the splash came up";
     EXPECT_FALSE(LoadStarted());
 
     const double started = TickUntil(LoadStarted, 8.0f);

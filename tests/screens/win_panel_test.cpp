@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_particle_effect.hpp"
 
+#include "engine/ui/canvas.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -341,7 +342,7 @@ protected:
         const std::pair<const char*, const Zelmar::UI::BaseUI*> panels[] = {
             {"win", win}, {"reward", reward}, {"gift", gift}, {"celebration", celebration}};
         for (const auto& [name, panel] : panels) {
-            if (panel->IsVisible() || panel->gameObject().activeSelf()) {
+            if (WinPanel::IsOnScreen(*panel)) {
                 shown += shown.empty() ? name : std::string("+") + name;
             }
         }
@@ -383,8 +384,10 @@ TEST_F(WinChainTest, TheSummaryThenTheRewardThenTheGiftEachAfterTheOneBefore) {
     CloseReward();
     ASSERT_TRUE(Until("gift", 2.0f)) << Shown();
     EXPECT_FALSE(AnyFireWorkPlaying()) << "the gift is still to be closed";
+    Seconds(1.0f); // taps count once the panel has come in
     gift->tabToContinue->Press();
     ASSERT_TRUE(Until("none", 2.0f)) << Shown();
+    Frames(2);
     EXPECT_TRUE(AnyFireWorkPlaying()) << "the last counted follow-up releases the fireworks";
     EXPECT_FALSE(win->IsShowingFollowUps());
     EXPECT_TRUE(std::find(cues.begin(), cues.end(), ChapterCompletePanel::SOUND) == cues.end())
@@ -417,6 +420,7 @@ TEST_F(WinChainTest, ABeatenBossIsCelebratedBeforeTheNextChaptersMap) {
     // Left alone it goes by itself, in real time even with the game frozen.
     engine::Time::timeScale = 0.0f;
     ASSERT_TRUE(Until("none", ChapterCompletePanel::SHOW_SECONDS + 1.0f)) << Shown();
+    Frames(2);
     EXPECT_FALSE(win->IsShowingFollowUps());
 }
 
