@@ -4,8 +4,6 @@
 #include "content/ui_layout.hpp"
 #include "content/win_panel_screen.hpp"
 
-#include "screens/sun_shine_animation.hpp"
-
 #include "ui/ui_panel.hpp"
 
 #include "engine/particles/particle_settings.hpp"
@@ -37,11 +35,6 @@ ChapterCompletePanel& ChapterCompleteScreen::Build(engine::Transform& parent) {
     // The catcher first, so the banner draws over it.
     engine::Button& tap = parts.Button("CelebrationTap", object.transform(), "TapToContinue");
     panel.tapToContinue = &tap;
-
-    engine::Image& glow = parts.Picture("CelebrationGlow", object.transform());
-    auto& shine = glow.gameObject().AddComponent<SunShineAnimation>();
-    shine.durationRotate = 5.0f;
-    shine.durationScale = 1.4f;
 
     engine::Image& banner = parts.Picture("CelebrationBanner", object.transform());
     engine::Transform& t = banner.transform();

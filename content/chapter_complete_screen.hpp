@@ -9,7 +9,7 @@ class Transform;
 }
 
 // Builds the chapter celebration (placement in
-// data/ui/chapter_complete_layout.json): a glow and a banner with the
+// data/ui/chapter_complete_layout.json): a banner with the
 // chapter's name and what opens next, three fireworks and a tap-anywhere
 // catcher.
 class ChapterCompleteScreen final {
