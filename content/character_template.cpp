@@ -82,9 +82,17 @@ void Build(engine::SceneObject& root, const CharacterData& data) {
     AddPartsImpl(mesh->transform(), model.List("upper"), &outfit.upperAliveMesh, nullptr);
     AddPartsImpl(mesh->transform(), model.List("lower"), &outfit.lowerAliveMesh, nullptr);
     AddPartsImpl(mesh->transform(), model.List("dead"), &outfit.deadMesh, nullptr);
+    AddPartsImpl(mesh->transform(), model.List("deadUpper"), &outfit.deadUpperMesh, nullptr);
+    AddPartsImpl(mesh->transform(), model.List("deadOnly"), nullptr, &outfit.deadObjects);
     AddPartsImpl(mesh->transform(), model.List("alive"), nullptr, &outfit.aliveObjects);
     for (const auto& dead : outfit.deadMesh) {
         dead->gameObject().SetActive(false);
+    }
+    for (const auto& dead : outfit.deadUpperMesh) {
+        dead->gameObject().SetActive(false);
+    }
+    for (const auto& dead : outfit.deadObjects) {
+        dead->SetActive(false);
     }
 
     // Running, jumping, dying and winning read from the limbs' motion.

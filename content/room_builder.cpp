@@ -1,5 +1,6 @@
 #include "content/room_builder.hpp"
 
+#include "content/camera_framing.hpp"
 #include "gameplay/camera_shake.hpp"
 
 #include "content/character_template.hpp"
@@ -239,6 +240,22 @@ RoomBuilder::Room RoomBuilder::Build() {
     camera.fieldOfView = view.Float("fieldOfView", 27.0f);
     camera.farClipPlane = 200.0f;
     camera.backgroundColor = ColorOr(view, "background", camera.backgroundColor);
+    if (view.Has("framing")) {
+        // The authored position above is only the start: the framing places
+        // the camera for the window's shape from the first drawn frame on.
+        const TemplateTuning framing = view.Section("framing");
+        auto& frame = cameraObject->AddComponent<CameraFraming>();
+        const engine::Vector3 low = framing.Vector("areaMin", {frame.left, frame.bottom, 0.0f});
+        const engine::Vector3 high = framing.Vector("areaMax", {frame.right, frame.top, 0.0f});
+        frame.left = low.x;
+        frame.bottom = low.y;
+        frame.right = high.x;
+        frame.top = high.y;
+        frame.topInset = framing.Float("topInset", 0.0f);
+        frame.bottomInset = framing.Float("bottomInset", 0.0f);
+        frame.sideInset = framing.Float("sideInset", 0.0f);
+        frame.Apply(camera, camera.aspect());
+    }
 
     const TemplateTuning lamp = room.Section("light");
     engine::SceneObject* lightObject = engine::SceneObject::Create("Directional Light");

@@ -5,6 +5,7 @@
 
 #include "screens/booster_tutorial.hpp"
 #include "screens/booter_selected_panel.hpp"
+#include "screens/chapter_complete_panel.hpp"
 #include "screens/chapter_panel.hpp"
 #include "screens/chapter_tutorial.hpp"
 #include "screens/got_booster_panel.hpp"
@@ -349,6 +350,20 @@ std::vector<Entry> Entries() {
                  [] { Open([] { HideUi(Ui().gotBoosterPanel); }); },
                  false,
                  true});
+    // The celebration between a beaten boss and the next chapter's map,
+    // with a two-digit chapter for the widest title.
+    for (bool last : {false, true}) {
+        e.push_back({std::string("chapter-celebration") + (last ? "-every-chapter" : ""),
+                     std::string("chapter celebration") + (last ? ", every chapter complete" : ""), Save::Playing,
+                     [last] {
+                         Open([last] {
+                             if (ChapterCompletePanel* celebration = Ui().chapterCompletePanel.Get()) {
+                                 celebration->SetInfo(last ? 12 : 1, last);
+                             }
+                         });
+                     },
+                     [] { Open([] { HideUi(Ui().chapterCompletePanel); }); }});
+    }
     // A level under way, paused.
     e.push_back({"pause-menu", "pause menu", Save::Playing,
                  [] {

@@ -10,6 +10,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -22,9 +23,11 @@ namespace {
 
 constexpr int STAR_COUNT = 3;
 
+} // namespace
+
 // One bright burst of gold and cyan sparks, in real time so a frozen game
 // does not hold it.
-engine::ParticleSettings FireWorkBurst() {
+engine::ParticleSettings WinPanelScreen::FireWorkBurst() {
     engine::ParticleSettings s;
     s.duration = 1.0f;
     s.looping = false;
@@ -44,8 +47,6 @@ engine::ParticleSettings FireWorkBurst() {
     s.endAlphaMultiplier = 0.0f;
     return s;
 }
-
-} // namespace
 
 WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
     const UiLayout layout = UiLayout::Load(LAYOUT_FILE);
@@ -84,8 +85,12 @@ WinPanel& WinPanelScreen::Build(engine::Transform& parent) {
     win.noThankBt = &noThanks.gameObject();
     engine::FocusScope::On(object).AddMain(claim).AddBack(noThanks);
 
+    engine::SceneObject& overlay = parts.Part("WinFireWorks", parent);
+    auto& overlayCanvas = overlay.AddComponent<engine::Canvas>();
+    overlayCanvas.SetOverrideSorting(true);
+    overlayCanvas.SetSortingOrder(FIREWORKS_SORTING_ORDER);
     for (std::string_view name : {std::string_view("FireWorkLeft"), std::string_view("FireWorkRight")}) {
-        engine::SceneObject& effect = parts.Part(name, object.transform());
+        engine::SceneObject& effect = parts.Part(name, overlay.transform());
         effect.AddComponent<engine::ParticleSystem>(FireWorkBurst());
         win.fireWorks.emplace_back(&effect.AddComponent<engine::UIParticleEffect>());
     }

@@ -37,6 +37,8 @@ void PlayerOutfit::Paint(const RendererList& renderers, const engine::Material& 
 
 void PlayerOutfit::SetAliveOutfit(ImposterSkinType skin) {
     ShowRenderers(deadMesh, false);
+    ShowRenderers(deadUpperMesh, false);
+    ShowObjects(deadObjects, false);
     ShowRenderers(upperAliveMesh, true);
     ShowObjects(aliveObjects, true);
     curSkin = skin;
@@ -47,7 +49,9 @@ void PlayerOutfit::SetAliveOutfit(ImposterSkinType skin) {
 void PlayerOutfit::SetDeadOutfit() {
     ShowRenderers(upperAliveMesh, false);
     ShowRenderers(deadMesh, true);
+    ShowRenderers(deadUpperMesh, true);
     ShowObjects(aliveObjects, false);
+    ShowObjects(deadObjects, true);
     const auto index = static_cast<size_t>(curSkin);
     if (index < accessories.size()) {
         ShowObjects(accessories[index], false);
@@ -67,6 +71,7 @@ void PlayerOutfit::SetBodyMaterial(ImposterSkinType skin) {
     Paint(deadMesh, lower);
     Paint(lowerAliveMesh, lower);
     Paint(upperAliveMesh, upper);
+    Paint(deadUpperMesh, upper);
 }
 
 void PlayerOutfit::SetAccessories(ImposterSkinType skin) {

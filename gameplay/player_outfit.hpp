@@ -36,6 +36,11 @@ public:
     // Shown only while alive.
     ObjectList aliveObjects;
     RendererList deadMesh;
+    // Parts of the dead body in the suit's upper colour, so the fallen hero
+    // still reads as the skin worn rather than a plain blob.
+    RendererList deadUpperMesh;
+    // Shown only while dead, in their own colours (the bone, the backpack).
+    ObjectList deadObjects;
     // Indexed by ImposterSkinType value: the accessories each skin wears.
     std::vector<ObjectList> accessories;
     ImposterSkinType curSkin = ImposterSkinType::Red;

@@ -46,9 +46,8 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     }
 }
 
-// One follow-up panel of the win is closed. Pending: lower the win panel's
-// queueBeforeFireWork by 1 here once the win panel is part of the screens.
-// The win panel waits for its follow-up panels before the fireworks.
+// One follow-up panel of the win is closed: the win's fireworks wait for
+// its follow-up panels.
 void LowerWinPanelQueue() {
     if (!UIMainManager::HasInstance()) {
         return;

@@ -6,6 +6,7 @@
 #include "engine/routine.hpp"
 
 class BooterSelectedPanel;
+class ChapterCompletePanel;
 class ChapterPanel;
 class EndGameEvent;
 class GotBoosterPanel;
@@ -42,6 +43,8 @@ public:
     engine::Ref<BooterSelectedPanel> boosterPanel;
     engine::Ref<GotBoosterPanel> gotBoosterPanel;
     engine::Ref<LevelRewardController> levelRewardPanel;
+    // The moment between a beaten boss and the next chapter's map.
+    engine::Ref<ChapterCompletePanel> chapterCompletePanel;
 
 protected:
     void Start() override;

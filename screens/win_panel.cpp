@@ -5,6 +5,7 @@
 
 #include "screens/text_keys.hpp"
 
+#include "screens/chapter_complete_panel.hpp"
 #include "screens/chapter_panel.hpp"
 #include "screens/got_booster_panel.hpp"
 #include "screens/level_reward_controller.hpp"
@@ -14,6 +15,8 @@
 #include "gameplay/game_manager.hpp"
 #include "gameplay/level_reward_data.hpp"
 #include "gameplay/player_profile.hpp"
+
+#include "ui/ui_panel.hpp"
 
 #include "services/ads/ad_manager.hpp"
 #include "services/remote_config/remote_config_manager.hpp"
@@ -28,6 +31,7 @@
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -115,21 +119,26 @@ void WinPanel::SetInfo(int reward) {
     queueBeforeFireWork = FOLLOW_UP_PANELS;
     isFireWorkWaiting = true;
     isPaying = false;
+    rewardPending = false;
+    giftsPending.clear();
+    showingFollowUps = false;
 
     PlayerProfile* profile = Profile();
     if (profile) {
         profile->unlockRewardProcessValue += 1;
     }
+    // The follow-ups are decided now, as the win is paid, and shown only
+    // once this summary has closed: one end panel at a time.
     UIMainManager& screens = UIMainManager::Instance();
     const LevelRewardData* rewards = GameManager::HasInstance() ? GameManager::Instance().levelRewardData.get() : nullptr;
     if (rewards && rewards->CheckRewardProgress() && screens.levelRewardPanel) {
-        screens.levelRewardPanel->SetInfos();
+        rewardPending = true;
     } else {
         queueBeforeFireWork -= 1;
     }
     const int level = profile ? profile->currentLevel : 0;
     if (level == SHIELD_GIFT_LEVEL && screens.gotBoosterPanel) {
-        screens.gotBoosterPanel->SetInfos(1);
+        giftsPending.push_back(1);
     } else {
         queueBeforeFireWork -= 1;
     }
@@ -138,13 +147,14 @@ void WinPanel::SetInfo(int reward) {
     if (level > SHIELD_GIFT_LEVEL && engine::Random::Range(1, 4) == 1) {
         const int booster = engine::Random::Range(1, 3);
         if (screens.gotBoosterPanel) {
-            screens.gotBoosterPanel->SetInfos(booster);
+            giftsPending.push_back(booster);
         }
     }
 
     // The win was recorded first: a profile on the first level of a later
     // chapter has just beaten the boss of the one before.
     const bool chapterComplete = profile != nullptr && profile->currentLevel == 0 && profile->currentChapter > 1;
+    completedChapter = chapterComplete ? profile->currentChapter - 1 : 0;
     if (titleTxt) {
         // A won boss level completes its chapter: the panel says so and the
         // fireworks go off as it opens.
@@ -318,6 +328,64 @@ void WinPanel::BackToChapter(float seconds) { StartRoutine(BackToChapterAfter(se
 engine::Routine WinPanel::BackToChapterAfter(float seconds) {
     co_await engine::Wait::Seconds(seconds);
     Hide();
+    showingFollowUps = true;
+    UIMainManager::Instance().StartRoutine(ShowFollowUps(engine::Ref<WinPanel>(this)));
+}
+
+namespace {
+
+// Until `panel` has closed and played its hide, so the next one does not
+// draw over its fading plate.
+engine::Routine WaitClosed(engine::Ref<Zelmar::UI::BaseUI> panel) {
+    co_await engine::Wait::Until([panel] { return !panel || !WinPanel::IsOnScreen(*panel); });
+}
+
+} // namespace
+
+engine::Routine WinPanel::ShowFollowUps(engine::Ref<WinPanel> self) {
+    UIMainManager& screens = UIMainManager::Instance();
+    if (self && self->rewardPending) {
+        self->rewardPending = false;
+        if (LevelRewardController* reward = screens.levelRewardPanel.Get()) {
+            reward->SetInfos();
+            co_await WaitClosed(engine::Ref<Zelmar::UI::BaseUI>(reward));
+        }
+    }
+    while (self && !self->giftsPending.empty()) {
+        const int booster = self->giftsPending.front();
+        self->giftsPending.erase(self->giftsPending.begin());
+        if (GotBoosterPanel* gift = screens.gotBoosterPanel.Get()) {
+            gift->SetInfos(booster);
+            co_await WaitClosed(engine::Ref<Zelmar::UI::BaseUI>(gift));
+        }
+    }
+    if (self && self->completedChapter > 0) {
+        if (ChapterCompletePanel* celebration = screens.chapterCompletePanel.Get()) {
+            const ChapterPanel* map = screens.chapterPanel.Get();
+            celebration->SetInfo(self->completedChapter, map != nullptr && map->IsEveryChapterComplete());
+            co_await WaitClosed(engine::Ref<Zelmar::UI::BaseUI>(celebration));
+        }
+    }
+    if (self) {
+        self->showingFollowUps = false;
+    }
+    OpenChapterMap();
+}
+
+bool WinPanel::IsOnScreen(const Zelmar::UI::BaseUI& panel) {
+    if (panel.IsVisible()) {
+        return true;
+    }
+    const Zelmar::UI::UIPanel* element = panel.UiElement();
+    if (element == nullptr || !panel.gameObject().activeInHierarchy()) {
+        return false;
+    }
+    // The hide ends by switching the panel's canvas off.
+    const auto* canvas = element->GetComponent<engine::Canvas>();
+    return canvas != nullptr && canvas->enabled();
+}
+
+void WinPanel::OpenChapterMap() {
     if (ChapterPanel* chapter = UIMainManager::Instance().chapterPanel.Get()) {
         chapter->SetInfo();
         chapter->RandomKey();

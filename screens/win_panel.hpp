@@ -19,9 +19,11 @@ class UIParticleEffect;
 // The panel after a won level: pays the level's coins, multiplied by the part
 // of the bar a swinging needle stands over when the player claims (free on
 // the first levels of the first chapter, otherwise after a rewarded
-// advertisement), or plain after "no thanks". It opens the follow-up panels
-// (progress reward, booster gift) and fires its fireworks once those have
-// closed, then leads back to the chapter map.
+// advertisement), or plain after "no thanks". The follow-up panels the win
+// earns (progress reward, booster gifts, the celebration of a completed
+// chapter) come one at a time once this summary has closed, each after the
+// one before it; the fireworks go off once the counted ones are closed, and
+// the chapter map comes last.
 class WinPanel final : public Zelmar::UI::BaseUI {
 public:
     static constexpr int BAR_PARTS = 5;
@@ -52,6 +54,8 @@ public:
     void ClaimBonusReward(int ratio);
     // The multiplier of a bar part, 0 for a part outside the bar.
     static int RatioOfPart(int part);
+    // A panel is on screen while shown and while it plays its hide.
+    static bool IsOnScreen(const Zelmar::UI::BaseUI& panel);
 
     engine::Ref<engine::Transform> arrow;
     engine::Ref<engine::RectTransform> rewardBar;
@@ -72,6 +76,14 @@ public:
     // Follow-up panels still open; each lowers it by one when it closes.
     int queueBeforeFireWork = 0;
 
+    // What this win has still to show after the summary, in order.
+    bool IsRewardPending() const { return rewardPending; }
+    const std::vector<int>& PendingGifts() const { return giftsPending; }
+    // The chapter this win completed (its boss fell), 0 for a plain win.
+    int CompletedChapter() const { return completedChapter; }
+    // The summary has closed and its follow-ups are being shown.
+    bool IsShowingFollowUps() const { return showingFollowUps; }
+
 protected:
     void Start() override;
     void FixedUpdate() override;
@@ -81,11 +93,18 @@ private:
     void StopNeedle();
     void BackToChapter(float seconds);
     engine::Routine BackToChapterAfter(float seconds);
+    // Runs on the UI manager: this panel goes inactive once hidden.
+    static engine::Routine ShowFollowUps(engine::Ref<WinPanel> self);
+    static void OpenChapterMap();
     void SetButtonsShown(bool shown);
 
     // The coins of this win are on their way: a second press must not pay
     // them again.
     bool isPaying = false;
+    bool rewardPending = false;
+    std::vector<int> giftsPending;
+    int completedChapter = 0;
+    bool showingFollowUps = false;
     float claimTextOffset = 0.0f;
     bool claimTextPlaced = false;
 };

@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"LockStretched", "chapter_layout.json", "NodeLock", R"({"size": [60, 60]})",
               "draws 'lock' at aspect 1.00 instead of 0.83"},
         Fault{"HomeOffTheWindow", "lose_layout.json", "HomeButton", R"({"position": [0, -700]})",
-              "runs outside the window", "HomeButton'"}),
+              "runs outside the window", "HomeButton'"},
+        Fault{"CelebrationTitleOverflowsItsBox", "chapter_complete_layout.json", "CelebrationTitle",
+              R"({"size": [420, 130]})", "chapter celebration: ", "CelebrationTitle' \"Chapter 1 complete!\" "}),
     [](const ::testing::TestParamInfo<Fault>& fault) { return std::string(fault.param.name); });
 
 } // namespace

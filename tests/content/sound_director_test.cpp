@@ -52,6 +52,7 @@ const char* const EFFECTS[] = {
     "trap_warning",  "attack_gorlo",  "attack_gorlina", "attack_krompa",  "attack_skreebird", "attack_zindle",
     "bomb_explode",  "boss_hit",      "boss_defeated",  "booster_shot",   "level_won",     "level_lost",
     "revive",        "button",        "panel_open",     "coins",          "skin_unlocked", "key_gained",
+    "chapter_complete",
 };
 
 class SoundDirectorTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,15 @@ TEST_F(PlayerEventsTest, ADeathShowsTheDeadLookAndBleedsOnce) {
     EXPECT_EQ(Effects(GameEffectType::BloodPool).size(), 1u) << "two blood effects in one death leave one pool";
     const engine::Vector3 at = Player().bloodPool->transform().position();
     EXPECT_EQ(at, Player().bloodTrans->position());
+    // The pool lies on the floor; standing up it reads as a red block
+    // behind the fallen hero.
+    std::vector<engine::MeshRenderer*> discs;
+    Player().bloodPool->GetComponentsInChildren(discs);
+    ASSERT_FALSE(discs.empty());
+    for (const engine::MeshRenderer* disc : discs) {
+        EXPECT_LT(std::fabs(disc->transform().up().y), 0.1f) << "the disc's axis runs along the floor";
+        EXPECT_GT(std::fabs(disc->transform().forward().y), 0.9f) << "its thinnest side is its height";
+    }
 
     Manager().RespawnPlayer();
     EXPECT_TRUE(Effects(GameEffectType::BloodPool).empty());

@@ -7,6 +7,8 @@
 #include "engine/render/materials.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +109,52 @@ TEST_F(PlayerOutfitTest, TheCharacterStartsInTheProfilesSkin) {
     engine::SceneObject* body = engine::Instantiate(*engine::Resources::LoadTemplate("Player"));
     Frames(1);
     EXPECT_EQ(body->GetComponent<PlayerOutfit>()->curSkin, ImposterSkinType::OrangeCat);
+}
+
+} // namespace
+
+namespace {
+
+// What a player sees of the character: the material of every renderer
+// that is drawn.
+std::set<std::string> ShownMaterials(const engine::Transform& model) {
+    std::vector<engine::MeshRenderer*> renderers;
+    model.gameObject().GetComponentsInChildren(renderers);
+    std::set<std::string> names;
+    for (const engine::MeshRenderer* r : renderers) {
+        for (const engine::Material& m : r->materials) {
+            names.insert(m.name);
+        }
+    }
+    return names;
+}
+
+TEST_F(PlayerOutfitTest, TheFallenHeroStillWearsItsSkin) {
+    const MaterialCollection& collection = *Manager().materialCollection;
+    const engine::Transform& model = *Player().model;
+    for (const ImposterSkinType skin : {ImposterSkinType::Red, ImposterSkinType::GreenNinja, ImposterSkinType::OrangeCat,
+                                        ImposterSkinType::YellowBlackSuit}) {
+        SCOPED_TRACE(ToString(skin));
+        Outfit().SetAliveOutfit(skin);
+        Outfit().SetDeadOutfit();
+        const std::set<std::string> shown = ShownMaterials(model);
+        EXPECT_TRUE(shown.count(collection.GetUpperSkinMaterial(skin))) << "the suit's main colour";
+        EXPECT_TRUE(shown.count(collection.GetLowerSkinMaterial(skin))) << "its trim";
+        EXPECT_GE(shown.size(), 3u) << "more than a block in one colour";
+        for (int other = 0; other < IMPOSTER_SKIN_TYPE_COUNT; ++other) {
+            const auto o = static_cast<ImposterSkinType>(other);
+            if (o != skin && collection.GetUpperSkinMaterial(o) != collection.GetUpperSkinMaterial(skin)) {
+                EXPECT_FALSE(shown.count(collection.GetUpperSkinMaterial(o))) << ToString(o);
+            }
+        }
+        Outfit().SetAliveOutfit(skin);
+        for (const auto& dead : Outfit().deadObjects) {
+            EXPECT_FALSE(dead->activeSelf()) << "the dead-only parts go with the revive: " << dead->name;
+        }
+        for (const auto& dead : Outfit().deadUpperMesh) {
+            EXPECT_FALSE(dead->gameObject().activeSelf()) << dead->gameObject().name;
+        }
+    }
 }
 
 } // namespace

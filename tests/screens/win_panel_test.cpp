@@ -1,15 +1,24 @@
 #include "end_panels_fixture.hpp"
 
 #include "content/level_reward_screen.hpp"
+#include "screens/chapter_complete_panel.hpp"
 #include "screens/level_reward_controller.hpp"
 
+#include "gameplay/level_reward_data.hpp"
+
+#include "engine/audio/sound_cue.hpp"
 #include "engine/random.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_particle_effect.hpp"
 
+#include "engine/ui/canvas.hpp"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -196,10 +205,13 @@ TEST_F(WinPanelTest, AfterTheSecondLevelTheShieldGiftHoldsTheFireworksUntilItIsC
     Build();
     const int shields = Profile().shieldBooter;
     OpenAfterWin(2, 2, 40);
-    EXPECT_TRUE(gift->IsVisible());
-    EXPECT_EQ(gift->idBoosterReward, 1);
     EXPECT_EQ(win->queueBeforeFireWork, 1);
+    EXPECT_EQ(win->PendingGifts(), std::vector<int>{1});
+    EXPECT_FALSE(gift->IsVisible()) << "the gift waits for the win summary to close";
+    win->NoThankClick();
     Seconds(1.0f);
+    ASSERT_TRUE(gift->IsVisible());
+    EXPECT_EQ(gift->idBoosterReward, 1);
     EXPECT_FALSE(AnyFireWorkPlaying());
     EXPECT_TRUE(win->isFireWorkWaiting);
     EXPECT_EQ(Profile().shieldBooter, shields);
@@ -216,13 +228,15 @@ TEST_F(WinPanelTest, AChanceGiftDoesNotHoldTheFireworksAndClosingItChangesNothin
     Build();
     engine::Random::InitState(GiftSeed());
     OpenAfterWin(2, 5, 40);
-    ASSERT_TRUE(gift->IsVisible());
-    EXPECT_TRUE(gift->idBoosterReward == 1 || gift->idBoosterReward == 2);
+    ASSERT_EQ(win->PendingGifts().size(), 1u);
     EXPECT_EQ(win->queueBeforeFireWork, 0);
     Frames(2);
-    EXPECT_TRUE(AnyFireWorkPlaying());
+    EXPECT_TRUE(AnyFireWorkPlaying()) << "over the win summary";
     EXPECT_FALSE(win->isFireWorkWaiting);
-    Seconds(0.5f);
+    win->NoThankClick();
+    Seconds(1.0f);
+    ASSERT_TRUE(gift->IsVisible());
+    EXPECT_TRUE(gift->idBoosterReward == 1 || gift->idBoosterReward == 2);
     gift->tabToContinue->Press();
     EXPECT_EQ(win->queueBeforeFireWork, -1);
     Frames(2);
@@ -296,6 +310,132 @@ TEST_F(WinPanelTest, ABeatenBossIsCelebratedAsTheChaptersEnd) {
     OpenAfterWin(1, 4, 40);
     EXPECT_EQ(win->titleTxt->text(), "Level complete!");
     EXPECT_FALSE(AnyFireWorkPlaying()) << "a plain win fires once its follow-up panels are done";
+}
+
+} // namespace
+
+namespace {
+
+// The win's panels with a progress reward pending, a shield gift and, for a
+// beaten boss, the chapter's celebration: which of them a player sees.
+class WinChainTest : public WinPanelTest {
+protected:
+    void BuildWithReward() {
+        Build();
+        auto& rewards = *Manager().levelRewardData;
+        rewards.progressRewards = {{1, "OrangeMachanic", 4, false}};
+        Profile().nowRewardUnlock = 0;
+        Profile().unlockRewardProcessValue = 0;
+        reward = &LevelRewardScreen::Build(canvas->transform());
+        UIMainManager::Instance().levelRewardPanel = reward;
+        celebration = UIMainManager::Instance().chapterCompletePanel.Get();
+        ASSERT_NE(celebration, nullptr) << "built with the end panels";
+        engine::SoundCue::SetListener([this](std::string_view cue) { cues.emplace_back(cue); });
+        Frames(1);
+    }
+    void TearDown() override {
+        engine::SoundCue::SetListener({});
+        WinPanelTest::TearDown();
+    }
+    std::string Shown() const {
+        std::string shown;
+        const std::pair<const char*, const Zelmar::UI::BaseUI*> panels[] = {
+            {"win", win}, {"reward", reward}, {"gift", gift}, {"celebration", celebration}};
+        for (const auto& [name, panel] : panels) {
+            if (WinPanel::IsOnScreen(*panel)) {
+                shown += shown.empty() ? name : std::string("+") + name;
+            }
+        }
+        return shown.empty() ? "none" : shown;
+    }
+    // Runs frames until `what` is the only panel up, at most `seconds`.
+    bool Until(const std::string& what, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f) && Shown() != what; ++i) {
+            Frames(1);
+        }
+        return Shown() == what;
+    }
+    void CloseReward() {
+        ASSERT_TRUE(Until("reward", 3.0f)) << Shown();
+        for (int i = 0; i < 5 * 60 && !reward->continueButton->gameObject().activeSelf(); ++i) {
+            Frames(1);
+        }
+        ASSERT_TRUE(reward->continueButton->gameObject().activeSelf());
+        reward->continueButton->Press();
+    }
+
+    LevelRewardController* reward = nullptr;
+    ChapterCompletePanel* celebration = nullptr;
+    std::vector<std::string> cues;
+};
+
+TEST_F(WinChainTest, TheSummaryThenTheRewardThenTheGiftEachAfterTheOneBefore) {
+    BuildWithReward();
+    OpenAfterWin(2, 2, 40);
+    EXPECT_TRUE(win->IsRewardPending());
+    Seconds(1.0f);
+    EXPECT_EQ(Shown(), "win") << "the summary alone first";
+
+    win->NoThankClick();
+    ASSERT_TRUE(Until("reward", 2.0f)) << Shown();
+    EXPECT_FALSE(win->IsRewardPending());
+    Seconds(0.5f);
+    EXPECT_EQ(Shown(), "reward") << "the gift waits its turn";
+    CloseReward();
+    ASSERT_TRUE(Until("gift", 2.0f)) << Shown();
+    EXPECT_FALSE(AnyFireWorkPlaying()) << "the gift is still to be closed";
+    Seconds(1.0f); // taps count once the panel has come in
+    gift->tabToContinue->Press();
+    ASSERT_TRUE(Until("none", 2.0f)) << Shown();
+    Frames(2);
+    EXPECT_TRUE(AnyFireWorkPlaying()) << "the last counted follow-up releases the fireworks";
+    EXPECT_FALSE(win->IsShowingFollowUps());
+    EXPECT_TRUE(std::find(cues.begin(), cues.end(), ChapterCompletePanel::SOUND) == cues.end())
+        << "no chapter was completed";
+}
+
+TEST_F(WinChainTest, ABeatenBossIsCelebratedBeforeTheNextChaptersMap) {
+    BuildWithReward();
+    OpenAfterWin(2, 0, 40); // chapter 1's boss fell
+    EXPECT_EQ(win->CompletedChapter(), 1);
+    win->NoThankClick();
+    CloseReward();
+    ASSERT_TRUE(Until("celebration", 2.0f)) << Shown();
+    EXPECT_EQ(celebration->titleTxt->text(), ChapterCompletePanel::TitleFor(1));
+    EXPECT_EQ(celebration->subtitleTxt->text(), ChapterCompletePanel::SubtitleFor(1, false));
+    EXPECT_NE(celebration->titleTxt->text().find('1'), std::string::npos);
+    EXPECT_NE(celebration->subtitleTxt->text().find('2'), std::string::npos) << "names the chapter that opens";
+    EXPECT_EQ(std::count(cues.begin(), cues.end(), std::string(ChapterCompletePanel::SOUND)), 1);
+    bool sparks = false;
+    for (const auto& effect : celebration->fireWorks) {
+        sparks = sparks || effect->isPlaying();
+    }
+    EXPECT_TRUE(sparks);
+    EXPECT_TRUE(win->IsShowingFollowUps()) << "the map waits for the celebration";
+
+    // A tap right away (the one that closed the reward) does not skip it.
+    celebration->tapToContinue->Press();
+    Frames(1);
+    EXPECT_TRUE(celebration->IsVisible());
+    // Left alone it goes by itself, in real time even with the game frozen.
+    engine::Time::timeScale = 0.0f;
+    ASSERT_TRUE(Until("none", ChapterCompletePanel::SHOW_SECONDS + 1.0f)) << Shown();
+    Frames(2);
+    EXPECT_FALSE(win->IsShowingFollowUps());
+}
+
+TEST_F(WinChainTest, ATapEndsTheCelebrationEarly) {
+    BuildWithReward();
+    Manager().levelRewardData->progressRewards.clear();
+    OpenAfterWin(3, 0, 40);
+    EXPECT_FALSE(win->IsRewardPending());
+    win->NoThankClick();
+    ASSERT_TRUE(Until("celebration", 2.0f)) << Shown();
+    EXPECT_EQ(celebration->titleTxt->text(), ChapterCompletePanel::TitleFor(2));
+    Seconds(ChapterCompletePanel::TAP_AFTER_SECONDS + 0.1f);
+    celebration->tapToContinue->Press();
+    EXPECT_FALSE(celebration->IsVisible());
+    EXPECT_TRUE(Until("none", 1.0f)) << Shown();
 }
 
 } // namespace
