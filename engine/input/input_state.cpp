@@ -112,15 +112,13 @@ int InputState::ButtonSlot(ControlRef ref) const {
     }
 }
 
-bool InputState::WasPressedThisFrame(std::string_view path) const {
-    ControlRef ref = ControlPath::Resolve(path);
+bool InputState::WasPressedThisFrame(ControlRef ref) const {
     int slot = ButtonSlot(ref);
     return slot >= 0 && controls_[static_cast<size_t>(ref.control)].pressFrame[static_cast<size_t>(slot)] ==
                             Time::frameCount;
 }
 
-bool InputState::WasReleasedThisFrame(std::string_view path) const {
-    ControlRef ref = ControlPath::Resolve(path);
+bool InputState::WasReleasedThisFrame(ControlRef ref) const {
     int slot = ButtonSlot(ref);
     return slot >= 0 && controls_[static_cast<size_t>(ref.control)].releaseFrame[static_cast<size_t>(slot)] ==
                             Time::frameCount;

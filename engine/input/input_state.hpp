@@ -32,8 +32,10 @@ public:
     bool IsPressed(ControlRef ref) const { return ReadFloat(ref) >= PRESS_POINT; }
     // For buttons and dpad directions: the control went down / up during
     // this frame's poll.
-    bool WasPressedThisFrame(std::string_view path) const;
-    bool WasReleasedThisFrame(std::string_view path) const;
+    bool WasPressedThisFrame(std::string_view path) const { return WasPressedThisFrame(ControlPath::Resolve(path)); }
+    bool WasPressedThisFrame(ControlRef ref) const;
+    bool WasReleasedThisFrame(std::string_view path) const { return WasReleasedThisFrame(ControlPath::Resolve(path)); }
+    bool WasReleasedThisFrame(ControlRef ref) const;
 
     Vector2 pointerPosition() const;
     bool pointerPressed() const;
