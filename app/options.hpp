@@ -45,6 +45,8 @@ struct Options {
     std::optional<engine::LogLevel> logLevel;
     bool checkData = false;
     bool checkLayout = false;
+    // Write the baked pictures and glyphs for the browser build here, then exit.
+    std::filesystem::path bakePicturesDir;
 };
 
 } // namespace app

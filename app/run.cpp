@@ -23,6 +23,7 @@
 #include "app/ad_overlay_view.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "platform/openal/openal_audio_device.hpp"
+#include "platform/sdl_gl/picture_baker.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 #endif
 
@@ -154,6 +155,14 @@ int Run(const Options& options) {
         options.dataDir.empty() ? std::filesystem::path(STARHOP_DEFAULT_DATA_DIR) : options.dataDir);
     if (options.checkData) {
         return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
+    }
+    if (!options.bakePicturesDir.empty()) {
+#ifdef STARHOP_WINDOW_BACKEND
+        return platform::PictureBaker::Bake(engine::Resources::DataDirectory(), options.bakePicturesDir, std::cout);
+#else
+        std::cerr << "starhop: --bake-pictures needs the window back-end, which this build leaves out\n";
+        return 1;
+#endif
     }
     if (options.checkLayout) {
         Zelmar::ServiceTemplates::Register();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -100,6 +101,26 @@ void Report(LogLevel level, const std::string& text) {
 
 bool WriteText(const std::string& text);
 
+// Told of every save that reached the file, on the main thread.
+std::function<void()>& WrittenListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+void NotifyWritten() {
+    if (!onWriterThread) {
+        if (WrittenListener()) {
+            WrittenListener()();
+        }
+        return;
+    }
+    MainThread::Post([] {
+        if (WrittenListener()) {
+            WrittenListener()();
+        }
+    });
+}
+
 // One thread that writes handed-over saves in order, so the fsyncs of a save
 // never hold up a frame. While it writes, it alone touches the file part of
 // the state (file name, trust, save count); every main-thread call that
@@ -121,6 +142,12 @@ public:
 
     // A newer text replaces one not yet started: only the latest matters.
     void Hand(std::string text) {
+#ifdef STARHOP_NO_THREADS
+        // A build without threads (the browser's) writes on the caller's
+        // frame; its files live in memory until copied to lasting storage.
+        WriteText(text);
+        return;
+#endif
         {
             std::lock_guard lock(mutex_);
             pending_ = std::move(text);
@@ -811,7 +838,9 @@ bool WriteText(const std::string& text) {
             // A file system without hard links: the file itself becomes the
             // backup, and a crash before the rename below leaves only the
             // backup, which the next start restores.
-            if ((err != EPERM && err != EOPNOTSUPP) || ::rename(file.c_str(), backup.c_str()) != 0) {
+            // (The browser's in-memory file system answers EMLINK.)
+            if ((err != EPERM && err != EOPNOTSUPP && err != EMLINK) ||
+                ::rename(file.c_str(), backup.c_str()) != 0) {
                 Report(LogLevel::Warning, "Stored settings: no backup this time: cannot link " +
                                               Name(backup) + ": " + ErrnoText(err));
             }
@@ -832,6 +861,7 @@ bool WriteText(const std::string& text) {
                                       ": " + ErrnoText(errno));
     }
     StopPointForTests("folder-synced");
+    NotifyWritten();
     return true;
 }
 
@@ -862,6 +892,10 @@ bool StoredSettings::SaveInBackground() {
     }
     Writer().Hand(std::move(*text));
     return true;
+}
+
+void StoredSettings::SetWrittenListener(std::function<void()> listener) {
+    WrittenListener() = std::move(listener);
 }
 
 void StoredSettings::WaitForWrites() {

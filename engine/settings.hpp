@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ public:
     static bool SaveInBackground();
     // Blocks until every save handed to the writer is on disk.
     static void WaitForWrites();
+    // Called on the main thread after each save that reached the file (a
+    // background one at the start of a later frame); the browser copies the
+    // save folder to its lasting store then. An empty function removes it.
+    static void SetWrittenListener(std::function<void()> listener);
 
     // Default save directory: $XDG_DATA_HOME/starhop, else ~/.local/share/starhop.
     static std::filesystem::path DefaultDirectory();

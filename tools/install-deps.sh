@@ -32,6 +32,10 @@ PACKAGES=(
   libegl-mesa0
   clang-14
   libfuzzer-14-dev
+  emscripten
+  node-acorn
+  nodejs
+  chromium
 )
 
 installed() {

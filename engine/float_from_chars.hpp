@@ -1,0 +1,13 @@
+#pragma once
+
+#include <charconv>
+
+namespace engine {
+
+// std::from_chars for floating point (general format, C locale: no leading
+// whitespace, no '+', no "0x"), also where the standard library has only the
+// integer forms (libc++ 14, the browser build's).
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value);
+std::from_chars_result FloatFromChars(const char* first, const char* last, float& value);
+
+} // namespace engine
