@@ -24,6 +24,11 @@ include_directories(SYSTEM ${web_include})
 # reports through them); coroutines' symmetric transfer needs tail calls.
 add_compile_definitions(STARHOP_NO_THREADS STARHOP_WEB_BACKEND)
 add_compile_options(-fexceptions -mtail-call)
+# clang 14 has only the Technical Specification's coroutines, which it warns
+# are going; the compat header moves to <coroutine> where that exists.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# EM_ASM's JavaScript names its arguments $0, $1...
+add_compile_options(-Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions -mtail-call)
 # Warnings are shown, not fatal: the desktop build is the one held to -Werror.
 set(STARHOP_WERROR OFF)
@@ -75,7 +80,8 @@ set(packed_data ${STARHOP_WEB_OUTPUT}/starhop.data)
 set(packed_loader ${CMAKE_BINARY_DIR}/starhop.data.js)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 get_filename_component(emscripten_root ${CMAKE_CXX_COMPILER} DIRECTORY)
-find_file(FILE_PACKAGER file_packager.py PATHS ${emscripten_root}/tools /usr/share/emscripten/tools NO_DEFAULT_PATH)
+find_file(FILE_PACKAGER file_packager.py PATHS ${emscripten_root}/tools /usr/share/emscripten/tools
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 add_custom_command(OUTPUT ${packed_data} ${packed_loader}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${STARHOP_WEB_OUTPUT}
   COMMAND ${Python3_EXECUTABLE} ${FILE_PACKAGER} ${packed_data}
@@ -98,7 +104,7 @@ target_link_options(starhop PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS']"
-  --pre-js ${packed_loader} --pre-js ${web_pre})
+  "SHELL:--pre-js ${packed_loader}" "SHELL:--pre-js ${web_pre}")
 
 # The page itself.
 add_custom_command(TARGET starhop POST_BUILD

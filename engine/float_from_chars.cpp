@@ -1,59 +1,73 @@
 #include "engine/float_from_chars.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace engine {
 
+namespace detail {
+
 namespace {
 
-#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
-// strtod on a copy (the input need not end in a NUL), with the prefixes
-// strtod takes and from_chars refuses turned away first.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
 template <typename T>
-std::from_chars_result Fallback(const char* first, const char* last, T& value) {
+std::from_chars_result Strtod(const char* first, const char* last, T& value) {
     const std::string text(first, last);
-    const bool refused = text.empty() || text[0] == '+' || text[0] == ' ' || text[0] == '\t' ||
-                         text[0] == '\n' || text[0] == '\r' || text[0] == '\f' || text[0] == '\v';
-    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    const bool hex = text.size() > digits + 1 && text[digits] == '0' && (text[digits + 1] == 'x' || text[digits + 1] == 'X');
-    if (refused) {
+    if (text.empty() || text[0] == '+' || IsSpace(text[0])) {
         return {first, std::errc::invalid_argument};
     }
+    // from_chars reads "0x1p3" as the 0 before the x; strtod would read hex.
+    const size_t sign = text[0] == '-' ? 1 : 0;
+    const bool hex = text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X');
+    // A sign must be followed by the number itself ("- 1" is no number).
+    if (sign == 1 && (text.size() == 1 || IsSpace(text[1]) || text[1] == '+' || text[1] == '-')) {
+        return {first, std::errc::invalid_argument};
+    }
+    const std::string parsed = hex ? text.substr(0, sign + 1) : text;
     errno = 0;
     char* end = nullptr;
-    // "0x1p3" reads as 0 followed by the rest, as from_chars does.
-    const std::string parsed = hex ? text.substr(0, digits + 1) : text;
     const double result = std::strtod(parsed.c_str(), &end);
     const auto used = static_cast<size_t>(end - parsed.c_str());
     if (used == 0) {
         return {first, std::errc::invalid_argument};
     }
-    if (errno == ERANGE) {
+    const bool tooLarge = std::isinf(result) && errno == ERANGE;
+    const bool tooLargeForT = std::isfinite(result) && std::fabs(result) > static_cast<double>(std::numeric_limits<T>::max());
+    if (tooLarge || tooLargeForT || (errno == ERANGE && result == 0.0)) {
         return {first + used, std::errc::result_out_of_range};
     }
     value = static_cast<T>(result);
     return {first + used, std::errc()};
 }
-#endif
 
 } // namespace
 
-std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
+std::from_chars_result StrtodFromChars(const char* first, const char* last, double& value) {
+    return Strtod(first, last, value);
+}
+
+std::from_chars_result StrtodFromChars(const char* first, const char* last, float& value) {
+    return Strtod(first, last, value);
+}
+
+} // namespace detail
+
 #if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
-    return Fallback(first, last, value);
+#define STARHOP_FLOAT_FROM_CHARS detail::StrtodFromChars
 #else
-    return std::from_chars(first, last, value);
+#define STARHOP_FLOAT_FROM_CHARS std::from_chars
 #endif
+
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
+    return STARHOP_FLOAT_FROM_CHARS(first, last, value);
 }
 
 std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
-#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
-    return Fallback(first, last, value);
-#else
-    return std::from_chars(first, last, value);
-#endif
+    return STARHOP_FLOAT_FROM_CHARS(first, last, value);
 }
 
 } // namespace engine

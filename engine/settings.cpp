@@ -645,6 +645,7 @@ void StoredSettings::Open(const fs::path& directory) {
 }
 
 void StoredSettings::Reset() {
+    WrittenListener() = nullptr;
     Writer().WaitIdle(true);
     EmitReports();
     SettingsState& s = State();

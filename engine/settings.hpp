@@ -27,7 +27,7 @@ public:
 
     // Binds the store to `directory` (created if needed) and loads it.
     static void Open(const std::filesystem::path& directory);
-    // Drops every value and unbinds the file (tests).
+    // Drops every value, unbinds the file and forgets the written listener (tests).
     static void Reset();
     static const std::filesystem::path& Directory();
     static std::filesystem::path FilePath();

@@ -27,6 +27,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "gameplay/game_controller.hpp"
 #include "platform/openal/openal_audio_device.hpp"
@@ -310,7 +311,7 @@ EMSCRIPTEN_KEEPALIVE const char* starhop_probe() {
         std::vector<engine::RectTransform*> rects;
         engine::FindObjectsOfType(rects);
         for (engine::RectTransform* rect : rects) {
-            if (rect->gameObject().name() == "ScoreText") {
+            if (rect->gameObject().name == "ScoreText") {
                 const engine::Rect r = rect->ScreenRect();
                 const auto [left, bottom] = toPage(r.x, r.y);
                 const auto [right, top] = toPage(r.x + r.width, r.y + r.height);

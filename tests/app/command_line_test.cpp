@@ -121,6 +121,18 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
         {{"--bot", "--bot-skill", "0.5"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 0.5f); }},
         {{"--bot-skill", "0"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 0.0f); }},
         {{"--bot-skill=1"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 1.0f); }},
+        {{"--bake-pictures", "baked"}, [](const Options& o) { EXPECT_EQ(o.bakePicturesDir, "baked"); }},
+        // The browser page's address options arrive in this form.
+        {{"--start=1-2", "--bot=1", "--seed=5", "--ads=simulated"},
+         [](const Options& o) {
+             ASSERT_TRUE(o.start);
+             EXPECT_EQ(o.start->chapter, 1);
+             EXPECT_EQ(o.start->level, 2);
+             EXPECT_TRUE(o.bot);
+             EXPECT_EQ(o.seed, 5u);
+             EXPECT_EQ(o.ads, app::AdsMode::Simulated);
+         }},
+        {{"--bot=0"}, [](const Options& o) { EXPECT_FALSE(o.bot); }},
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -30,6 +30,9 @@ from png_reader import read_png  # noqa: E402
 SKIP = 77
 MAX_DOWNLOAD_BYTES = 6 * 1000 * 1000
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+# The bot plays its level at one pixel per page point: the software GL a
+# headless browser draws with would take many times longer at the phone's.
+PHONE_PLAIN = dict(PHONE, deviceScaleFactor=1)
 DESKTOP = {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False}
 
 
@@ -277,23 +280,27 @@ def run(args):
         # A first visit on a phone: the map, a tap on Play, the level.
         game.set_view(PHONE)
         game.load("?seed=5&ads=fake")
-        first = game.wait_until("the first frame", lambda: game.evaluate("Module.firstFrameAt || 0"), 60)
+        first = game.wait_until("the first frame", lambda: game.evaluate("(typeof Module !== 'undefined' && Module.firstFrameAt) || 0"), 60)
         figures["firstFrameMs"] = round(first)
         point = game.wait_until("the chapter map's Play button", lambda: game.tap_point("PlayButton"), 90)
         game.screenshot(os.path.join(out, "map-phone-390x844@3.png"))
         game.tap(point)
-        start = game.wait_until("level_start after the tap", lambda: game.kind("level_start"), 30)
+        start = game.wait_until("level_start after the tap", lambda: game.kind("level_start"), 90)
         check(start[0]["level"] == "1-0", f"a new player starts at 1-0, not {start[0]['level']}")
-        time.sleep(3)
-        game.pump()
+        # A few frames into the level (counted by the page: frames are slow
+        # under software GL), the character stands in the room.
+        frames = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"]
+        game.wait_until("frames of the level", lambda: json.loads(game.evaluate(
+            "Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"] > frames + 20, 120)
         small, full = game.screenshot(os.path.join(out, "level-phone-390x844@3.png"))
         check((full.width, full.height) == (1170, 2532), f"the phone screenshot is {full.width} x {full.height}")
         check_level_picture(small, game.probe(), "phone")
 
         # The same level on a landscape desktop page: a portrait strip with bars.
         game.set_view(DESKTOP)
-        time.sleep(1.5)
-        game.pump()
+        frames = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"]
+        game.wait_until("frames at the new size", lambda: json.loads(game.evaluate(
+            "Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"] > frames + 5, 60)
         small, _ = game.screenshot(os.path.join(out, "level-desktop-1280x720.png"))
         strip = 720 * 9 / 16
         left, right = int((1280 - strip) / 2), int((1280 + strip) / 2)
@@ -302,13 +309,13 @@ def run(args):
         check_level_picture(small, game.probe(), "desktop", left, right)
 
         # The bot plays a level to its end; its win is saved.
-        game.set_view(PHONE)
+        game.set_view(PHONE_PLAIN)
         won_level = None
         for seed in (3, 4, 7):
             game.load(f"?seed={seed}&ads=fake&bot=1")
             game.wait_until("level_start by the bot", lambda: game.kind("level_start"), 120)
             game.evaluate("Module.ccall('starhop_reset_frame_stats', null, [], [])")
-            ends = game.wait_until("the level's end", lambda: game.kind("level_end"), 240)
+            ends = game.wait_until("the level's end", lambda: game.kind("level_end"), 600)
             stats = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))
             figures.setdefault("botLevelFrames", []).append(stats)
             if ends[0]["won"]:
