@@ -27,8 +27,6 @@ add_compile_options(-fexceptions -mtail-call)
 # clang 14 has only the Technical Specification's coroutines, which it warns
 # are going; the compat header moves to <coroutine> where that exists.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# EM_ASM's JavaScript names its arguments $0, $1...
-add_compile_options(-Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions -mtail-call)
 # Warnings are shown, not fatal: the desktop build is the one held to -Werror.
 set(STARHOP_WERROR OFF)
@@ -56,6 +54,8 @@ target_sources(starhop_platform PRIVATE ${web_sources})
 target_include_directories(starhop_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(starhop_platform PUBLIC starhop_engine)
 starhop_warnings(starhop_platform)
+# EM_ASM's JavaScript names its arguments $0, $1... (after -Wpedantic, which warns of them).
+target_compile_options(starhop_platform PRIVATE -Wno-dollar-in-identifier-extension)
 
 starhop_layer(starhop_services services)
 target_link_libraries(starhop_services PUBLIC starhop_core starhop_platform)
@@ -69,6 +69,7 @@ add_executable(starhop app/command_line.cpp app/boot.cpp app/ad_overlay_view.cpp
 target_include_directories(starhop PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(starhop PRIVATE starhop_bot)
 starhop_warnings(starhop)
+target_compile_options(starhop PRIVATE -Wno-dollar-in-identifier-extension)
 target_compile_definitions(starhop PRIVATE STARHOP_VERSION="${PROJECT_VERSION}"
   STARHOP_DEFAULT_DATA_DIR="/data")
 

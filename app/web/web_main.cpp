@@ -339,6 +339,9 @@ EMSCRIPTEN_KEEPALIVE void starhop_reset_frame_stats() { Current().stats = FrameS
 } // extern "C"
 
 int main(int argc, char** argv) {
+    // When the download and the page's start-up were done, for the page's
+    // own measure of its start (first frame: Module.firstFrameAt).
+    EM_ASM({ Module.mainStartedAt = performance.now(); });
     try {
         app::Options options;
         std::ostringstream out, err;

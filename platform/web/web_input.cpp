@@ -6,6 +6,7 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -58,30 +59,57 @@ void WebInput::Detach() {
     emscripten_html5_remove_all_event_listeners();
 }
 
-void WebInput::PointerAt(double cssX, double cssY) {
+engine::Vector2 WebInput::ScreenPoint(double cssX, double cssY) const {
     // Drawing-buffer pixels with the origin at the lower left.
     const double sx = static_cast<double>(layout_.pixelWidth) / layout_.cssWidth;
     const double sy = static_cast<double>(layout_.pixelHeight) / layout_.cssHeight;
-    engine::InputDevices::SetPointerPosition(
-        {static_cast<float>(cssX * sx), static_cast<float>((layout_.cssHeight - cssY) * sy)});
+    return {static_cast<float>(cssX * sx), static_cast<float>((layout_.cssHeight - cssY) * sy)};
+}
+
+void WebInput::PointerAt(double cssX, double cssY) {
+    engine::InputDevices::SetPointerPosition(ScreenPoint(cssX, cssY));
 }
 
 bool WebInput::OnTouch(int type, const void* data) {
     const auto* e = static_cast<const EmscriptenTouchEvent*>(data);
+    const bool lifted = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) {
             continue;
         }
+        const double x = static_cast<double>(t.targetX), y = static_cast<double>(t.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART && leadTouch_ < 0) {
             leadTouch_ = t.identifier;
-            PointerAt(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+            PointerAt(x, y);
             engine::InputDevices::SetPointerPressed(true);
-        } else if (t.identifier == leadTouch_) {
-            PointerAt(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
-            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+            continue;
+        }
+        if (t.identifier == leadTouch_) {
+            PointerAt(x, y);
+            if (lifted) {
                 engine::InputDevices::SetPointerPressed(false);
                 leadTouch_ = -1;
+            }
+            continue;
+        }
+        // Any other finger is one of its own (the thumb on jump while the
+        // other holds a run button).
+        auto finger = fingers_.find(t.identifier);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && finger == fingers_.end()) {
+            int id = 1;
+            while (std::any_of(fingers_.begin(), fingers_.end(),
+                               [id](const std::pair<const long, int>& f) { return f.second == id; })) {
+                ++id;
+            }
+            finger = fingers_.emplace(t.identifier, id).first;
+            engine::InputDevices::SetFinger(id, engine::PointerEventKind::Down, ScreenPoint(x, y));
+        } else if (finger != fingers_.end()) {
+            engine::InputDevices::SetFinger(finger->second,
+                                            lifted ? engine::PointerEventKind::Up : engine::PointerEventKind::Move,
+                                            ScreenPoint(x, y));
+            if (lifted) {
+                fingers_.erase(finger);
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/vector2.hpp"
 #include "platform/web/canvas_layout.hpp"
 
 #include <array>
@@ -8,7 +9,8 @@
 namespace platform {
 
 // The page's input as the engine's devices: touches and the mouse on the
-// canvas become the pointer (the first finger down leads it), keys on the
+// canvas become the pointer (the first finger down leads it; further
+// fingers are pointers of their own, so one can run while another jumps), keys on the
 // page become keyboard controls, gamepads (sampled each frame, the
 // browser's standard mapping) become gamepad controls, and the page being
 // hidden (another tab, the phone locked) is the application losing focus,
@@ -35,6 +37,7 @@ public:
     void OnVisibility(bool hidden);
 
 private:
+    engine::Vector2 ScreenPoint(double cssX, double cssY) const;
     void PointerAt(double cssX, double cssY);
     struct Pad {
         std::array<bool, 17> buttons{};
@@ -44,6 +47,8 @@ private:
     bool attached_ = false;
     // The finger leading the pointer (-1: none).
     long leadTouch_ = -1;
+    // Further fingers down: the page's touch identifier to the engine's finger (1 and up).
+    std::map<long, int> fingers_;
     std::map<long, Pad> pads_;
 };
 

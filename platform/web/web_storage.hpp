@@ -12,7 +12,8 @@ public:
     static constexpr const char* SAVE_DIRECTORY = "/save";
 
     // Copies the save folder to IndexedDB. A copy asked for while one is
-    // under way follows it, so the last save always lands.
+    // under way follows it, so the last save always lands; the page's
+    // Module.persistedFrame then names the frame of the save that did.
     static void Persist();
 };
 

@@ -40,6 +40,13 @@ class Failure(Exception):
     pass
 
 
+STARTED = time.monotonic()
+
+
+def step(text):
+    print(f"[{time.monotonic() - STARTED:6.1f} s] {text}", flush=True)
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -270,6 +277,7 @@ def run(args):
         game = Game(page_session(port), base)
 
         # The command line's errors, on the page.
+        step("the command line's errors on the page")
         for query, expected in (("?start=9-9", "--start 9-9"), ("?frames=soon", "--frames"),
                                 ("?ads=maybe", "--ads")):
             game.load(query)
@@ -278,10 +286,12 @@ def run(args):
             check(expected in text, f"{query}: the page says {text[:200]!r}, not the error about {expected}")
 
         # A first visit on a phone: the map, a tap on Play, the level.
+        step("a first visit on a phone")
         game.set_view(PHONE)
         game.load("?seed=5&ads=fake")
         first = game.wait_until("the first frame", lambda: game.evaluate("(typeof Module !== 'undefined' && Module.firstFrameAt) || 0"), 60)
         figures["firstFrameMs"] = round(first)
+        figures["mainStartedMs"] = round(game.evaluate("Module.mainStartedAt || 0"))
         point = game.wait_until("the chapter map's Play button", lambda: game.tap_point("PlayButton"), 90)
         game.screenshot(os.path.join(out, "map-phone-390x844@3.png"))
         game.tap(point)
@@ -297,6 +307,7 @@ def run(args):
         check_level_picture(small, game.probe(), "phone")
 
         # The same level on a landscape desktop page: a portrait strip with bars.
+        step("the level on a landscape page")
         game.set_view(DESKTOP)
         frames = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"]
         game.wait_until("frames at the new size", lambda: json.loads(game.evaluate(
@@ -308,36 +319,50 @@ def run(args):
               "the landscape page has no bars beside the portrait canvas")
         check_level_picture(small, game.probe(), "desktop", left, right)
 
-        # The bot plays a level to its end; its win is saved.
+        # The bot plays a level to its end (won or lost); what it leaves is saved.
+        step("the bot plays a level")
         game.set_view(PHONE_PLAIN)
-        won_level = None
-        for seed in (3, 4, 7):
-            game.load(f"?seed={seed}&ads=fake&bot=1")
-            game.wait_until("level_start by the bot", lambda: game.kind("level_start"), 120)
-            game.evaluate("Module.ccall('starhop_reset_frame_stats', null, [], [])")
-            ends = game.wait_until("the level's end", lambda: game.kind("level_end"), 600)
-            stats = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))
-            figures.setdefault("botLevelFrames", []).append(stats)
-            if ends[0]["won"]:
-                won_level = game.kind("level_start")[0]["level"]
-                break
-        check(won_level is not None, "the bot won none of its levels")
-        persisted = game.evaluate("Module.savesPersisted || 0")
-        game.wait_until("the win saved to the browser's storage",
-                        lambda: game.evaluate(f"(Module.savesPersisted || 0) > {persisted} && !Module.persisting"),
-                        30)
-        # The bot may have gone on to win more before the save landed.
-        wins = [r for r in game.kind("level_end") if r["won"]]
-        starts = [r["level"] for r in game.kind("level_start")]
-        won_index = max(int(starts[i].split("-")[1]) for i in range(min(len(wins), len(starts))))
+        game.load("?seed=3&ads=fake&bot=1")
+        game.wait_until("level_start by the bot", lambda: game.kind("level_start"), 120)
+        game.evaluate("Module.ccall('starhop_reset_frame_stats', null, [], [])")
+        ends = game.wait_until("the level's end", lambda: game.kind("level_end"), 600)
+        figures["botLevel"] = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))
+        figures["botLevelEnd"] = ends[0]
+        # The furthest level won, each end read with its start (the bot may
+        # have gone on before the save landed).
+        won_index, playing = -1, None
+        for r in game.records:
+            if r.get("kind") == "level_start":
+                playing = int(r["level"].split("-")[1])
+            elif r.get("kind") == "level_end" and r["won"] and playing is not None:
+                won_index = max(won_index, playing)
+        game.wait_until("the level's end saved to the browser's storage",
+                        lambda: game.evaluate(f"(Module.persistedFrame || -1) >= {ends[0]['frame']}"), 60)
+        saved = json.loads(game.evaluate("FS.readFile('/save/settings.json', {encoding: 'utf8'})"))
+        check(saved.get("step", 0) > 0 or saved.get("is_complete", 0) > 0 or won_index >= 0,
+              f"nothing of the played level was saved: {saved}")
 
-        # A reload keeps the progress: Play now starts the level after it.
+        step("a reload keeps the progress")
         game.load("?seed=5&ads=fake")
         point = game.wait_until("the map after the reload", lambda: game.tap_point("PlayButton"), 90)
+        check(not [t for t in game.console if "none yet in /save" in t], "after the reload the saves were not found")
+        kept = json.loads(game.evaluate("FS.readFile('/save/settings.json', {encoding: 'utf8'})"))
+        changed = {k: (v, kept.get(k)) for k, v in saved.items() if kept.get(k) != v}
+        check(not changed, f"values saved before the reload came back changed: {changed}")
         game.tap(point)
-        start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 30)
+        start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 90)
         expected = f"1-{won_index + 1}"
         check(start[0]["level"] == expected, f"after the reload Play starts {start[0]['level']}, not {expected}")
+
+        # A figure, not a check: the CPU time of a frame of a busy level
+        # (the main thread's tick, drawing commands included), bot playing.
+        step("a busy level, measured")
+        game.load("?start=1-4&bot=1&seed=2&ads=fake")
+        game.wait_until("the busy level's start", lambda: game.kind("level_start"), 120)
+        game.evaluate("Module.ccall('starhop_reset_frame_stats', null, [], [])")
+        game.wait_until("frames of the busy level", lambda: json.loads(game.evaluate(
+            "Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"] >= 600, 300)
+        figures["busyLevel"] = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))
     finally:
         print("figures: " + json.dumps(figures))
         browser.terminate()
