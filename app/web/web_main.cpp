@@ -257,8 +257,9 @@ int Start(const app::Options& options) {
 
 extern "C" {
 
-// The point a tap on the named button lands on, as page (CSS) coordinates
-// "{"x":..,"y":..}", or "" when no such button shows and takes a tap. For
+// The point a tap on the named button (or on-screen control) lands on, as
+// page (CSS) coordinates "{"x":..,"y":..}", or "" when none by that name
+// shows and takes a tap there. For
 // the page's own tools and the browser test, which taps like a player.
 EMSCRIPTEN_KEEPALIVE const char* starhop_tap_point(const char* buttonName) {
     WebRun& run = Current();
@@ -266,10 +267,23 @@ EMSCRIPTEN_KEEPALIVE const char* starhop_tap_point(const char* buttonName) {
     if (!run.backend || buttonName == nullptr) {
         return run.answer.c_str();
     }
+    auto answer = [&run](engine::Vector2 reference) {
+        const app::PagePoint p = app::PageTapPoint(reference, run.backend->layout());
+        run.answer = "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
+    };
     for (const BotScreen::Target& target : BotScreen::TappableButtons()) {
         if (target.button != nullptr && BotScreen::Under(target.button->gameObject(), buttonName)) {
-            const app::PagePoint p = app::PageTapPoint(target.point, run.backend->layout());
-            run.answer = "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
+            answer(target.point);
+            return run.answer.c_str();
+        }
+    }
+    // Not a button: an on-screen control (the run and jump pads) by name.
+    std::vector<engine::RectTransform*> rects;
+    engine::FindObjectsOfType(rects);
+    for (engine::RectTransform* rect : rects) {
+        engine::Vector2 reference;
+        if (rect->gameObject().name == buttonName && BotScreen::TouchableIn(*rect, reference)) {
+            answer(reference);
             break;
         }
     }

@@ -187,6 +187,13 @@ class Game:
         time.sleep(0.08)
         self.s.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def frames(self):
+        return json.loads(self.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"]
+
+    def wait_frames(self, count, bound=60):
+        target = self.frames() + count
+        self.wait_until(f"{count} frames", lambda: self.frames() >= target, bound)
+
     def kind(self, kind):
         return [r for r in self.records if r.get("kind") == kind]
 
@@ -299,9 +306,7 @@ def run(args):
         check(start[0]["level"] == "1-0", f"a new player starts at 1-0, not {start[0]['level']}")
         # A few frames into the level (counted by the page: frames are slow
         # under software GL), the character stands in the room.
-        frames = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"]
-        game.wait_until("frames of the level", lambda: json.loads(game.evaluate(
-            "Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"] > frames + 20, 120)
+        game.wait_frames(20, 120)
         small, full = game.screenshot(os.path.join(out, "level-phone-390x844@3.png"))
         check((full.width, full.height) == (1170, 2532), f"the phone screenshot is {full.width} x {full.height}")
         check_level_picture(small, game.probe(), "phone")
@@ -309,9 +314,7 @@ def run(args):
         # The same level on a landscape desktop page: a portrait strip with bars.
         step("the level on a landscape page")
         game.set_view(DESKTOP)
-        frames = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"]
-        game.wait_until("frames at the new size", lambda: json.loads(game.evaluate(
-            "Module.ccall('starhop_frame_stats', 'string', [], [])"))["frames"] > frames + 5, 60)
+        game.wait_frames(5)
         small, _ = game.screenshot(os.path.join(out, "level-desktop-1280x720.png"))
         strip = 720 * 9 / 16
         left, right = int((1280 - strip) / 2), int((1280 + strip) / 2)
@@ -353,6 +356,28 @@ def run(args):
         start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 90)
         expected = f"1-{won_index + 1}"
         check(start[0]["level"] == expected, f"after the reload Play starts {start[0]['level']}, not {expected}")
+
+        # Two fingers at once: one holds "run right", the other presses jump.
+        step("two fingers: run and jump")
+        right = game.wait_until("the run button", lambda: game.tap_point("Right0"), 120)
+        jump = game.wait_until("the jump button", lambda: game.tap_point("Jump0"), 60)
+        start_at = game.wait_until("the character", lambda: game.probe().get("player"), 30)
+        x0, y0 = start_at["x"], start_at["y"]
+        finger_a = {"x": right["x"], "y": right["y"], "id": 11, "radiusX": 4, "radiusY": 4, "force": 1}
+        finger_b = {"x": jump["x"], "y": jump["y"], "id": 12, "radiusX": 4, "radiusY": 4, "force": 1}
+        game.s.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [finger_a]})
+        game.wait_frames(10)
+        game.s.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [finger_a, finger_b]})
+        game.wait_frames(4)
+        game.s.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": [finger_a]})
+        highest = y0
+        for _ in range(12):
+            game.wait_frames(2)
+            highest = min(highest, game.probe()["player"]["y"])
+        x1 = game.probe()["player"]["x"]
+        game.s.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        check(highest < y0 - 10, f"the second finger's jump did not lift the character (y {y0:.0f} -> {highest:.0f})")
+        check(x1 > x0 + 10, f"the first finger held no run to the right (x {x0:.0f} -> {x1:.0f})")
 
         # A figure, not a check: the CPU time of a frame of a busy level
         # (the main thread's tick, drawing commands included), bot playing.
