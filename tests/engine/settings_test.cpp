@@ -496,6 +496,8 @@ TEST_F(DefaultDirectoryTest, FollowsXdgDataHomeElseHome) {
 } // namespace
 
 TEST_F(StoredSettingsTest, EverySaveThatReachesTheFileIsAnnouncedOnTheMainThread) {
+    // Announcements earlier tests' background saves left in the queue.
+    engine::MainThread::Drain();
     int announced = 0;
     StoredSettings::Open(dir.path());
     StoredSettings::SetWrittenListener([&] { ++announced; });
