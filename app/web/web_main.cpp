@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input_recorder.hpp"
+#include "engine/input/input_state.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/log.hpp"
 #include "engine/main_thread.hpp"
@@ -292,7 +293,8 @@ EMSCRIPTEN_KEEPALIVE const char* starhop_tap_point(const char* buttonName) {
 
 // Where the player character and the HUD's score are on the page, for the
 // browser test's look at a screenshot: {"player":{"x","y","colors":[[r,g,b]]},
-// "hud":{"x0","y0","x1","y1"}}, each null while not shown. Page (CSS)
+// "hud":{"x0","y0","x1","y1"},"held":[control paths]}, the first two null
+// while not shown; "held" lists the run and jump controls held now. Page (CSS)
 // coordinates; colours 0..255 before lighting.
 EMSCRIPTEN_KEEPALIVE const char* starhop_probe() {
     WebRun& run = Current();
@@ -333,6 +335,14 @@ EMSCRIPTEN_KEEPALIVE const char* starhop_probe() {
             }
         }
     }
+    // The run and jump controls held now (by the on-screen pads or keys).
+    nlohmann::json held = nlohmann::json::array();
+    for (const char* control : {"<Keyboard>/a", "<Keyboard>/d", "<Keyboard>/space"}) {
+        if (engine::InputState::Current().IsPressed(control)) {
+            held.push_back(control);
+        }
+    }
+    answer["held"] = held;
     run.answer = answer.dump();
     return run.answer.c_str();
 }

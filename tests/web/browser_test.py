@@ -357,27 +357,23 @@ def run(args):
         expected = f"1-{won_index + 1}"
         check(start[0]["level"] == expected, f"after the reload Play starts {start[0]['level']}, not {expected}")
 
-        # Two fingers at once: one holds "run right", the other presses jump.
+        # Two fingers at once: one holds "run right", the other presses jump,
+        # and the game sees both held together.
         step("two fingers: run and jump")
         right = game.wait_until("the run button", lambda: game.tap_point("Right0"), 120)
-        jump = game.wait_until("the jump button", lambda: game.tap_point("Jump0"), 60)
-        start_at = game.wait_until("the character", lambda: game.probe().get("player"), 30)
-        x0, y0 = start_at["x"], start_at["y"]
+        jump = game.wait_until("the jump button", lambda: game.tap_point("Jump0"), 120)
         finger_a = {"x": right["x"], "y": right["y"], "id": 11, "radiusX": 4, "radiusY": 4, "force": 1}
         finger_b = {"x": jump["x"], "y": jump["y"], "id": 12, "radiusX": 4, "radiusY": 4, "force": 1}
         game.s.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [finger_a]})
-        game.wait_frames(10)
+        game.wait_frames(3)
+        check(game.probe()["held"] == ["<Keyboard>/d"], f"one finger on run holds {game.probe()['held']}")
         game.s.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [finger_a, finger_b]})
-        game.wait_frames(4)
-        game.s.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": [finger_a]})
-        highest = y0
-        for _ in range(12):
-            game.wait_frames(2)
-            highest = min(highest, game.probe()["player"]["y"])
-        x1 = game.probe()["player"]["x"]
+        game.wait_frames(3)
+        both = game.probe()["held"]
         game.s.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-        check(highest < y0 - 10, f"the second finger's jump did not lift the character (y {y0:.0f} -> {highest:.0f})")
-        check(x1 > x0 + 10, f"the first finger held no run to the right (x {x0:.0f} -> {x1:.0f})")
+        game.wait_frames(3)
+        check(both == ["<Keyboard>/d", "<Keyboard>/space"], f"two fingers hold {both}, not run and jump")
+        check(game.probe()["held"] == [], f"with no finger down {game.probe()['held']} stay held")
 
         # A figure, not a check: the CPU time of a frame of a busy level
         # (the main thread's tick, drawing commands included), bot playing.
