@@ -1,8 +1,12 @@
 #include "app/ad_overlay_view.hpp"
 
-#ifdef STARHOP_WINDOW_BACKEND
+#if defined(STARHOP_WINDOW_BACKEND) || defined(STARHOP_WEB_BACKEND)
 
+#ifdef STARHOP_WEB_BACKEND
+#include "platform/web/web_backend.hpp"
+#else
 #include "platform/sdl_gl/window_backend.hpp"
+#endif
 #include "services/ads/sdk/ad_overlay_layout.hpp"
 #include "services/ads/sdk/simulated_max_sdk.hpp"
 
@@ -41,7 +45,7 @@ std::string InfoLine(const Zelmar::Ads::AdOverlayState& overlay) {
 }
 } // namespace
 
-AdOverlayView::AdOverlayView(platform::WindowBackend& window) : window_(window) {
+AdOverlayView::AdOverlayView(OverlaySurface& window) : window_(window) {
     window_.drawTopmost = [this](platform::DrawList& list, int w, int h) {
         auto* sdk = Zelmar::Ads::SimulatedMaxSdk::Current();
         if (!sdk) {

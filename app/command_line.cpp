@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "engine/float_from_chars.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -33,7 +35,7 @@ template <class T> bool ParseWhole(std::string_view text, T min, T max, T& out) 
 bool ParseDecimal(std::string_view text, float min, float max, float& out) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = engine::FloatFromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value) || value < min || value > max) {
         return false;
     }
@@ -191,7 +193,7 @@ CLI::Validator WritableFile() {
 // been checked.
 struct Raw {
     std::string frames, seed, start, saveDir, dataDir, input, record, trace, remoteConfig, ads, screenshot,
-        screenshotFrame, window, logLevel, botSkill, language, gallery;
+        screenshotFrame, window, logLevel, botSkill, language, gallery, bakePictures;
     bool headless = false, bot = false, fullscreen = false, checkData = false, checkLayout = false;
 };
 
@@ -278,6 +280,10 @@ void Describe(CLI::App& app, Raw& raw) {
     app.add_flag("--check-layout", raw.checkLayout,
                  "Lay out every screen at the supported window sizes, report overlaps, clipped texts and "
                  "controls under the banner, and exit (0 when all are sound)");
+    app.add_option("--bake-pictures", raw.bakePictures,
+                   "Rasterise the pictures and the glyph page into DIR for the browser build, and exit")
+        ->type_name("DIR")
+        ->check(NonEmpty());
 }
 
 void Convert(const Raw& raw, Options& o) {
@@ -296,6 +302,7 @@ void Convert(const Raw& raw, Options& o) {
     o.traceFile = raw.trace;
     o.remoteConfig = raw.remoteConfig;
     o.screenshotFile = raw.screenshot;
+    o.bakePicturesDir = raw.bakePictures;
     constexpr int64_t MAX64 = std::numeric_limits<int64_t>::max();
     if (int64_t n = 0; ParseWhole<int64_t>(raw.frames, 0, MAX64, n)) {
         o.frames = n;

@@ -32,6 +32,7 @@
 #ifdef STARHOP_WINDOW_BACKEND
 #include "app/ad_overlay_view.hpp"
 #include "platform/openal/openal_audio_device.hpp"
+#include "platform/sdl_gl/picture_baker.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 #endif
 
@@ -172,6 +173,14 @@ int Run(const Options& options) {
     Zelmar::UI::Texts::SetLanguage(options.language);
     if (options.checkData) {
         return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
+    }
+    if (!options.bakePicturesDir.empty()) {
+#ifdef STARHOP_WINDOW_BACKEND
+        return platform::PictureBaker::Bake(engine::Resources::DataDirectory(), options.bakePicturesDir, std::cout);
+#else
+        std::cerr << "starhop: --bake-pictures needs the window back-end, which this build leaves out\n";
+        return 1;
+#endif
     }
     if (options.checkLayout) {
         Zelmar::ServiceTemplates::Register();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -94,6 +95,26 @@ void Report(LogLevel level, const std::string& text) {
 
 bool WriteText(const std::string& text);
 
+// Told of every save that reached the file, on the main thread.
+std::function<void()>& WrittenListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+void NotifyWritten() {
+    if (!onWriterThread) {
+        if (WrittenListener()) {
+            WrittenListener()();
+        }
+        return;
+    }
+    MainThread::Post([] {
+        if (WrittenListener()) {
+            WrittenListener()();
+        }
+    });
+}
+
 // One thread that writes handed-over saves in order, so the fsyncs of a save
 // never hold up a frame. While it writes, it alone touches the file part of
 // the state (file name, trust, save count); every main-thread call that
@@ -115,6 +136,12 @@ public:
 
     // A newer text replaces one not yet started: only the latest matters.
     void Hand(std::string text) {
+#ifdef STARHOP_NO_THREADS
+        // A build without threads (the browser's) writes on the caller's
+        // frame; its files live in memory until copied to lasting storage.
+        WriteText(text);
+        return;
+#endif
         {
             std::lock_guard lock(mutex_);
             pending_ = std::move(text);
@@ -545,6 +572,7 @@ void StoredSettings::Open(const fs::path& directory) {
 }
 
 void StoredSettings::Reset() {
+    WrittenListener() = nullptr;
     Writer().WaitIdle(true);
     EmitReports();
     SettingsState& s = State();
@@ -743,7 +771,8 @@ bool WriteText(const std::string& text) {
             // backup, and a crash before the rename below leaves only the
             // backup, which the next start restores.
             const bool noLinks = linkError == std::errc::operation_not_permitted ||
-                                 linkError == std::errc::operation_not_supported;
+                                 linkError == std::errc::operation_not_supported ||
+                                 linkError == std::errc::too_many_links; // the browser's in-memory file system
             std::error_code moveError;
             if (noLinks) {
                 fs::rename(file, backup, moveError);
@@ -770,6 +799,7 @@ bool WriteText(const std::string& text) {
                                       ": " + syncError);
     }
     StopPointForTests("folder-synced");
+    NotifyWritten();
     return true;
 }
 
@@ -800,6 +830,10 @@ bool StoredSettings::SaveInBackground() {
     }
     Writer().Hand(std::move(*text));
     return true;
+}
+
+void StoredSettings::SetWrittenListener(std::function<void()> listener) {
+    WrittenListener() = std::move(listener);
 }
 
 void StoredSettings::WaitForWrites() {

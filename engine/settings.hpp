@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ public:
 
     // Binds the store to `directory` (created if needed) and loads it.
     static void Open(const std::filesystem::path& directory);
-    // Drops every value and unbinds the file (tests).
+    // Drops every value, unbinds the file and forgets the written listener (tests).
     static void Reset();
     static const std::filesystem::path& Directory();
     static std::filesystem::path FilePath();
@@ -62,6 +63,10 @@ public:
     static bool SaveInBackground();
     // Blocks until every save handed to the writer is on disk.
     static void WaitForWrites();
+    // Called on the main thread after each save that reached the file (a
+    // background one at the start of a later frame); the browser copies the
+    // save folder to its lasting store then. An empty function removes it.
+    static void SetWrittenListener(std::function<void()> listener);
 
     // Default save directory: the installed file system's user data folder
     // for "starhop" ($XDG_DATA_HOME/starhop, else ~/.local/share/starhop on

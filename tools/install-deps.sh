@@ -33,6 +33,10 @@ PACKAGES=(
   clang-14
   libfuzzer-14-dev
   valgrind
+  emscripten
+  node-acorn
+  nodejs
+  chromium
 )
 
 installed() {

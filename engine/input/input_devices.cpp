@@ -46,6 +46,14 @@ void InputDevices::SetPointerPressed(bool pressed) {
                                   InputSystem::Source::Device);
 }
 
+void InputDevices::SetFinger(int finger, PointerEventKind kind, Vector2 screenPixels) {
+    PointerEvent e;
+    e.kind = kind;
+    e.position = screenPixels;
+    e.pointerId = finger;
+    InputSystem::Instance().QueueFinger(e);
+}
+
 bool InputDevices::IsKnownControl(std::string_view path) {
     return ControlPath::Resolve(path).valid();
 }

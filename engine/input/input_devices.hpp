@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/pointer_event.hpp"
 #include "engine/math/vector2.hpp"
 
 #include <string_view>
@@ -23,6 +24,11 @@ public:
 
     static void SetPointerPosition(Vector2 screenPixels);
     static void SetPointerPressed(bool pressed);
+    // A further finger (multi-touch), `finger` from 1 while the leading one
+    // is the pointer: pressed, moved or lifted at a screen point. It goes to
+    // the touch library and the UI as a pointer of its own (see
+    // InputSystem::QueueFinger).
+    static void SetFinger(int finger, PointerEventKind kind, Vector2 screenPixels);
 
     static bool IsKnownControl(std::string_view path);
 };

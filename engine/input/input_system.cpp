@@ -127,7 +127,61 @@ void InputSystem::NoteDevice(ControlRef ref, Vector2 value) {
     }
 }
 
+void InputSystem::QueueFinger(const PointerEvent& e) {
+    if (e.pointerId <= 0) {
+        return; // the leading finger is the pointer controls'
+    }
+    fingers_.push_back(e);
+    if (polling_) {
+        EmitFingers();
+    }
+}
+
+void InputSystem::EmitFingers() {
+    // A copy: handlers may queue more.
+    std::vector<PointerEvent> fingers;
+    fingers.swap(fingers_);
+    for (PointerEvent e : fingers) {
+        auto held = std::find_if(fingersDown_.begin(), fingersDown_.end(),
+                                 [&e](const std::pair<int, Vector2>& f) { return f.first == e.pointerId; });
+        const bool down = held != fingersDown_.end();
+        // A finger's story is down, moves, up: anything else is dropped.
+        if ((e.kind == PointerEventKind::Down) == down) {
+            continue;
+        }
+        if (capture_) {
+            continue;
+        }
+        if (e.kind == PointerEventKind::Down) {
+            fingersDown_.emplace_back(e.pointerId, e.position);
+            e.delta = Vector2::zero();
+        } else {
+            e.delta = e.position - held->second;
+            if (e.kind == PointerEventKind::Up) {
+                fingersDown_.erase(held);
+            } else {
+                held->second = e.position;
+            }
+        }
+        Touch::HandlePointer(e);
+        pointerEvents_.Invoke(e);
+    }
+}
+
 void InputSystem::BeginCapture(InputCapture* capture) {
+    if (capture && !capture_) {
+        // Extra fingers are let go off the screen too (see below).
+        std::vector<std::pair<int, Vector2>> held;
+        held.swap(fingersDown_);
+        for (const auto& [id, position] : held) {
+            PointerEvent up;
+            up.kind = PointerEventKind::Up;
+            up.position = Vector2(-1.0f, -1.0f);
+            up.pointerId = id;
+            Touch::HandlePointer(up);
+            pointerEvents_.Invoke(up);
+        }
+    }
     if (capture && !capture_ && pointerDown_) {
         // A press under way would stay held for the UI and the touch library
         // through the capture; it is taken away with a release off the
@@ -162,6 +216,7 @@ void InputSystem::PollInput() {
         reevaluate_ = false;
         EvaluateActions(false);
     }
+    EmitFingers();
     size_t i = 0;
     for (; i < queue_.size() && i < MAX_CHANGES_PER_POLL; ++i) {
         const Change c = queue_[i]; // a copy: listeners may queue more
@@ -221,6 +276,8 @@ void InputSystem::Clear() {
     state_.Reset();
     pointerDown_ = false;
     lastPointer_ = Vector2::zero();
+    fingers_.clear();
+    fingersDown_.clear();
     capture_ = nullptr;
     reevaluate_ = false;
     ChangeDevice(defaultDevice_);

@@ -44,6 +44,16 @@ public:
     void Queue(ControlRef ref, Vector2 value, Source source);
     bool polling() const { return polling_; }
 
+    // A finger beside the one leading the pointer (multi-touch: running
+    // and jumping at once), as pointer `e.pointerId` (1 and up). Sent at
+    // this frame's poll when one is running, else at the next, before the
+    // control changes; it reaches the touch library and the UI as the
+    // pointer does (on-screen controls it presses drive their controls),
+    // but no action reads it and it is not recorded: the pointer controls
+    // are the leading finger's. Dropped while a capture is held. The
+    // event's delta is worked out here.
+    void QueueFinger(const PointerEvent& e);
+
     // Pointer events of each poll, in order. For engine systems (the UI
     // event system); kept across Engine::Reset.
     Signal<const PointerEvent&>& pointerEvents() { return pointerEvents_; }
@@ -94,6 +104,7 @@ private:
     void EmitPointer(ControlRef ref);
     void NoteDevice(ControlRef ref, Vector2 value);
     void ChangeDevice(InputDeviceKind kind);
+    void EmitFingers();
 
     InputState state_;
     std::vector<Change> queue_;
@@ -111,6 +122,9 @@ private:
     InputDeviceKind lastDevice_ = InputDeviceKind::Touch;
     Signal<InputDeviceKind> deviceChanged_;
     Signal<ControlRef, Vector2> controlChanges_;
+    std::vector<PointerEvent> fingers_;
+    // The extra fingers down now, with their last positions.
+    std::vector<std::pair<int, Vector2>> fingersDown_;
 };
 
 } // namespace engine

@@ -160,105 +160,132 @@ bool EventSystem::IsPointerOverGameObject() const {
     return RaycastTop(InputState::Current().pointerPosition()).isValid();
 }
 
+SceneObject* EventSystem::currentPressed() const {
+    for (const Track& t : tracks_) {
+        if (t.data.pointerId == 0) {
+            return t.data.pointerPress.Get();
+        }
+    }
+    return nullptr;
+}
+
+EventSystem::Track& EventSystem::TrackOf(int pointerId) {
+    for (Track& t : tracks_) {
+        if (t.data.pointerId == pointerId) {
+            return t;
+        }
+    }
+    tracks_.emplace_back();
+    tracks_.back().data.pointerId = pointerId;
+    return tracks_.back();
+}
+
 void EventSystem::HandlePointer(const PointerEvent& e) {
     Canvas::RefreshRootCanvases();
+    const int id = e.pointerId;
     switch (e.kind) {
     case PointerEventKind::Down:
-        Press(e.position);
+        Press(TrackOf(id), e.position);
         break;
     case PointerEventKind::Move:
-        Move(e.position);
+        Move(TrackOf(id), e.position);
         break;
     case PointerEventKind::Up:
-        Release(e.position);
+        Release(TrackOf(id), e.position);
         break;
     }
 }
 
-void EventSystem::Press(Vector2 position) {
-    if (pressed_) {
-        Release(position);
+void EventSystem::Press(Track& track, Vector2 position) {
+    if (track.pressed) {
+        Release(track, position);
     }
-    pressed_ = true;
-    data_ = PointerEventData{};
-    data_.position = position;
-    data_.pressPosition = position;
-    data_.eligibleForClick = true;
-    data_.pointerCurrentRaycast = RaycastTop(position);
-    data_.pointerPressRaycast = data_.pointerCurrentRaycast;
-    SceneObject* hit = data_.pointerCurrentRaycast.gameObject.Get();
-    data_.rawPointerPress = hit;
+    track.pressed = true;
+    const int id = track.data.pointerId;
+    track.data = PointerEventData{};
+    track.data.pointerId = id;
+    track.data.position = position;
+    track.data.pressPosition = position;
+    track.data.eligibleForClick = true;
+    track.data.pointerCurrentRaycast = RaycastTop(position);
+    track.data.pointerPressRaycast = track.data.pointerCurrentRaycast;
+    SceneObject* hit = track.data.pointerCurrentRaycast.gameObject.Get();
+    track.data.rawPointerPress = hit;
     SceneObject* pressTarget = FindHandler<IPointerDownHandler>(hit);
-    data_.pointerDrag = FindHandler<IDragHandler>(hit);
+    track.data.pointerDrag = FindHandler<IDragHandler>(hit);
     if (pressTarget) {
-        data_.pointerPress = pressTarget;
-        Execute<IPointerDownHandler>(pressTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+        track.data.pointerPress = pressTarget;
+        Execute<IPointerDownHandler>(pressTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(track.data); });
     } else {
-        data_.pointerPress = FindHandler<IPointerClickHandler>(hit);
+        track.data.pointerPress = FindHandler<IPointerClickHandler>(hit);
     }
 }
 
-void EventSystem::Move(Vector2 position) {
-    if (!pressed_) {
+void EventSystem::Move(Track& track, Vector2 position) {
+    if (!track.pressed) {
         return;
     }
-    data_.delta = position - data_.position;
-    data_.position = position;
-    data_.pointerCurrentRaycast = RaycastTop(position);
-    SceneObject* drag = data_.pointerDrag.Get();
+    track.data.delta = position - track.data.position;
+    track.data.position = position;
+    track.data.pointerCurrentRaycast = RaycastTop(position);
+    SceneObject* drag = track.data.pointerDrag.Get();
     if (!drag) {
         return;
     }
-    if (!data_.dragging && (position - data_.pressPosition).Magnitude() >= dragThreshold_) {
-        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
-        data_.dragging = true;
+    if (!track.data.dragging && (position - track.data.pressPosition).Magnitude() >= dragThreshold_) {
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(track.data); });
+        track.data.dragging = true;
     }
-    if (!data_.dragging) {
+    if (!track.data.dragging) {
         return;
     }
-    SceneObject* press = data_.pointerPress.Get();
+    SceneObject* press = track.data.pointerPress.Get();
     if (press && press != drag) {
         // The drag takes the press: the pressed button lets go without a click.
-        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
-        data_.eligibleForClick = false;
-        data_.pointerPress = nullptr;
-        data_.rawPointerPress = nullptr;
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(track.data); });
+        track.data.eligibleForClick = false;
+        track.data.pointerPress = nullptr;
+        track.data.rawPointerPress = nullptr;
     }
-    if (SceneObject* d = data_.pointerDrag.Get()) {
-        Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data_); });
+    if (SceneObject* d = track.data.pointerDrag.Get()) {
+        Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(track.data); });
     }
 }
 
-void EventSystem::Release(Vector2 position) {
-    if (!pressed_) {
+void EventSystem::Release(Track& track, Vector2 position) {
+    if (!track.pressed) {
         return;
     }
-    data_.delta = position - data_.position;
-    data_.position = position;
-    data_.pointerCurrentRaycast = RaycastTop(position);
-    SceneObject* press = data_.pointerPress.Get();
-    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    track.data.delta = position - track.data.position;
+    track.data.position = position;
+    track.data.pointerCurrentRaycast = RaycastTop(position);
+    SceneObject* press = track.data.pointerPress.Get();
+    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(track.data); });
     SceneObject* clickTarget =
-        FindHandler<IPointerClickHandler>(data_.pointerCurrentRaycast.gameObject.Get());
-    if (press && data_.pointerPress.Get() == press && press == clickTarget && data_.eligibleForClick) {
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+        FindHandler<IPointerClickHandler>(track.data.pointerCurrentRaycast.gameObject.Get());
+    if (press && track.data.pointerPress.Get() == press && press == clickTarget && track.data.eligibleForClick) {
+        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(track.data); });
     }
-    if (data_.dragging) {
-        if (SceneObject* d = data_.pointerDrag.Get()) {
-            Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    if (track.data.dragging) {
+        if (SceneObject* d = track.data.pointerDrag.Get()) {
+            Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(track.data); });
         }
     }
-    pressed_ = false;
-    data_.pointerPress = nullptr;
-    data_.rawPointerPress = nullptr;
-    data_.pointerDrag = nullptr;
-    data_.dragging = false;
-    data_.eligibleForClick = false;
+    track.pressed = false;
+    track.data.pointerPress = nullptr;
+    track.data.rawPointerPress = nullptr;
+    track.data.pointerDrag = nullptr;
+    track.data.dragging = false;
+    track.data.eligibleForClick = false;
 }
 
 void EventSystem::Reset() {
-    pressed_ = false;
-    data_ = PointerEventData{};
+    // In place: a handler that resets the engine may still be running on a track.
+    for (Track& t : tracks_) {
+        const int id = t.data.pointerId;
+        t = Track{};
+        t.data.pointerId = id;
+    }
 }
 
 } // namespace engine

@@ -7,13 +7,15 @@
 #include "engine/ui/raycast_result.hpp"
 #include "engine/ui/ui_draw_item.hpp"
 
+#include <deque>
 #include <vector>
 
 namespace engine {
 
 class SceneObject;
 
-// Routes the pointer to the UI. It listens to the input system's pointer
+// Routes the pointers to the UI (the leading one and further fingers, each
+// on its own, told apart by their ids). It listens to the input system's pointer
 // events (created with the first canvas) and, on each:
 //   press   — hit-tests the screen point; the press goes to the nearest
 //             object from the topmost hit upwards that has a pointer-down
@@ -52,8 +54,8 @@ public:
     // click handlers, in that order, so the press looks, sounds and counts
     // like a pointer's. Nothing while a pointer press is under way.
     void Submit(SceneObject& target);
-    // The object holding the current press, or nullptr.
-    SceneObject* currentPressed() const { return data_.pointerPress.Get(); }
+    // The object holding the leading pointer's press, or nullptr.
+    SceneObject* currentPressed() const;
 
     // Pixels a press must move before it becomes a drag.
     float pixelDragThreshold() const { return dragThreshold_; }
@@ -65,13 +67,20 @@ public:
     void Reset();
 
 private:
+    // One pointer's press: the leading one (id 0) and any further fingers,
+    // each pressing, dragging and clicking on its own.
+    struct Track {
+        PointerEventData data;
+        bool pressed = false;
+    };
     EventSystem();
-    void Press(Vector2 position);
-    void Move(Vector2 position);
-    void Release(Vector2 position);
+    Track& TrackOf(int pointerId);
+    void Press(Track& track, Vector2 position);
+    void Move(Track& track, Vector2 position);
+    void Release(Track& track, Vector2 position);
 
-    PointerEventData data_;
-    bool pressed_ = false;
+    // A deque: a new pointer's track never moves the ones a handler runs on.
+    std::deque<Track> tracks_;
     float dragThreshold_ = 10.0f;
     mutable std::vector<UIDrawItem> scratch_;
 };

@@ -61,6 +61,18 @@ FileFetch::~FileFetch() {
 void FileFetch::Read(std::filesystem::path path, std::size_t maxBytes, Callback onDone,
                      std::chrono::milliseconds bound) {
     const engine::MainThread::Ticket ticket = engine::MainThread::BeginOutsideWork(bound);
+#ifdef STARHOP_NO_THREADS
+    // Without threads the read (of a file in memory, in the browser) is done
+    // now; the answer still arrives on a later frame, as with a worker.
+    Result now = ReadNow(path, maxBytes);
+    if (!onDone) {
+        engine::MainThread::EndOutsideWork(ticket);
+        return;
+    }
+    engine::MainThread::PostAndEnd(ticket,
+                                   [cb = std::move(onDone), r = std::move(now)]() mutable { cb(std::move(r)); });
+    return;
+#endif
     std::lock_guard lock(mutex_);
     workers_.emplace_back([path = std::move(path), maxBytes, onDone = std::move(onDone), ticket]() mutable {
         Result result = ReadNow(path, maxBytes);

@@ -50,6 +50,14 @@ private:
     };
 
     void WorkerLoop();
+#ifdef STARHOP_NO_THREADS
+    // The browser's fetch in flight: one at a time, so the answers keep
+    // the requests' order as the worker's do.
+    struct Fetch;
+    Fetch* fetch_ = nullptr;
+    void StartNext();
+    void Finish(HttpResponse response);
+#endif
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,6 +1,6 @@
 #include "platform/sdl_gl/gl_renderer.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/sdl_gl/gl_api.hpp"
 
 #include <cstring>
 
@@ -8,8 +8,7 @@ namespace platform {
 
 namespace {
 
-const char* MESH_VS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* MESH_VS = STARHOP_GLSL_VERSION R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
@@ -23,8 +22,7 @@ void main() {
 }
 )";
 
-const char* MESH_FS = R"(#version 330 core
-in vec3 vNormal;
+const char* MESH_FS = STARHOP_GLSL_VERSION R"(in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uLightDir;
 out vec4 fragColor;
@@ -36,8 +34,7 @@ void main() {
 }
 )";
 
-const char* QUAD_VS = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* QUAD_VS = STARHOP_GLSL_VERSION R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -52,8 +49,7 @@ void main() {
 }
 )";
 
-const char* QUAD_FS = R"(#version 330 core
-in vec2 vUv;
+const char* QUAD_FS = STARHOP_GLSL_VERSION R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uTextured;

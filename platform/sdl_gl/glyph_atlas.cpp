@@ -1,7 +1,11 @@
 #include "platform/sdl_gl/glyph_atlas.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#endif
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +13,7 @@
 
 namespace platform {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // The whole font file in one read: opened from a file, the font renderer
@@ -118,6 +123,91 @@ bool GlyphAtlas::Build(const std::string& regularFont, const std::string& boldFo
             g.v1 *= scaleV;
         }
     }
+    return true;
+}
+#else
+bool GlyphAtlas::Build(const std::string&, const std::string&, std::string& error) {
+    error = "this build has no font renderer; its glyphs come baked";
+    return false;
+}
+#endif
+
+namespace {
+
+nlohmann::json GlyphJson(const GlyphAtlas::Glyph& g) {
+    return nlohmann::json::array({g.u0, g.v0, g.u1, g.v1, g.width, g.height, g.advance});
+}
+
+bool GlyphFromJson(const nlohmann::json& j, GlyphAtlas::Glyph& g) {
+    if (!j.is_array() || j.size() != 7) {
+        return false;
+    }
+    for (const auto& v : j) {
+        if (!v.is_number()) {
+            return false;
+        }
+    }
+    g.u0 = j[0].get<float>();
+    g.v0 = j[1].get<float>();
+    g.u1 = j[2].get<float>();
+    g.v1 = j[3].get<float>();
+    g.width = j[4].get<int>();
+    g.height = j[5].get<int>();
+    g.advance = j[6].get<int>();
+    auto unit = [](float v) { return v >= 0.0f && v <= 1.0f; };
+    return unit(g.u0) && unit(g.v0) && unit(g.u1) && unit(g.v1) && g.width >= 0 && g.height >= 0;
+}
+
+} // namespace
+
+nlohmann::json GlyphAtlas::Metrics() const {
+    nlohmann::json regular = nlohmann::json::array(), bold = nlohmann::json::array();
+    for (size_t i = 0; i < regular_.size(); ++i) {
+        regular.push_back(GlyphJson(regular_[i]));
+        bold.push_back(GlyphJson(bold_[i]));
+    }
+    return {{"baseSize", BASE_SIZE}, {"first", FIRST},       {"last", LAST},     {"width", size_},
+            {"height", height_},     {"lineHeight", lineHeight_}, {"ascent", ascent_}, {"regular", regular},
+            {"bold", bold}};
+}
+
+bool GlyphAtlas::Restore(const nlohmann::json& metrics, int width, int height, std::vector<uint8_t> rgba,
+                         std::string& error) {
+    if (!metrics.is_object() || metrics.value("baseSize", 0) != BASE_SIZE || metrics.value("first", 0) != FIRST ||
+        metrics.value("last", 0) != LAST) {
+        error = "the glyph metrics are for another glyph set";
+        return false;
+    }
+    if (metrics.value("width", 0) != width || metrics.value("height", 0) != height || width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        error = "the glyph page does not match its metrics";
+        return false;
+    }
+    std::array<Glyph, COUNT> regular{}, bold{};
+    const auto& r = metrics.contains("regular") ? metrics["regular"] : nlohmann::json();
+    const auto& b = metrics.contains("bold") ? metrics["bold"] : nlohmann::json();
+    if (!r.is_array() || !b.is_array() || r.size() != COUNT || b.size() != COUNT) {
+        error = "the glyph metrics do not list every glyph";
+        return false;
+    }
+    for (size_t i = 0; i < COUNT; ++i) {
+        if (!GlyphFromJson(r[i], regular[i]) || !GlyphFromJson(b[i], bold[i])) {
+            error = "glyph " + std::to_string(FIRST + static_cast<int>(i)) + " has broken metrics";
+            return false;
+        }
+    }
+    const int lineHeight = metrics.value("lineHeight", 0), ascent = metrics.value("ascent", 0);
+    if (lineHeight <= 0 || ascent <= 0) {
+        error = "the glyph metrics have no line height";
+        return false;
+    }
+    regular_ = regular;
+    bold_ = bold;
+    lineHeight_ = lineHeight;
+    ascent_ = ascent;
+    size_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
     return true;
 }
 

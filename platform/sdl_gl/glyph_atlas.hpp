@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,8 +25,18 @@ public:
     static constexpr int FIRST = 32;
     static constexpr int LAST = 126;
 
-    // False, with `error`, when a font cannot be opened.
+    // False, with `error`, when a font cannot be opened (always in a build
+    // without the font renderer: the browser's).
     bool Build(const std::string& regularFont, const std::string& boldFont, std::string& error);
+
+    // What Build made apart from the page's pixels, as JSON, and the way
+    // back: a build without a font renderer draws text from a page and
+    // metrics a desktop build baked. Restore checks the metrics against the
+    // page and leaves the atlas as it was (false, with `error`) when they do
+    // not fit.
+    nlohmann::json Metrics() const;
+    bool Restore(const nlohmann::json& metrics, int width, int height, std::vector<uint8_t> rgba,
+                 std::string& error);
 
     const Glyph& Get(char c, bool bold) const;
     int lineHeight() const { return lineHeight_; }

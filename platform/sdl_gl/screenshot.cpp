@@ -1,6 +1,6 @@
 #include "platform/sdl_gl/screenshot.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/sdl_gl/gl_api.hpp"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>

@@ -4,6 +4,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/canvas.hpp"
+#include "platform/sdl_gl/art_limits.hpp"
 #include "platform/sdl_gl/screenshot.hpp"
 #include "platform/sdl_gl/svg_rasterizer.hpp"
 #include "platform/sdl_gl/ui_drawer.hpp"
@@ -18,12 +19,6 @@
 namespace platform {
 
 namespace {
-// Pictures larger than this are rasterised smaller; level backgrounds are
-// soft shapes that scale up without showing it.
-constexpr int MAX_PICTURE_SIDE = 1024;
-// Pictures with more pixels than this (as rasterised) are made when first
-// drawn and get a page of their own instead of a place in the shared page.
-constexpr int64_t ON_DEMAND_PIXELS = 256 * 1024;
 // An on-demand picture no frame drew for this long gives its page back
 // (two seconds: a screen that comes back at once keeps its picture).
 constexpr int ON_DEMAND_KEEP_FRAMES = 120;
@@ -31,8 +26,6 @@ constexpr int ON_DEMAND_KEEP_FRAMES = 120;
 // per second), in case a window system reports no exposure of a window
 // another one uncovered.
 constexpr int STILL_REDRAW_FRAMES = 240;
-const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* BOLD_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 } // namespace
 
 WindowBackend::WindowBackend() = default;

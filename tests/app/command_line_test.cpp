@@ -123,6 +123,18 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
         {{"--bot-skill=1"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 1.0f); }},
         {{"--language", "pt-BR"}, [](const Options& o) { EXPECT_EQ(o.language, "pt-BR"); }},
         {{"--gallery", "shots/screens"}, [](const Options& o) { EXPECT_EQ(o.galleryDir, "shots/screens"); }},
+        {{"--bake-pictures", "baked"}, [](const Options& o) { EXPECT_EQ(o.bakePicturesDir, "baked"); }},
+        // The browser page's address options arrive in this form.
+        {{"--start=1-2", "--bot=1", "--seed=5", "--ads=simulated"},
+         [](const Options& o) {
+             ASSERT_TRUE(o.start);
+             EXPECT_EQ(o.start->chapter, 1);
+             EXPECT_EQ(o.start->level, 2);
+             EXPECT_TRUE(o.bot);
+             EXPECT_EQ(o.seed, 5u);
+             EXPECT_EQ(o.ads, app::AdsMode::Simulated);
+         }},
+        {{"--bot=0"}, [](const Options& o) { EXPECT_FALSE(o.bot); }},
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -1,6 +1,7 @@
 #include "engine/settings.hpp"
 
 #include "engine/log.hpp"
+#include "engine/main_thread.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -493,3 +494,36 @@ TEST_F(DefaultDirectoryTest, FollowsXdgDataHomeElseHome) {
 }
 
 } // namespace
+
+TEST_F(StoredSettingsTest, EverySaveThatReachesTheFileIsAnnouncedOnTheMainThread) {
+    // Announcements earlier tests' background saves left in the queue.
+    engine::MainThread::Drain();
+    int announced = 0;
+    StoredSettings::Open(dir.path());
+    StoredSettings::SetWrittenListener([&] { ++announced; });
+
+    StoredSettings::SetInt("coin", 1);
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_EQ(announced, 1);
+
+    // A background save is announced through the main-thread queue, never
+    // from the writer itself.
+    StoredSettings::SetInt("coin", 2);
+    ASSERT_TRUE(StoredSettings::SaveInBackground());
+    StoredSettings::WaitForWrites();
+    EXPECT_EQ(announced, 1);
+    engine::MainThread::Drain();
+    EXPECT_EQ(announced, 2);
+
+    // A save that fails (unbound, so nowhere to write) is not announced.
+    StoredSettings::Reset();
+    StoredSettings::SetWrittenListener([&] { ++announced; });
+    EXPECT_FALSE(StoredSettings::Save());
+    EXPECT_EQ(announced, 2);
+
+    // Reset forgets the listener.
+    StoredSettings::Reset();
+    StoredSettings::Open(dir.path());
+    ASSERT_TRUE(StoredSettings::Save());
+    EXPECT_EQ(announced, 2);
+}

@@ -4,6 +4,7 @@
 #include "engine/input/input_state.hpp"
 #include "engine/input/on_screen_button.hpp"
 #include "engine/input/on_screen_stick.hpp"
+#include "engine/input/touch.hpp"
 #include "engine/template.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/button.hpp"
@@ -241,6 +242,60 @@ TEST_F(EventSystemTest, OnScreenButtonDrivesTheBoundAction) {
     Frames(1);
     EXPECT_FALSE(InputState::Current().IsPressed("<Keyboard>/a"));
     EXPECT_EQ(canceled, 2);
+}
+
+// Two fingers at once: one holds "run right" while the other taps "jump",
+// each press its own, neither taking the other's away.
+TEST_F(EventSystemTest, AFurtherFingerPressesItsOwnControlWhileTheFirstHoldsOn) {
+    SceneObject* canvas = MakeCanvas("Canvas");
+    SceneObject* right = MakeImage("Right", canvas, {200.0f, 200.0f}, {-300.0f, 0.0f});
+    right->AddComponent<engine::OnScreenButton>().SetControlPath("<Keyboard>/d");
+    SceneObject* jump = MakeImage("Jump", canvas, {200.0f, 200.0f}, {300.0f, 0.0f});
+    jump->AddComponent<engine::OnScreenButton>().SetControlPath("<Keyboard>/space");
+    std::vector<std::string> clicks;
+    SceneObject* ok = MakeImage("Ok", canvas, {200.0f, 200.0f}, {0.0f, 600.0f});
+    CountClicks(ok, clicks);
+    auto held = [](const char* path) { return InputState::Current().IsPressed(path); };
+    using Kind = engine::PointerEventKind;
+
+    InputDevices::SetPointerPosition({240.0f, 960.0f});
+    InputDevices::SetPointerPressed(true);
+    Frames(1);
+    InputDevices::SetFinger(1, Kind::Down, {840.0f, 960.0f});
+    Frames(1);
+    EXPECT_TRUE(held("<Keyboard>/d"));
+    EXPECT_TRUE(held("<Keyboard>/space"));
+    // The second finger lifts: the jump ends, the run goes on.
+    InputDevices::SetFinger(1, Kind::Up, {840.0f, 960.0f});
+    Frames(1);
+    EXPECT_TRUE(held("<Keyboard>/d"));
+    EXPECT_FALSE(held("<Keyboard>/space"));
+    // Pressed again, then the first finger lifts: the jump stays held.
+    InputDevices::SetFinger(1, Kind::Down, {840.0f, 960.0f});
+    Frames(1);
+    InputDevices::SetPointerPressed(false);
+    Frames(1);
+    EXPECT_FALSE(held("<Keyboard>/d"));
+    EXPECT_TRUE(held("<Keyboard>/space"));
+    InputDevices::SetFinger(1, Kind::Up, {840.0f, 960.0f});
+    Frames(1);
+    EXPECT_FALSE(held("<Keyboard>/space"));
+
+    // A tap by a further finger clicks like the pointer's; an up or a move
+    // of a finger that is not down does nothing.
+    InputDevices::SetFinger(2, Kind::Up, {540.0f, 1560.0f});
+    InputDevices::SetFinger(2, Kind::Move, {540.0f, 1560.0f});
+    Frames(1);
+    EXPECT_TRUE(clicks.empty());
+    InputDevices::SetFinger(2, Kind::Down, {540.0f, 1560.0f});
+    InputDevices::SetFinger(2, Kind::Up, {540.0f, 1560.0f});
+    Frames(1);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Ok"});
+    // The touch library sees every finger down at once.
+    InputDevices::SetPointerPressed(true);
+    InputDevices::SetFinger(3, Kind::Down, {100.0f, 100.0f});
+    Frames(1);
+    EXPECT_EQ(engine::Touch::fingers().size(), 2u);
 }
 
 TEST_F(EventSystemTest, OnScreenStickFollowsThePointerWithinItsRange) {

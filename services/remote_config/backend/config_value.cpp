@@ -2,6 +2,8 @@
 
 #include "services/remote_config/remote_config_text.hpp"
 
+#include "engine/float_from_chars.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -45,7 +47,7 @@ bool ConfigValue::IsOutOfRangeInteger() const {
     // JSON keeps an integer too long for 64 bits as a floating-point number
     // ("1e+20"): still a whole number, just too large.
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(t.data(), end, value);
+    const auto [ptr, ec] = engine::FloatFromChars(t.data(), end, value);
     return !t.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && std::floor(value) == value &&
            std::fabs(value) >= 9223372036854775808.0;
 }
