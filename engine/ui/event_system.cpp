@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.hpp"
 
+#include <algorithm>
+
 #include "engine/behaviour.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/input/input_system.hpp"
@@ -134,7 +136,9 @@ void EventSystem::ClickTargetsAt(const std::vector<Vector2>& points, std::vector
 }
 
 void EventSystem::Submit(SceneObject& target) {
-    if (pressed_ || !target.IsAlive()) {
+    const bool pressUnderWay =
+        std::any_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.pressed; });
+    if (pressUnderWay || !target.IsAlive()) {
         return;
     }
     PointerEventData data;
