@@ -66,6 +66,15 @@ bool ReadFlag(std::string_view key, bool fallback) {
 
 } // namespace
 
+namespace {
+
+// The keys' names are there for the first text that names them ({jump}),
+// even before anything reads the settings. Only function-local tables are
+// reached, so the order of start-up does not matter.
+[[maybe_unused]] const bool KEY_NAMES_PUBLISHED = (GameSettings::Instance(), true);
+
+} // namespace
+
 GameSettings& GameSettings::Instance() {
     static GameSettings settings;
     return settings;
