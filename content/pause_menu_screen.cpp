@@ -6,26 +6,19 @@
 
 #include "screens/pause_menu.hpp"
 #include "screens/settings_panel.hpp"
+#include "screens/text_keys.hpp"
 
 #include "ui/ui_panel.hpp"
 
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
 #include <functional>
 #include <string>
-
-namespace {
-
-constexpr const char* SETTINGS_TEXT = "Settings";
-constexpr const char* RESTART_TEXT = "Restart level";
-constexpr const char* MAP_TEXT = "Back to map";
-constexpr const char* QUIT_TEXT = "Quit";
-
-} // namespace
 
 PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* hud) {
     const UiLayout layout = UiLayout::Load(LAYOUT_FILE);
@@ -46,9 +39,11 @@ PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* 
 
     const engine::Ref<PauseMenu> self(&menu);
     engine::Text* label = nullptr;
-    auto button = [&](std::string_view name, const char* text, std::function<void(PauseMenu&)> press) {
+    engine::Button* last = nullptr;
+    auto button = [&](std::string_view name, std::string_view textKey, std::function<void(PauseMenu&)> press) {
         engine::Button& b = parts.Button(name, t);
-        label = &parts.Label("PauseButtonText", b.transform(), text, std::string(name) + "Text");
+        last = &b;
+        label = &parts.Label("PauseButtonText", b.transform(), textKey, std::string(name) + "Text");
         b.onClick.Add([self, press] {
             if (PauseMenu* m = self.Get()) {
                 press(*m);
@@ -57,12 +52,16 @@ PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* 
         return engine::Ref<engine::SceneObject>(&b.gameObject());
     };
     // The menu writes this one as it opens (Resume or Close).
-    menu.resumeBt = button("ResumeButton", "", [](PauseMenu& m) { m.Resume(); });
+    menu.resumeBt = button("ResumeButton", {}, [](PauseMenu& m) { m.Resume(); });
     menu.resumeLabel = label;
-    menu.settingsBt = button("SettingsButton", SETTINGS_TEXT, [](PauseMenu& m) { m.OpenSettings(); });
-    menu.restartBt = button("RestartButton", RESTART_TEXT, [](PauseMenu& m) { m.RestartLevel(); });
-    menu.mapBt = button("MapButton", MAP_TEXT, [](PauseMenu& m) { m.BackToMap(); });
-    menu.quitBt = button("QuitButton", QUIT_TEXT, [](PauseMenu& m) { m.QuitGame(); });
+    engine::Button& resume = *last;
+    menu.settingsBt = button("SettingsButton", TextKeys::PAUSE_SETTINGS, [](PauseMenu& m) { m.OpenSettings(); });
+    menu.restartBt = button("RestartButton", TextKeys::PAUSE_RESTART, [](PauseMenu& m) { m.RestartLevel(); });
+    menu.mapBt = button("MapButton", TextKeys::PAUSE_MAP, [](PauseMenu& m) { m.BackToMap(); });
+    menu.quitBt = button("QuitButton", TextKeys::PAUSE_QUIT, [](PauseMenu& m) { m.QuitGame(); });
+    // Resume (Close on the map) is both the first button and the way back,
+    // for the level's menu and the map's alike.
+    engine::FocusScope::On(object).AddMain(resume).AddBack(resume);
     menu.plate = &ScreenParts::RectOf(plate.gameObject());
 
     menu.settingsPanel = &SettingsPanelScreen::Build(holder.transform());

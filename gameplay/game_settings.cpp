@@ -1,5 +1,6 @@
 #include "gameplay/game_settings.hpp"
 
+#include "ui/texts.hpp"
 #include "ui/ui_element.hpp"
 
 #include "engine/audio/audio_system.hpp"
@@ -14,11 +15,7 @@
 namespace {
 
 // The actions as the settings panel names them.
-constexpr const char* LEFT_ACTION_TEXT = "Left";
-constexpr const char* RIGHT_ACTION_TEXT = "Right";
-constexpr const char* JUMP_ACTION_TEXT = "Jump";
 // A key the game has no name for.
-constexpr const char* UNKNOWN_KEY_TEXT = "?";
 
 constexpr std::array<std::string_view, GameSettings::KEY_ACTION_COUNT> KEY_STORE_KEYS = {
     GameSettings::KEY_LEFT_KEY, GameSettings::KEY_RIGHT_KEY, GameSettings::KEY_JUMP_KEY};
@@ -69,6 +66,15 @@ bool ReadFlag(std::string_view key, bool fallback) {
 
 } // namespace
 
+namespace {
+
+// The keys' names are there for the first text that names them ({jump}),
+// even before anything reads the settings. Only function-local tables are
+// reached, so the order of start-up does not matter.
+[[maybe_unused]] const bool KEY_NAMES_PUBLISHED = (GameSettings::Instance(), true);
+
+} // namespace
+
 GameSettings& GameSettings::Instance() {
     static GameSettings settings;
     return settings;
@@ -78,6 +84,7 @@ GameSettings::GameSettings() {
     for (size_t i = 0; i < keys_.size(); ++i) {
         keys_[i] = std::string(DEFAULT_KEYS[i]);
     }
+    PublishKeyNames();
 }
 
 void GameSettings::Load() {
@@ -234,11 +241,11 @@ std::string_view GameSettings::FixedKey(KeyAction action) {
     return {};
 }
 
-std::string_view GameSettings::ActionName(KeyAction action) {
+std::string GameSettings::ActionName(KeyAction action) {
     switch (action) {
-    case KeyAction::Left: return LEFT_ACTION_TEXT;
-    case KeyAction::Right: return RIGHT_ACTION_TEXT;
-    case KeyAction::Jump: return JUMP_ACTION_TEXT;
+    case KeyAction::Left: return Zelmar::UI::Texts::Get(LEFT_NAME_KEY);
+    case KeyAction::Right: return Zelmar::UI::Texts::Get(RIGHT_NAME_KEY);
+    case KeyAction::Jump: return Zelmar::UI::Texts::Get(JUMP_NAME_KEY);
     }
     return {};
 }
@@ -247,7 +254,7 @@ std::string GameSettings::KeyName(std::string_view controlPath) {
     std::string key = KeyboardPath(controlPath);
     const size_t slash = key.find('/');
     if (key.empty() || slash == std::string::npos) {
-        return UNKNOWN_KEY_TEXT;
+        return Zelmar::UI::Texts::Get(UNKNOWN_KEY_NAME_KEY);
     }
     key = key.substr(slash + 1);
     if (key.size() == 1) {
@@ -270,7 +277,17 @@ std::string GameSettings::KeyName(std::string_view controlPath) {
     return name;
 }
 
-void GameSettings::Changed() { ++version_; }
+void GameSettings::Changed() {
+    ++version_;
+    PublishKeyNames();
+}
+
+void GameSettings::PublishKeyNames() const {
+    // The hints name the keys as bound: "Press {jump} to jump".
+    Zelmar::UI::Texts::SetValue(std::string(LEFT_VALUE), KeyName(Key(KeyAction::Left)));
+    Zelmar::UI::Texts::SetValue(std::string(RIGHT_VALUE), KeyName(Key(KeyAction::Right)));
+    Zelmar::UI::Texts::SetValue(std::string(JUMP_VALUE), KeyName(Key(KeyAction::Jump)));
+}
 
 void GameSettings::StoreInt(std::string_view key, int value) {
     engine::StoredSettings::SetInt(key, value);

@@ -37,6 +37,15 @@ public:
     static constexpr std::string_view DEFAULT_JUMP = "<Keyboard>/space";
     // Opens and closes the pause menu and cancels a rebinding; never bound.
     static constexpr std::string_view PAUSE_KEY = "<Keyboard>/escape";
+    // The names under which texts find the bound keys' names ({jump}).
+    static constexpr std::string_view LEFT_VALUE = "left";
+    static constexpr std::string_view RIGHT_VALUE = "right";
+    static constexpr std::string_view JUMP_VALUE = "jump";
+    // The text keys of the actions' names, and of a key with no name.
+    static constexpr std::string_view LEFT_NAME_KEY = "settings.left";
+    static constexpr std::string_view RIGHT_NAME_KEY = "settings.right";
+    static constexpr std::string_view JUMP_NAME_KEY = "settings.jump";
+    static constexpr std::string_view UNKNOWN_KEY_NAME_KEY = "settings.unknown_key";
 
     static GameSettings& Instance();
     GameSettings(const GameSettings&) = delete;
@@ -77,7 +86,8 @@ public:
     static std::string_view FixedKey(KeyAction action);
     // How a key is written for the player: "A", "Space", "Left arrow".
     static std::string KeyName(std::string_view controlPath);
-    static std::string_view ActionName(KeyAction action);
+    // The action's name as the settings panel writes it ("Jump").
+    static std::string ActionName(KeyAction action);
 
     // Bumped by every change.
     uint32_t version() const { return version_; }
@@ -85,6 +95,7 @@ public:
 private:
     GameSettings();
     void Changed();
+    void PublishKeyNames() const;
     void StoreInt(std::string_view key, int value);
 
     int musicVolume_ = MAX_VOLUME;

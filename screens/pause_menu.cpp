@@ -8,6 +8,7 @@
 #include "screens/revive_panel.hpp"
 #include "screens/settings_panel.hpp"
 #include "screens/skin_panel.hpp"
+#include "screens/text_keys.hpp"
 #include "screens/top_panel.hpp"
 #include "screens/ui_main_manager.hpp"
 #include "screens/win_panel.hpp"
@@ -22,6 +23,7 @@
 #include "services/remote_config/remote_config_manager.hpp"
 #include "services/remote_config/remote_config_parameters.hpp"
 
+#include "ui/localized_text.hpp"
 #include "ui/ui_panel.hpp"
 
 #include "engine/application.hpp"
@@ -31,15 +33,11 @@
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/focus_navigator.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
 namespace {
-
-constexpr const char* LEVEL_TITLE_TEXT = "Paused";
-constexpr const char* MAP_TITLE_TEXT = "Menu";
-constexpr const char* RESUME_TEXT = "Resume";
-constexpr const char* CLOSE_TEXT = "Close";
 
 using Zelmar::RemoteConfig::RemoteConfigManager;
 using Zelmar::RemoteConfig::RemoteConfigParameters;
@@ -134,12 +132,8 @@ void PauseMenu::Show(Mode mode) {
         engine::Time::paused = true;
         engine::AudioSystem::Instance().SetMusicDim(MUSIC_DIM);
     }
-    if (title) {
-        title->SetText(level ? LEVEL_TITLE_TEXT : MAP_TITLE_TEXT);
-    }
-    if (resumeLabel) {
-        resumeLabel->SetText(level ? RESUME_TEXT : CLOSE_TEXT);
-    }
+    Zelmar::UI::LocalizedText::Set(title.Get(), level ? TextKeys::PAUSE_TITLE : TextKeys::PAUSE_MAP_TITLE);
+    Zelmar::UI::LocalizedText::Set(resumeLabel.Get(), level ? TextKeys::PAUSE_RESUME : TextKeys::PAUSE_CLOSE);
     ArrangeButtons(level);
     SetShown(pauseButton, false);
     if (Zelmar::UI::UIPanel* panel = menuPanel.Get()) {
@@ -257,6 +251,13 @@ void PauseMenu::QuitGame() {
 }
 
 void PauseMenu::OnPauseKey() {
+    // Keys reach the focus first: Esc (or east) that a panel's way back
+    // took this frame (Resume, the settings' Back, another panel's close)
+    // has done its work.
+    engine::FocusNavigator& focus = engine::FocusNavigator::Instance();
+    if (focus.backTakenThisFrame()) {
+        return;
+    }
     if (SettingsPanel* settings = settingsPanel.Get(); settings && settings->IsVisible()) {
         // The key that cancelled a rebinding is the rebinding's.
         if (!settings->UsedPauseKeyThisFrame()) {
@@ -266,6 +267,10 @@ void PauseMenu::OnPauseKey() {
     }
     if (IsOpen()) {
         Resume();
+        return;
+    }
+    // A panel on screen with its own way back keeps the key.
+    if (focus.HasBackAction()) {
         return;
     }
     Open();

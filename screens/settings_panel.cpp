@@ -1,5 +1,9 @@
 #include "screens/settings_panel.hpp"
 
+#include "screens/text_keys.hpp"
+
+#include "ui/texts.hpp"
+
 #include "engine/input/control_path.hpp"
 #include "engine/input/input_capture.hpp"
 #include "engine/input/input_system.hpp"
@@ -11,33 +15,13 @@
 
 namespace {
 
-constexpr const char* ON_TEXT = "On";
-constexpr const char* OFF_TEXT = "Off";
-constexpr const char* PRESS_KEY_TEXT = "Press a key for {0} (Esc cancels)";
-constexpr const char* KEY_TAKEN_TEXT = "{0} is already used by {1}";
-constexpr const char* NOT_A_KEY_TEXT = "That key cannot be bound";
-constexpr const char* KEY_UNCHANGED_TEXT = "Key not changed";
-constexpr const char* KEY_BOUND_TEXT = "{0} is now {1}";
-constexpr const char* DEFAULTS_TEXT = "Settings reset to defaults";
-constexpr const char* WAITING_KEY_TEXT = "...";
-
-// The text with {0} and {1} replaced.
-std::string Format(std::string text, const std::string& first, const std::string& second = {}) {
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{0}", first}, {"{1}", second}}) {
-        if (const size_t at = text.find(mark); at != std::string::npos) {
-            text.replace(at, mark.size(), value);
-        }
-    }
-    return text;
-}
-
 void Write(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text && text->text() != value) {
         text->SetText(value);
     }
 }
 
-const char* OnOff(bool on) { return on ? ON_TEXT : OFF_TEXT; }
+std::string OnOff(bool on) { return Zelmar::UI::Texts::Get(on ? TextKeys::SETTINGS_ON : TextKeys::SETTINGS_OFF); }
 
 } // namespace
 
@@ -115,7 +99,7 @@ void SettingsPanel::ToggleTouchControls() {
 void SettingsPanel::ResetToDefaults() {
     CancelRebind();
     GameSettings::Instance().ResetToDefaults();
-    SetMessage(DEFAULTS_TEXT);
+    SetMessage(Zelmar::UI::Texts::Get(TextKeys::SETTINGS_RESET_DONE));
     Refresh();
 }
 
@@ -125,7 +109,7 @@ void SettingsPanel::BeginRebind(GameSettings::KeyAction action) {
     }
     rebinding_ = action;
     engine::InputSystem::Instance().BeginCapture(capture_.get());
-    SetMessage(Format(PRESS_KEY_TEXT, std::string(GameSettings::ActionName(action))));
+    SetMessage(Zelmar::UI::Texts::Format(TextKeys::SETTINGS_PRESS_KEY, {{"action", GameSettings::ActionName(action)}}));
     Refresh();
 }
 
@@ -158,16 +142,18 @@ void SettingsPanel::OnRebindControl(const std::string& controlPath, float value)
     switch (GameSettings::Instance().Rebind(action, controlPath, &owner)) {
     case GameSettings::RebindResult::Done:
         EndRebind();
-        SetMessage(Format(KEY_BOUND_TEXT, std::string(GameSettings::ActionName(action)),
-                          GameSettings::KeyName(controlPath)));
+        SetMessage(Zelmar::UI::Texts::Format(
+            TextKeys::SETTINGS_KEY_BOUND,
+            {{"action", GameSettings::ActionName(action)}, {"key", GameSettings::KeyName(controlPath)}}));
         break;
     case GameSettings::RebindResult::Taken:
         // Still waiting: the player tries another key.
-        SetMessage(Format(KEY_TAKEN_TEXT, GameSettings::KeyName(controlPath),
-                          std::string(GameSettings::ActionName(owner))));
+        SetMessage(Zelmar::UI::Texts::Format(
+            TextKeys::SETTINGS_KEY_TAKEN,
+            {{"key", GameSettings::KeyName(controlPath)}, {"action", GameSettings::ActionName(owner)}}));
         break;
     case GameSettings::RebindResult::NotAKey:
-        SetMessage(NOT_A_KEY_TEXT);
+        SetMessage(Zelmar::UI::Texts::Get(TextKeys::SETTINGS_NOT_A_KEY));
         break;
     }
     Refresh();
@@ -178,7 +164,7 @@ void SettingsPanel::CancelRebind() {
         return;
     }
     EndRebind();
-    SetMessage(KEY_UNCHANGED_TEXT);
+    SetMessage(Zelmar::UI::Texts::Get(TextKeys::SETTINGS_KEY_UNCHANGED));
     Refresh();
 }
 
@@ -201,15 +187,18 @@ void SettingsPanel::SetMessage(std::string text) {
 void SettingsPanel::Refresh() {
     const GameSettings& s = GameSettings::Instance();
     shownVersion_ = s.version();
-    Write(musicValue, std::to_string(s.musicVolume()) + "%");
-    Write(effectsValue, std::to_string(s.effectsVolume()) + "%");
+    const auto volume = [](int percent) {
+        return Zelmar::UI::Texts::Format(TextKeys::SETTINGS_VOLUME, {{"percent", percent}});
+    };
+    Write(musicValue, volume(s.musicVolume()));
+    Write(effectsValue, volume(s.effectsVolume()));
     Write(muteValue, OnOff(s.muted()));
     shownFullScreen_ = engine::Screen::fullScreen();
     Write(fullScreenValue, OnOff(shownFullScreen_));
     Write(reducedMotionValue, OnOff(s.reducedMotion()));
     Write(touchControlsValue, OnOff(s.showTouchControls()));
     const auto key = [&](GameSettings::KeyAction action) {
-        return rebinding_ == action ? std::string(WAITING_KEY_TEXT) : GameSettings::KeyName(s.Key(action));
+        return rebinding_ == action ? Zelmar::UI::Texts::Get(TextKeys::SETTINGS_WAITING_KEY) : GameSettings::KeyName(s.Key(action));
     };
     Write(leftKeyValue, key(GameSettings::KeyAction::Left));
     Write(rightKeyValue, key(GameSettings::KeyAction::Right));

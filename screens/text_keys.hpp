@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/game_settings.hpp"
+
 #include <string_view>
 #include <vector>
 
@@ -42,6 +44,39 @@ public:
     static constexpr std::string_view SHOP_SKIN_UNLOCKED = "shop.skin_unlocked";
     static constexpr std::string_view SHOP_NOT_ENOUGH_STARS = "shop.not_enough_stars";
     static constexpr std::string_view SHOP_ADS_PROGRESS = "shop.ads_progress";
+    static constexpr std::string_view PAUSE_TITLE = "pause.title";
+    static constexpr std::string_view PAUSE_MAP_TITLE = "pause.map_title";
+    static constexpr std::string_view PAUSE_RESUME = "pause.resume";
+    static constexpr std::string_view PAUSE_CLOSE = "pause.close";
+    static constexpr std::string_view PAUSE_SETTINGS = "pause.settings";
+    static constexpr std::string_view PAUSE_RESTART = "pause.restart";
+    static constexpr std::string_view PAUSE_MAP = "pause.map";
+    static constexpr std::string_view PAUSE_QUIT = "pause.quit";
+    static constexpr std::string_view SETTINGS_TITLE = "settings.title";
+    static constexpr std::string_view SETTINGS_MUSIC = "settings.music";
+    static constexpr std::string_view SETTINGS_EFFECTS = "settings.effects";
+    static constexpr std::string_view SETTINGS_MUTE = "settings.mute";
+    static constexpr std::string_view SETTINGS_FULL_SCREEN = "settings.full_screen";
+    static constexpr std::string_view SETTINGS_REDUCED_MOTION = "settings.reduced_motion";
+    static constexpr std::string_view SETTINGS_TOUCH_CONTROLS = "settings.touch_controls";
+    static constexpr std::string_view SETTINGS_LEFT = GameSettings::LEFT_NAME_KEY;
+    static constexpr std::string_view SETTINGS_RIGHT = GameSettings::RIGHT_NAME_KEY;
+    static constexpr std::string_view SETTINGS_JUMP = GameSettings::JUMP_NAME_KEY;
+    static constexpr std::string_view SETTINGS_LOWER = "settings.lower";
+    static constexpr std::string_view SETTINGS_RAISE = "settings.raise";
+    static constexpr std::string_view SETTINGS_VOLUME = "settings.volume";
+    static constexpr std::string_view SETTINGS_ON = "settings.on";
+    static constexpr std::string_view SETTINGS_OFF = "settings.off";
+    static constexpr std::string_view SETTINGS_DEFAULTS = "settings.defaults";
+    static constexpr std::string_view SETTINGS_BACK = "settings.back";
+    static constexpr std::string_view SETTINGS_PRESS_KEY = "settings.press_key";
+    static constexpr std::string_view SETTINGS_KEY_TAKEN = "settings.key_taken";
+    static constexpr std::string_view SETTINGS_NOT_A_KEY = "settings.not_a_key";
+    static constexpr std::string_view SETTINGS_KEY_UNCHANGED = "settings.key_unchanged";
+    static constexpr std::string_view SETTINGS_KEY_BOUND = "settings.key_bound";
+    static constexpr std::string_view SETTINGS_RESET_DONE = "settings.reset_done";
+    static constexpr std::string_view SETTINGS_WAITING_KEY = "settings.waiting_key";
+    static constexpr std::string_view SETTINGS_UNKNOWN_KEY = GameSettings::UNKNOWN_KEY_NAME_KEY;
     static constexpr std::string_view AD_BANNER = "ad.banner";
     static constexpr std::string_view AD_KIND_REWARDED = "ad.kind.rewarded";
     static constexpr std::string_view AD_KIND_APP_OPEN = "ad.kind.app_open";

@@ -47,6 +47,9 @@ TutorialText::~TutorialText() {
     if (deviceListener_ != 0) {
         engine::InputSystem::Instance().deviceChanged().Remove(deviceListener_);
     }
+    if (valuesListener_ != 0) {
+        Zelmar::UI::Texts::valuesChanged().Remove(valuesListener_);
+    }
 }
 
 void TutorialText::SetInfo(const std::string& des, bool callback) {
@@ -125,6 +128,15 @@ void TutorialText::OnEnable() {
             }
         });
     }
+    if (valuesListener_ == 0) {
+        // A key rebound while the caption shows (from the pause menu).
+        engine::Ref<TutorialText> self(this);
+        valuesListener_ = Zelmar::UI::Texts::valuesChanged().Add([self] {
+            if (self) {
+                self->Reword();
+            }
+        });
+    }
 }
 
 void TutorialText::OnDisable() {
@@ -132,6 +144,10 @@ void TutorialText::OnDisable() {
     if (deviceListener_ != 0) {
         engine::InputSystem::Instance().deviceChanged().Remove(deviceListener_);
         deviceListener_ = 0;
+    }
+    if (valuesListener_ != 0) {
+        Zelmar::UI::Texts::valuesChanged().Remove(valuesListener_);
+        valuesListener_ = 0;
     }
 }
 

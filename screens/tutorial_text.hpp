@@ -50,4 +50,5 @@ private:
     std::string key_;
     std::shared_ptr<Typing> typing_;
     int deviceListener_ = 0;
+    int valuesListener_ = 0;
 };

@@ -11,6 +11,9 @@ LocalizedText::~LocalizedText() {
     if (listener_ != 0) {
         engine::InputSystem::Instance().deviceChanged().Remove(listener_);
     }
+    if (valuesListener_ != 0) {
+        Texts::valuesChanged().Remove(valuesListener_);
+    }
 }
 
 void LocalizedText::Set(engine::Text* text, std::string_view key, std::vector<TextArg> args) {
@@ -42,12 +45,24 @@ void LocalizedText::OnEnable() {
             }
         });
     }
+    if (valuesListener_ == 0) {
+        engine::Ref<LocalizedText> self(this);
+        valuesListener_ = Texts::valuesChanged().Add([self] {
+            if (self) {
+                self->Apply();
+            }
+        });
+    }
 }
 
 void LocalizedText::OnDisable() {
     if (listener_ != 0) {
         engine::InputSystem::Instance().deviceChanged().Remove(listener_);
         listener_ = 0;
+    }
+    if (valuesListener_ != 0) {
+        Texts::valuesChanged().Remove(valuesListener_);
+        valuesListener_ = 0;
     }
 }
 

@@ -17,7 +17,8 @@ namespace Zelmar::UI {
 // Keeps the text on its object showing the wording of a text key: set when
 // it is bound, again when the object becomes active, and while active again
 // whenever the player changes device, so "Tap to jump" turns into "Press
-// Space to jump" at the first key press. Every keyed label of the screens
+// Space to jump" at the first key press, and when a value the text names
+// changes (a rebound key). Every keyed label of the screens
 // goes through it; a text set by hand on the same object would be overwritten,
 // so such texts are set through Set as well.
 class LocalizedText final : public engine::Behaviour {
@@ -44,6 +45,7 @@ private:
     std::string key_;
     std::vector<TextArg> args_;
     int listener_ = 0;
+    int valuesListener_ = 0;
 };
 
 } // namespace Zelmar::UI

@@ -26,11 +26,15 @@ struct State {
     TextTable fallback;
     std::vector<std::string> missing;
     std::set<std::string, std::less<>> missingSet;
+    std::vector<TextArg> values;
+    engine::Signal<> valuesChanged;
 };
 
 State& S() {
-    static State state;
-    return state;
+    // Never destroyed: texts on objects torn down at exit still leave its
+    // signal.
+    static State* state = new State;
+    return *state;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -101,7 +105,9 @@ const std::string& Texts::Language() { return S().language; }
 
 std::string Texts::Get(std::string_view key) { return Get(key, engine::InputSystem::Instance().lastDevice()); }
 
-std::string Texts::Get(std::string_view key, engine::InputDeviceKind device) {
+namespace {
+
+std::string Raw(std::string_view key, engine::InputDeviceKind device) {
     if (const std::string* found = Lookup(key, device)) {
         return *found;
     }
@@ -111,13 +117,41 @@ std::string Texts::Get(std::string_view key, engine::InputDeviceKind device) {
     return std::string(key);
 }
 
+} // namespace
+
+std::string Texts::Get(std::string_view key, engine::InputDeviceKind device) {
+    return Substitute(Raw(key, device), S().values);
+}
+
 std::string Texts::Format(std::string_view key, std::initializer_list<TextArg> args) {
     return Format(key, std::vector<TextArg>(args), engine::InputSystem::Instance().lastDevice());
 }
 
 std::string Texts::Format(std::string_view key, const std::vector<TextArg>& args, engine::InputDeviceKind device) {
-    return Substitute(Get(key, device), args);
+    const std::vector<TextArg>& values = S().values;
+    if (values.empty()) {
+        return Substitute(Raw(key, device), args);
+    }
+    // The caller's values are found first, so they win over a common one.
+    std::vector<TextArg> all = args;
+    all.insert(all.end(), values.begin(), values.end());
+    return Substitute(Raw(key, device), all);
 }
+
+void Texts::SetValue(std::string name, std::string value) {
+    std::vector<TextArg>& values = S().values;
+    auto at = std::find_if(values.begin(), values.end(), [&name](const TextArg& a) { return a.name == name; });
+    if (at == values.end()) {
+        values.emplace_back(std::move(name), std::move(value));
+    } else if (at->value != value) {
+        at->value = std::move(value);
+    } else {
+        return;
+    }
+    S().valuesChanged.Invoke();
+}
+
+engine::Signal<>& Texts::valuesChanged() { return S().valuesChanged; }
 
 std::string Texts::Substitute(std::string text, const std::vector<TextArg>& args) {
     if (args.empty()) {

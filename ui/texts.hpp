@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/input_device_kind.hpp"
+#include "engine/input/signal.hpp"
 
 #include <filesystem>
 #include <initializer_list>
@@ -46,6 +47,13 @@ public:
                               engine::InputDeviceKind device);
     static std::string Substitute(std::string text, const std::vector<TextArg>& args);
 
+    // A value any text may name without its caller passing it, such as
+    // {jump} for the key bound to jump: its owner keeps it current, so a
+    // rebound key shows in every hint. Values a caller passes come first.
+    static void SetValue(std::string name, std::string value);
+    // Raised when a value set by SetValue changes, for texts already shown.
+    static engine::Signal<>& valuesChanged();
+
     static bool Has(std::string_view key);
     static bool VariesByDevice(std::string_view key);
     // Keys asked for that no file holds, in the order first asked.
@@ -59,7 +67,8 @@ public:
     static std::vector<std::string> CheckFile(const std::filesystem::path& dataDir, std::string_view language,
                                               const std::vector<std::string_view>& required);
 
-    // Forgets what was read and the missing keys (tests, engine reset).
+    // Forgets what was read and the missing keys (tests, engine reset); the
+    // values of SetValue stay, as they come from their owners, not files.
     static void Reset();
 };
 

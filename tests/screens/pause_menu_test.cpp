@@ -50,6 +50,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "engine/ui/focus_navigator.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_particle_effect.hpp"
 #include "engine/wall_clock.hpp"
@@ -198,6 +199,79 @@ TEST_F(PauseMenuTest, EscStopsTheCountdownAndTheHazardsUntilEscAgain) {
         << "the hazards and the spawner go on";
 }
 
+// The whole way through the menu and the settings without a pointer, for
+// each device: the menu opens, the focus reaches Settings, a volume steps,
+// the way back leaves the settings and then the menu, and the countdown
+// stands still all along.
+TEST_F(PauseMenuTest, KeysAloneOpenTheMenuChangeAVolumeAndResume) {
+    struct Case {
+        const char* name;
+        const char* open;
+        const char* down;
+        const char* press;
+        const char* back;
+        // Leaves the menu from its first button (Resume).
+        const char* resume;
+    };
+    const Case cases[] = {
+        {"keyboard, Esc resumes", "<Keyboard>/escape", "<Keyboard>/downArrow", "<Keyboard>/enter", "<Keyboard>/escape",
+         "<Keyboard>/escape"},
+        {"keyboard, Enter on Resume", "<Keyboard>/escape", "<Keyboard>/downArrow", "<Keyboard>/enter",
+         "<Keyboard>/escape", "<Keyboard>/enter"},
+        {"controller, east resumes", "<Gamepad>/start", "<Gamepad>/dpad/down", "<Gamepad>/buttonSouth",
+         "<Gamepad>/buttonEast", "<Gamepad>/buttonEast"},
+        {"controller, Start resumes", "<Gamepad>/start", "<Gamepad>/dpad/down", "<Gamepad>/buttonSouth",
+         "<Gamepad>/buttonEast", "<Gamepad>/start"},
+    };
+    const auto focusedName = [] {
+        const engine::Button* b = engine::FocusNavigator::Instance().focused();
+        return b != nullptr ? b->gameObject().name : std::string("(none)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        StartLevel();
+        Tap(c.open);
+        ASSERT_EQ(Menu().mode(), PauseMenu::Mode::Level);
+        ASSERT_TRUE(engine::Time::paused);
+        Seconds(0.5f); // the menu settles in
+        const int countdown = Controller().countDownProcess->Current();
+        engine::FocusNavigator::Instance().Refresh();
+        EXPECT_EQ(focusedName(), Menu().resumeBt->name) << "the focus starts on Resume";
+
+        // The first step shows the ring where it is; at most a few more reach Settings.
+        for (int i = 0; i < 6 && focusedName() != Menu().settingsBt->name; ++i) {
+            Tap(c.down);
+        }
+        ASSERT_EQ(focusedName(), Menu().settingsBt->name);
+        EXPECT_TRUE(engine::FocusNavigator::Instance().visible());
+        Tap(c.press);
+        Seconds(0.5f);
+        ASSERT_TRUE(Settings().IsVisible());
+        EXPECT_EQ(focusedName(), "MusicLower") << "the settings start on their first row";
+        // The earlier cases' volumes are in the save.
+        GameSettings::Instance().SetMusicVolume(GameSettings::MAX_VOLUME);
+        Tap(c.press);
+        EXPECT_EQ(GameSettings::Instance().musicVolume(), GameSettings::MAX_VOLUME - GameSettings::VOLUME_STEP);
+        EXPECT_EQ(Settings().musicValue->text(), "90%");
+
+        Tap(c.back);
+        Seconds(0.5f);
+        EXPECT_FALSE(Settings().IsVisible());
+        EXPECT_TRUE(Menu().IsOpen()) << "the way back leaves the settings only";
+        EXPECT_EQ(focusedName(), Menu().resumeBt->name);
+        EXPECT_EQ(Controller().countDownProcess->Current(), countdown) << "the countdown waits under the menu";
+
+        Tap(c.resume);
+        EXPECT_FALSE(Menu().IsOpen());
+        EXPECT_FALSE(engine::Time::paused);
+        Frames(3);
+        EXPECT_FALSE(Menu().IsOpen()) << "the key that resumed does not pause again";
+        Seconds(3.0f);
+        EXPECT_LT(Controller().countDownProcess->Current(), countdown);
+    }
+}
+
 TEST_F(PauseMenuTest, TheControllersStartButtonAndTheHudButtonPauseToo) {
     StartLevel();
     Tap("<Gamepad>/start");
@@ -248,13 +322,15 @@ TEST_F(PauseMenuTest, PausingIsRefusedWhileAnotherPanelTheReviveOfferOrAnAdverti
         Seconds(0.5f);
         EXPECT_FALSE(Menu().CanPauseLevel());
         EXPECT_FALSE(Shown(Menu().pauseButton));
-        Tap("<Keyboard>/escape");
-        EXPECT_FALSE(Menu().IsOpen());
         EXPECT_FALSE(Menu().OpenInLevel());
         engine::Application::SetFocus(false);
         Frames(2);
         engine::Application::SetFocus(true);
         Frames(2);
+        EXPECT_FALSE(Menu().IsOpen());
+        // Last: Esc may be the panel's own way back (turning the offer
+        // down), which closes it; it is still not a pause.
+        Tap("<Keyboard>/escape");
         EXPECT_FALSE(Menu().IsOpen());
         EXPECT_FALSE(engine::Time::paused);
         engine::InputSystem::Instance().EndCapture(&advert);
@@ -453,6 +529,35 @@ TEST_F(PauseMenuTest, RebindingFromTheMenuRefusesADuplicateAndTheNewKeyPlaysAfte
     EXPECT_EQ(jumps, 0) << "space no longer jumps";
     Tap("<Keyboard>/w");
     EXPECT_EQ(jumps, 1);
+}
+
+// The key a rebinding waits for is the rebinding's alone, also when it is
+// one the focus answers to (Enter, Space, Esc).
+TEST_F(PauseMenuTest, TheKeyARebindingTakesNeverReachesTheFocus) {
+    struct Case {
+        const char* key;
+        bool binds;
+    };
+    for (const Case& c : {Case{"<Keyboard>/enter", true}, Case{"<Keyboard>/escape", false}}) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        StartLevel();
+        ASSERT_TRUE(Menu().OpenInLevel());
+        Tap("<Keyboard>/downArrow"); // the focus shows, on Resume
+        Menu().OpenSettings();
+        Seconds(0.5f);
+        engine::FocusNavigator::Instance().Refresh();
+        ASSERT_EQ(engine::FocusNavigator::Instance().focused()->gameObject().name, "MusicLower");
+        const int music = GameSettings::Instance().musicVolume();
+        Settings().BeginRebind(GameSettings::KeyAction::Jump);
+        Tap(c.key);
+        EXPECT_FALSE(Settings().IsRebinding());
+        EXPECT_EQ(GameSettings::Instance().Key(GameSettings::KeyAction::Jump) == c.key, c.binds);
+        EXPECT_EQ(GameSettings::Instance().musicVolume(), music) << "the focused button was not pressed";
+        EXPECT_TRUE(Settings().IsVisible()) << "nor was the way back taken";
+        EXPECT_TRUE(Menu().IsOpen());
+        GameSettings::Instance().ResetToDefaults();
+    }
 }
 
 TEST_F(PauseMenuTest, TheSettingsButtonsStoreAndApplyTheVolumesAndMute) {

@@ -13,6 +13,7 @@
 
 #include "gameplay/end_game_event.hpp"
 #include "gameplay/game_manager.hpp"
+#include "gameplay/game_settings.hpp"
 #include "gameplay/respawn_event.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/win_game_event.hpp"
@@ -638,6 +639,47 @@ TEST_F(TutorialsTest, ACaptionChangesItsWordingWhenThePlayerChangesDevice) {
     engine::InputDevices::Press("<Gamepad>/buttonSouth");
     Frames(1);
     EXPECT_EQ(caption.tx_des->text(), Zelmar::UI::Texts::Get("tutorial.move.jump", engine::InputDeviceKind::Gamepad));
+}
+
+// The keyboard's hints name the keys as bound: a key rebound while a hint
+// shows (from the pause menu's settings) shows in it at once, and in the
+// texts read later; the controller's wording names its own buttons.
+TEST_F(TutorialsTest, TheHintsNameTheKeysAsTheyAreBound) {
+    GameSettings& settings = GameSettings::Instance();
+    engine::SceneObject* holder = engine::SceneObject::CreateWith<engine::RectTransform>("Caption");
+    TutorialText& caption = holder->AddComponent<TutorialText>();
+    caption.tx_des = &holder->AddComponent<engine::Text>();
+    engine::InputDevices::Press("<Keyboard>/enter");
+    Frames(1);
+    caption.SetInfo("tutorial.move.jump", false);
+    RealSeconds(1.5f);
+    ASSERT_EQ(caption.tx_des->text(), "Press Space to jump up to the platform above.");
+
+    struct Case {
+        GameSettings::KeyAction action;
+        const char* key;
+        const char* hint;
+        const char* keyboard;
+    };
+    const Case cases[] = {
+        {GameSettings::KeyAction::Jump, "<Keyboard>/w", "tutorial.move.jump", "Press W to jump up to the platform above."},
+        {GameSettings::KeyAction::Left, "<Keyboard>/j", "tutorial.move.run", "Hold J or D to run left and right."},
+        {GameSettings::KeyAction::Right, "<Keyboard>/rightShift", "tutorial.move.run",
+         "Hold J or Right shift to run left and right."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_EQ(settings.Rebind(c.action, c.key), GameSettings::RebindResult::Done);
+        EXPECT_EQ(Zelmar::UI::Texts::Get(c.hint, engine::InputDeviceKind::Keyboard), c.keyboard);
+        EXPECT_EQ(Zelmar::UI::Texts::Get(c.hint, engine::InputDeviceKind::Gamepad).find("{"), std::string::npos);
+    }
+    Frames(1);
+    EXPECT_EQ(caption.tx_des->text(), "Press W to jump up to the platform above.") << "the hint on screen follows";
+    EXPECT_EQ(Zelmar::UI::Texts::Get("tutorial.move.jump", engine::InputDeviceKind::Gamepad),
+              "Press A to jump up to the platform above.");
+    settings.ResetToDefaults();
+    EXPECT_EQ(caption.tx_des->text(), "Press Space to jump up to the platform above.");
+    engine::InputDevices::Release("<Keyboard>/enter");
 }
 
 TEST_F(TutorialsTest, CaptionWithTheFlagEndsTheMovementStepWhenTyped) {

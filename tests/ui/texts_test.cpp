@@ -149,6 +149,46 @@ TEST_F(TextsTest, TheDataCheckNamesEveryRequiredKeyAFileLacks) {
     EXPECT_EQ(Texts::CheckFile(dir.path(), "fr", {}), std::vector<std::string>{"cannot be read"});
 }
 
+// Values such as the bound keys fill the marks a caller leaves; a keyed
+// label on screen follows them as they change.
+TEST_F(TextsTest, CommonValuesFillTheMarksACallerLeavesAndLabelsFollowThem) {
+    Write("en", R"({
+        "hint": {"touch": "Tap now", "keyboard": "Press {test.key} now"},
+        "pair": "{test.who} and {test.other}"
+    })");
+    Texts::Reset();
+    int changes = 0;
+    const int listener = Texts::valuesChanged().Add([&changes] { ++changes; });
+    Texts::SetValue("test.key", "Space");
+    Texts::SetValue("test.who", "them");
+    Texts::SetValue("test.who", "them");
+    EXPECT_EQ(changes, 2) << "setting the same value again changes nothing";
+
+    struct Case {
+        const char* name;
+        std::string shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Get fills it", Texts::Get("hint", InputDeviceKind::Keyboard), "Press Space now"},
+        {"the caller's value wins", Texts::Format("pair", {{"test.who", "me"}}), "me and {test.other}"},
+        {"a value nobody set stays a mark", Texts::Get("pair", InputDeviceKind::Touch), "them and {test.other}"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shown, c.expected) << c.name;
+    }
+
+    engine::InputDevices::Press("<Keyboard>/d");
+    Frames(1);
+    engine::SceneObject* label = MakeRect("Hint");
+    auto& text = label->AddComponent<engine::Text>();
+    LocalizedText::Set(text, "hint");
+    EXPECT_EQ(text.text(), "Press Space now");
+    Texts::SetValue("test.key", "W");
+    EXPECT_EQ(text.text(), "Press W now");
+    Texts::valuesChanged().Remove(listener);
+}
+
 TEST_F(TextsTest, AKeyedLabelFollowsTheDeviceWhileItShows) {
     engine::SceneObject* label = MakeRect("Hint");
     auto& text = label->AddComponent<engine::Text>();
