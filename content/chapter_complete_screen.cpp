@@ -1,5 +1,7 @@
 #include "content/chapter_complete_screen.hpp"
 
+#include "screens/text_keys.hpp"
+
 #include "content/screen_parts.hpp"
 #include "content/ui_layout.hpp"
 #include "content/win_panel_screen.hpp"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr std::string_view TAP_TEXT = "Tap to continue";
 constexpr int STAR_COUNT = 3;
 
 } // namespace
@@ -45,9 +46,11 @@ ChapterCompletePanel& ChapterCompleteScreen::Build(engine::Transform& parent) {
         ScreenParts::RectOf(s.gameObject())
             .SetAnchoredPosition({star.position.x + star.spacing * static_cast<float>(i), star.position.y});
     }
-    panel.titleTxt = &parts.Label("CelebrationTitle", t, ChapterCompletePanel::TitleFor(1));
-    panel.subtitleTxt = &parts.Label("CelebrationSubtitle", t, ChapterCompletePanel::SubtitleFor(1, false));
-    parts.Label("CelebrationTapText", object.transform(), TAP_TEXT);
+    panel.titleTxt = &parts.Label("CelebrationTitle", t);
+    panel.titleTxt->SetText(ChapterCompletePanel::TitleFor(1));
+    panel.subtitleTxt = &parts.Label("CelebrationSubtitle", t);
+    panel.subtitleTxt->SetText(ChapterCompletePanel::SubtitleFor(1, false));
+    parts.Label("CelebrationTapText", object.transform(), TextKeys::GIFT_CONTINUE);
 
     for (std::string_view name : {std::string_view("CelebrationFireWorkLeft"), std::string_view("CelebrationFireWorkTop"),
                                   std::string_view("CelebrationFireWorkRight")}) {

@@ -1,27 +1,13 @@
 #include "screens/chapter_complete_panel.hpp"
 
+#include "screens/text_keys.hpp"
+#include "ui/texts.hpp"
+
 #include "engine/audio/sound_cue.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_particle_effect.hpp"
-
-namespace {
-
-// On-screen texts of the celebration; "{0}" is the chapter's number.
-constexpr std::string_view TITLE_TEXT = "Chapter {0} complete!";
-constexpr std::string_view NEXT_CHAPTER_TEXT = "Chapter {0} is open";
-constexpr std::string_view ALL_COMPLETE_TEXT = "Every chapter complete!";
-
-std::string Format(std::string_view pattern, int number) {
-    std::string text(pattern);
-    if (const auto at = text.find("{0}"); at != std::string::npos) {
-        text.replace(at, 3, std::to_string(number));
-    }
-    return text;
-}
-
-} // namespace
 
 ChapterCompletePanel::ChapterCompletePanel() = default;
 ChapterCompletePanel::~ChapterCompletePanel() = default;
@@ -37,10 +23,13 @@ void ChapterCompletePanel::Start() {
     }
 }
 
-std::string ChapterCompletePanel::TitleFor(int chapter) { return Format(TITLE_TEXT, chapter); }
+std::string ChapterCompletePanel::TitleFor(int chapter) {
+    return Zelmar::UI::Texts::Format(TextKeys::CELEBRATION_TITLE, {{"chapter", chapter}});
+}
 
 std::string ChapterCompletePanel::SubtitleFor(int chapter, bool lastChapter) {
-    return lastChapter ? std::string(ALL_COMPLETE_TEXT) : Format(NEXT_CHAPTER_TEXT, chapter + 1);
+    return lastChapter ? Zelmar::UI::Texts::Get(TextKeys::MAP_ALL_COMPLETE)
+                       : Zelmar::UI::Texts::Format(TextKeys::CELEBRATION_NEXT, {{"chapter", chapter + 1}});
 }
 
 void ChapterCompletePanel::SetInfo(int chapter, bool lastChapter) {

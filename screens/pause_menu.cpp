@@ -28,6 +28,7 @@
 
 #include "engine/application.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/input/control_path.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/log.hpp"
@@ -286,8 +287,12 @@ void PauseMenu::Update() {
     if (engine::InputSystem::Instance().capture() != nullptr) {
         return;
     }
+    // Resolved once: this runs every frame, and a path is parsed each time
+    // it is looked up by name.
+    static const engine::ControlRef pauseKey = engine::ControlPath::Resolve(GameSettings::PAUSE_KEY);
+    static const engine::ControlRef gamepadPause = engine::ControlPath::Resolve(GAMEPAD_PAUSE);
     const engine::InputState& input = engine::InputState::Current();
-    if (input.WasPressedThisFrame(GameSettings::PAUSE_KEY) || input.WasPressedThisFrame(GAMEPAD_PAUSE)) {
+    if (input.WasPressedThisFrame(pauseKey) || input.WasPressedThisFrame(gamepadPause)) {
         OnPauseKey();
     }
 }

@@ -17,6 +17,8 @@ const std::vector<std::string_view>& TextKeys::All() {
         BOOSTERS_CONTINUE,
         WIN_TITLE,
         WIN_CHAPTER_TITLE,
+        CELEBRATION_TITLE,
+        CELEBRATION_NEXT,
         WIN_CLAIM,
         WIN_NO_THANKS,
         LOSE_TITLE,

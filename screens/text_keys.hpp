@@ -25,6 +25,8 @@ public:
     static constexpr std::string_view BOOSTERS_CONTINUE = "boosters.continue";
     static constexpr std::string_view WIN_TITLE = "win.title";
     static constexpr std::string_view WIN_CHAPTER_TITLE = "win.chapter_title";
+    static constexpr std::string_view CELEBRATION_TITLE = "celebration.title";
+    static constexpr std::string_view CELEBRATION_NEXT = "celebration.next";
     static constexpr std::string_view WIN_CLAIM = "win.claim";
     static constexpr std::string_view WIN_NO_THANKS = "win.no_thanks";
     static constexpr std::string_view LOSE_TITLE = "lose.title";
