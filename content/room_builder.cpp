@@ -256,8 +256,8 @@ RoomBuilder::Room RoomBuilder::Build() {
     engine::SceneObject* background = engine::SceneObject::Create("Background");
     background->transform().SetPosition(RequiredVector(backdrop, "position"));
     auto& picture = background->AddComponent<engine::SpriteRenderer>();
-    backdrop.Read("width", picture.size.x);
-    backdrop.Read("height", picture.size.y);
+    backdrop.Read("width", picture.size.x, engine::JsonNumberRange::Positive());
+    backdrop.Read("height", picture.size.y, engine::JsonNumberRange::Positive());
     picture.sortingOrder = -100;
     background->SetActive(false);
     BGManager& bg = background->AddComponent<BGManager>();
@@ -287,7 +287,8 @@ RoomBuilder::Room RoomBuilder::Build() {
     cameraObject->transform().SetEulerAngles({pitch, 0.0f, 0.0f});
     auto& camera = cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<CameraShake>();
-    view.Read("fieldOfView", camera.fieldOfView);
+    // A field of view near 0 or 180 degrees shows nothing useful.
+    view.Read("fieldOfView", camera.fieldOfView, engine::JsonNumberRange::Between(1.0, 179.0));
     camera.farClipPlane = 200.0f;
     ReadColor(view, "background", camera.backgroundColor);
     if (view.Has("framing")) {
@@ -313,7 +314,7 @@ RoomBuilder::Room RoomBuilder::Build() {
     engine::SceneObject* lightObject = engine::SceneObject::Create("Directional Light");
     lightObject->transform().SetEulerAngles(RequiredVector(lamp, "euler"));
     auto& light = lightObject->AddComponent<engine::Light>();
-    lamp.Read("intensity", light.intensity);
+    lamp.Read("intensity", light.intensity, engine::JsonNumberRange::AtLeast(0.0f));
     ReadColor(lamp, "color", light.color);
 
     made.objectPool = ObjectPoolLoader::Load();

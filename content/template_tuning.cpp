@@ -51,8 +51,8 @@ template <class Body> bool TemplateTuning::ReadingRequired(Body read) const {
     return ok;
 }
 
-bool TemplateTuning::Read(std::string_view key, float& out) const {
-    return ReadingRequired([&](JsonReader& r) { return r.Float(json_, path_, key, out); });
+bool TemplateTuning::Read(std::string_view key, float& out, engine::JsonNumberRange range) const {
+    return ReadingRequired([&](JsonReader& r) { return r.Float(json_, path_, key, out, JsonReader::Need::Required, range); });
 }
 
 bool TemplateTuning::Read(std::string_view key, engine::Vector3& out) const {

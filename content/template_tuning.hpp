@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/json_reader.hpp"
 #include "engine/math/vector3.hpp"
 
 #include <nlohmann/json.hpp>
@@ -34,7 +35,7 @@ public:
     // Values the file must provide, with no default in code: a missing or
     // mistyped one is a data error ("<file>: <JSON pointer>: <fault>") and
     // leaves `out` as it was, so the caller's object keeps its own value.
-    bool Read(std::string_view key, float& out) const;
+    bool Read(std::string_view key, float& out, engine::JsonNumberRange range = {}) const;
     bool Read(std::string_view key, engine::Vector3& out) const;
     bool Read(std::string_view key, std::string& out) const;
     // A layer mask from a list of layer names and numbers.
