@@ -1,6 +1,8 @@
 #include "content/authored_data_check.hpp"
 
 #include "content/chapter_panel_screen.hpp"
+#include "content/hazard_kit.hpp"
+#include "content/model_kit.hpp"
 #include "content/object_pool_loader.hpp"
 #include "content/room_builder.hpp"
 #include "content/scenes.hpp"
@@ -20,6 +22,7 @@
 #include "engine/engine.hpp"
 #include "engine/json_reader.hpp"
 #include "engine/log.hpp"
+#include "engine/render/materials.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/template.hpp"
@@ -89,6 +92,12 @@ public:
         }
         Logged(ChapterPanelScreen::MAP_FILE, [] { ChapterPanelScreen::LoadMap(); });
         Logged(RoomBuilder::PHYSICS_FILE, [] { RoomBuilder::ApplyPhysicsSettings(); });
+        // The kits read their materials once per process; the check reads
+        // them itself so each data folder it checks is read. A bad entry is
+        // skipped and leaves what was registered, so this changes no colour.
+        for (std::string_view file : {ModelKit::MATERIALS_FILE, HazardKit::MATERIALS_FILE}) {
+            Logged(file, [file] { engine::Materials::Load(file); });
+        }
         CheckTemplates();
         Logged(ObjectPoolLoader::FILE, [] { ObjectPoolLoader::Load(); });
         Logged(RoomBuilder::ROOM_FILE, [] { RoomBuilder::Build(); });
@@ -148,8 +157,8 @@ private:
             required.insert(required.end(), list->begin(), list->end());
         }
         const std::string english = Zelmar::UI::Texts::FileOf(Zelmar::UI::Texts::FALLBACK_LANGUAGE);
-        for (std::string& message : Zelmar::UI::Texts::CheckFile(dataDir, Zelmar::UI::Texts::FALLBACK_LANGUAGE, required)) {
-            Problem(english, std::move(message));
+        for (engine::JsonFault& fault : Zelmar::UI::Texts::CheckFile(dataDir, Zelmar::UI::Texts::FALLBACK_LANGUAGE, required)) {
+            problems.push_back(std::move(fault));
         }
         std::error_code error;
         const fs::path folder = dataDir / fs::path(std::string(Zelmar::UI::Texts::FOLDER));
@@ -163,14 +172,16 @@ private:
         const nlohmann::json englishKeys = ReadJson(english);
         for (const std::string& language : languages) {
             const std::string file = Zelmar::UI::Texts::FileOf(language);
-            for (std::string& message : Zelmar::UI::Texts::CheckFile(dataDir, language, {})) {
-                Problem(file, std::move(message));
+            for (engine::JsonFault& fault : Zelmar::UI::Texts::CheckFile(dataDir, language, {})) {
+                problems.push_back(std::move(fault));
             }
             const nlohmann::json keys = ReadJson(file);
             if (keys.is_object() && englishKeys.is_object()) {
                 for (const auto& [key, value] : keys.items()) {
                     if (!englishKeys.contains(key)) {
-                        Problem(file, "\"" + key + "\" is not a key of " + english);
+                        // A misspelt key would never show.
+                        problems.push_back({file, engine::JsonReader::Join("", key),
+                                            "unknown field, expected a key of " + english});
                     }
                 }
             }

@@ -20,9 +20,11 @@
 #include "gameplay/ufo.hpp"
 
 #include "core/pool/fast_pool_manager.hpp"
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/math/color.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/layer_mask.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -51,22 +53,52 @@ engine::Transform& Point(engine::Transform& parent, std::string name, engine::Ve
 // A box of the room: scaled to its size so a platform's scale is its extent
 // (the diamonds' placement reads it).
 engine::SceneObject* Block(engine::Transform& parent, const TemplateTuning& t, int layer) {
-    engine::SceneObject* block = engine::SceneObject::Create(t.String("name", "Block"), &parent);
+    std::string name;
+    t.Read("name", name);
+    engine::SceneObject* block = engine::SceneObject::Create(std::move(name), &parent);
     block->tag = GROUND_TAG;
     block->SetLayer(layer);
-    block->transform().SetPosition(t.Vector("center", engine::Vector3::zero()));
-    block->transform().SetLocalScale(t.Vector("size", engine::Vector3::one()));
+    engine::Vector3 center = engine::Vector3::zero();
+    t.Read("center", center);
+    engine::Vector3 size = engine::Vector3::one();
+    t.Read("size", size);
+    block->transform().SetPosition(center);
+    block->transform().SetLocalScale(size);
     block->AddComponent<engine::BoxCollider>();
-    ModelKit::Paint(*block, engine::PrimitiveKind::Box, t.String("material", "room_wall"));
+    std::string material;
+    t.Read("material", material);
+    ModelKit::Paint(*block, engine::PrimitiveKind::Box, material);
     return block;
 }
 
-engine::Color ColorOr(const TemplateTuning& t, std::string_view key, engine::Color fallback) {
-    engine::Color color = fallback;
-    if (t.Has(key) && !engine::Color::FromHex(t.String(key, ""), color)) {
-        engine::Log::Error(t.source() + ": '" + std::string(key) + "' is not a colour");
+// A colour "#rrggbb" or "#rrggbbaa" the room must give; a missing or bad one
+// is a data error and `color` keeps the component's own.
+void ReadColor(const TemplateTuning& t, std::string_view key, engine::Color& color) {
+    std::string text;
+    if (t.Read(key, text) && !engine::Color::FromHex(text, color)) {
+        std::vector<engine::JsonFault> faults;
+        engine::JsonReader reader(t.source(), faults);
+        reader.Expected(engine::JsonReader::Join(t.path(), key), "a colour \"#rrggbb\" or \"#rrggbbaa\"",
+                        nlohmann::json(text));
+        for (const engine::JsonFault& fault : faults) {
+            engine::Log::Error(fault.Text());
+        }
     }
-    return color;
+}
+
+// A point of the room: where it is and which way it faces, both required.
+engine::Transform& Spot(engine::Transform& parent, std::string name, const TemplateTuning& t) {
+    engine::Vector3 position = engine::Vector3::zero();
+    t.Read("position", position);
+    float yaw = 0.0f;
+    t.Read("yaw", yaw);
+    return Point(parent, std::move(name), position, yaw);
+}
+
+engine::Vector3 RequiredVector(const TemplateTuning& t, std::string_view key) {
+    engine::Vector3 value = engine::Vector3::zero();
+    t.Read(key, value);
+    return value;
 }
 
 void BuildSpots(Map& map, engine::Transform& parent, const TemplateTuning& room) {
@@ -78,36 +110,37 @@ void BuildSpots(Map& map, engine::Transform& parent, const TemplateTuning& room)
         Map::TransformList& list = map.trapTransforms[kind];
         int n = 0;
         for (const TemplateTuning& spot : spots.List(kindName)) {
-            list.emplace_back(&Point(group->transform(), kindName + std::to_string(n++),
-                                     spot.Vector("position", engine::Vector3::zero()), spot.Float("yaw", -90.0f)));
+            list.emplace_back(&Spot(group->transform(), kindName + std::to_string(n++), spot));
         }
     }
 }
 
 void BuildBossPoints(Map& map, engine::Transform& parent, const TemplateTuning& room) {
     engine::SceneObject* bossPlatforms = engine::SceneObject::Create("BossPlatforms", &parent);
-    const auto platforms = room.json().find("bossPlatforms");
-    if (platforms != room.json().end() && platforms->is_array()) {
+    std::vector<engine::JsonFault> faults;
+    engine::JsonReader reader(room.source(), faults);
+    if (const nlohmann::json* platforms = reader.Array(room.json(), "", "bossPlatforms")) {
         for (size_t i = 0; i < platforms->size(); ++i) {
-            const TemplateTuning entry(room.source(), nlohmann::json{{"p", (*platforms)[i]}});
-            map.bossPlatforms.emplace_back(
-                &Point(bossPlatforms->transform(), "BossPlatform" + std::to_string(i), entry.Vector("p", {})));
+            engine::Vector3 at = engine::Vector3::zero();
+            reader.ReadVector((*platforms)[i], engine::JsonReader::Index("/bossPlatforms", i), at);
+            map.bossPlatforms.emplace_back(&Point(bossPlatforms->transform(), "BossPlatform" + std::to_string(i), at));
         }
-    } else {
-        engine::Log::Error(room.source() + ": 'bossPlatforms' is not a list");
+    }
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error(fault.Text());
     }
 
     engine::SceneObject* birdPoints = engine::SceneObject::Create("BossBirdPoints", &parent);
     const TemplateTuning bird = room.Section("bossBirdPoints");
     for (const char* name : {"left", "right", "top", "idle", "leftDropLimit", "rightDropLimit"}) {
-        map.bossBirdPoint.emplace_back(&Point(birdPoints->transform(), name, bird.Vector(name, {})));
+        map.bossBirdPoint.emplace_back(&Point(birdPoints->transform(), name, RequiredVector(bird, name)));
     }
 
     engine::SceneObject* spawnPoints = engine::SceneObject::Create("BossSpawnPoints", &parent);
     const TemplateTuning spawn = room.Section("bossSpawnPoints");
     for (int b = 0; b < BOSS_TYPE_COUNT; ++b) {
         const std::string name(ToString(static_cast<BossType>(b)));
-        map.bossSpawnPoint.emplace_back(&Point(spawnPoints->transform(), name, spawn.Vector(name, {})));
+        map.bossSpawnPoint.emplace_back(&Point(spawnPoints->transform(), name, RequiredVector(spawn, name)));
     }
 }
 
@@ -124,30 +157,41 @@ void RoomBuilder::RegisterTemplates() {
 }
 
 bool RoomBuilder::ApplyPhysicsSettings() {
+    const std::string file(PHYSICS_FILE);
     const std::optional<std::string> text = engine::Resources::ReadText(PHYSICS_FILE);
     if (!text) {
         return false;
     }
-    const nlohmann::json settings = nlohmann::json::parse(*text, nullptr, false);
-    if (settings.is_discarded()) {
-        engine::Log::Error(std::string(PHYSICS_FILE) + " is not JSON; the physics keeps its defaults");
-        return false;
+    std::vector<engine::JsonFault> faults;
+    engine::JsonReader reader(file, faults);
+    if (const std::optional<nlohmann::json> settings = reader.Parse(*text)) {
+        engine::Physics::LoadSettings(*settings, reader);
+        // The code sets and tests layers by number; the data must name them
+        // as the code means them.
+        for (const PhysicsLayers::Named& expected : PhysicsLayers::ALL) {
+            const std::string actual = engine::LayerMask::LayerToName(expected.layer);
+            if (actual != expected.name) {
+                const std::string what = expected.name.empty()
+                                             ? "no name (the game's code leaves layer " +
+                                                   std::to_string(expected.layer) + " unnamed)"
+                                             : "\"" + std::string(expected.name) + "\" (the name the game's code gives layer " +
+                                                   std::to_string(expected.layer) + ")";
+                reader.Expected(engine::JsonReader::Join("/layers", std::to_string(expected.layer)), what,
+                                nlohmann::json(actual));
+            }
+        }
     }
-    bool ok = engine::Physics::LoadSettings(settings);
-    // The code sets and tests layers by number; the data must name them as
-    // the code means them.
-    for (const std::string& problem : PhysicsLayers::Check()) {
-        engine::Log::Error(std::string(PHYSICS_FILE) + ": " + problem);
-        ok = false;
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error(fault.Text() + (fault.location.empty() ? "; the physics keeps its defaults" : ""));
     }
-    return ok;
+    return faults.empty();
 }
 
 RoomBuilder::Room RoomBuilder::Build() {
     ApplyPhysicsSettings();
-    // Every value below comes from the room file; one it lacks is logged as
-    // a data error naming the file and key, and the value written beside the
-    // read (the shipped file's own) stands in for it.
+    // Every value below comes from the room file, with no second copy in
+    // code: one it lacks or gets wrong is logged as a data error naming the
+    // file and field, and the object keeps its component's own value.
     const TemplateTuning room = TemplateTuning::ReadData(std::string(ROOM_FILE));
     Room made;
 
@@ -167,10 +211,12 @@ RoomBuilder::Room RoomBuilder::Build() {
     engine::SceneObject* platformGroup = engine::SceneObject::Create("Platforms", &root->transform());
     for (const TemplateTuning& platform : room.List("platforms")) {
         if (platform.Has("solid")) {
-            const std::string name = platform.String("solid", "");
+            std::string name;
+            platform.Read("solid", name);
             const auto found = solids.find(name);
             if (found == solids.end()) {
-                engine::Log::Error(room.source() + ": the platform list names an unknown solid '" + name + "'");
+                engine::Log::Error(room.source() + ": " + engine::JsonReader::Join(platform.path(), "solid") +
+                                   ": \"" + name + "\" is not the name of a solid");
                 continue;
             }
             map.platforms.emplace_back(&found->second->transform());
@@ -180,21 +226,22 @@ RoomBuilder::Room RoomBuilder::Build() {
         engine::SceneObject* block = Block(platformGroup->transform(), platform, PhysicsLayers::INACTIVE_PLATFORM);
         map.platforms.emplace_back(&block->transform());
     }
-    const std::string scoreTut = room.String("scoreTutPlatform", "");
+    std::string scoreTut;
+    room.Read("scoreTutPlatform", scoreTut);
     for (const auto& platform : map.platforms) {
         if (platform && platform->gameObject().name == scoreTut) {
             map.scoreTutPlatform = platform.Get();
         }
     }
     if (!map.scoreTutPlatform) {
-        engine::Log::Error(room.source() + ": 'scoreTutPlatform' names no platform");
+        engine::Log::Error(room.source() + ": /scoreTutPlatform: \"" + scoreTut + "\" is not the name of a platform");
     }
 
     BuildSpots(map, root->transform(), room);
     BuildBossPoints(map, root->transform(), room);
     const TemplateTuning tut = room.Section("tutPlatform");
-    map.tutPlatform = &Point(root->transform(), "TutorialTrapSpot", tut.Vector("position", {}), tut.Float("yaw", -90.0f));
-    made.respawnPoint = &Point(root->transform(), "RespawnPoint", room.Vector("respawnPoint", {-3.6f, -3.5f, 0.0f}));
+    map.tutPlatform = &Spot(root->transform(), "TutorialTrapSpot", tut);
+    made.respawnPoint = &Point(root->transform(), "RespawnPoint", RequiredVector(room, "respawnPoint"));
     made.respawnPoint->gameObject().tag = "Respawn";
 
     // Inactive while its room goes in: the spawner lists the platforms when it wakes.
@@ -207,9 +254,10 @@ RoomBuilder::Room RoomBuilder::Build() {
 
     const TemplateTuning backdrop = room.Section("background");
     engine::SceneObject* background = engine::SceneObject::Create("Background");
-    background->transform().SetPosition(backdrop.Vector("position", {0.0f, 6.6f, 3.0f}));
+    background->transform().SetPosition(RequiredVector(backdrop, "position"));
     auto& picture = background->AddComponent<engine::SpriteRenderer>();
-    picture.size = {backdrop.Float("width", 19.0f), backdrop.Float("height", 33.0f)};
+    backdrop.Read("width", picture.size.x, engine::JsonNumberRange::Positive());
+    backdrop.Read("height", picture.size.y, engine::JsonNumberRange::Positive());
     picture.sortingOrder = -100;
     background->SetActive(false);
     BGManager& bg = background->AddComponent<BGManager>();
@@ -218,9 +266,9 @@ RoomBuilder::Room RoomBuilder::Build() {
     made.background = &bg;
 
     const TemplateTuning flight = room.Section("ufo");
-    engine::Transform& ufoEnd = Point(root->transform(), "UfoEndPoint", flight.Vector("end", {12.0f, 26.0f, 0.0f}));
+    engine::Transform& ufoEnd = Point(root->transform(), "UfoEndPoint", RequiredVector(flight, "end"));
     if (const engine::Template* ufoTemplate = engine::Resources::LoadTemplate(UfoTemplate::NAME)) {
-        engine::SceneObject* saucer = engine::Instantiate(*ufoTemplate, flight.Vector("start", {-11.5f, 24.5f, 0.0f}),
+        engine::SceneObject* saucer = engine::Instantiate(*ufoTemplate, RequiredVector(flight, "start"),
                                                           engine::Quaternion::identity());
         if (UFO* ufo = saucer->GetComponent<UFO>()) {
             ufo->endPoint = &ufoEnd;
@@ -233,20 +281,25 @@ RoomBuilder::Room RoomBuilder::Build() {
     const TemplateTuning view = room.Section("camera");
     engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform().SetPosition(view.Vector("position", {0.0f, 6.6f, -64.0f}));
-    cameraObject->transform().SetEulerAngles({view.Float("pitch", 0.5f), 0.0f, 0.0f});
+    cameraObject->transform().SetPosition(RequiredVector(view, "position"));
+    float pitch = 0.0f;
+    view.Read("pitch", pitch);
+    cameraObject->transform().SetEulerAngles({pitch, 0.0f, 0.0f});
     auto& camera = cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<CameraShake>();
-    camera.fieldOfView = view.Float("fieldOfView", 27.0f);
+    // A field of view near 0 or 180 degrees shows nothing useful.
+    view.Read("fieldOfView", camera.fieldOfView, engine::JsonNumberRange::Between(1.0, 179.0));
     camera.farClipPlane = 200.0f;
-    camera.backgroundColor = ColorOr(view, "background", camera.backgroundColor);
+    ReadColor(view, "background", camera.backgroundColor);
     if (view.Has("framing")) {
         // The authored position above is only the start: the framing places
         // the camera for the window's shape from the first drawn frame on.
         const TemplateTuning framing = view.Section("framing");
         auto& frame = cameraObject->AddComponent<CameraFraming>();
-        const engine::Vector3 low = framing.Vector("areaMin", {frame.left, frame.bottom, 0.0f});
-        const engine::Vector3 high = framing.Vector("areaMax", {frame.right, frame.top, 0.0f});
+        engine::Vector3 low{frame.left, frame.bottom, 0.0f};
+        framing.Read("areaMin", low);
+        engine::Vector3 high{frame.right, frame.top, 0.0f};
+        framing.Read("areaMax", high);
         frame.left = low.x;
         frame.bottom = low.y;
         frame.right = high.x;
@@ -259,10 +312,10 @@ RoomBuilder::Room RoomBuilder::Build() {
 
     const TemplateTuning lamp = room.Section("light");
     engine::SceneObject* lightObject = engine::SceneObject::Create("Directional Light");
-    lightObject->transform().SetEulerAngles(lamp.Vector("euler", {48.0f, 32.0f, 0.0f}));
+    lightObject->transform().SetEulerAngles(RequiredVector(lamp, "euler"));
     auto& light = lightObject->AddComponent<engine::Light>();
-    light.intensity = lamp.Float("intensity", 1.0f);
-    light.color = ColorOr(lamp, "color", engine::Color::white());
+    lamp.Read("intensity", light.intensity, engine::JsonNumberRange::AtLeast(0.0f));
+    ReadColor(lamp, "color", light.color);
 
     made.objectPool = ObjectPoolLoader::Load();
     return made;

@@ -31,7 +31,7 @@ TemplateTuning TemplateTuning::ReadData(std::string relativePath) {
     return TemplateTuning(std::move(relativePath), std::move(*parsed));
 }
 
-template <class Read> bool TemplateTuning::Reading(Read read) const {
+template <class Body> bool TemplateTuning::Reading(Body read) const {
     std::vector<engine::JsonFault> faults;
     JsonReader reader(source_, faults);
     const bool ok = read(reader);
@@ -39,6 +39,28 @@ template <class Read> bool TemplateTuning::Reading(Read read) const {
         engine::Log::Error(fault.Text() + "; the default is used");
     }
     return ok;
+}
+
+template <class Body> bool TemplateTuning::ReadingRequired(Body read) const {
+    std::vector<engine::JsonFault> faults;
+    JsonReader reader(source_, faults);
+    const bool ok = read(reader);
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error(fault.Text());
+    }
+    return ok;
+}
+
+bool TemplateTuning::Read(std::string_view key, float& out, engine::JsonNumberRange range) const {
+    return ReadingRequired([&](JsonReader& r) { return r.Float(json_, path_, key, out, JsonReader::Need::Required, range); });
+}
+
+bool TemplateTuning::Read(std::string_view key, engine::Vector3& out) const {
+    return ReadingRequired([&](JsonReader& r) { return r.Vector(json_, path_, key, out); });
+}
+
+bool TemplateTuning::Read(std::string_view key, std::string& out) const {
+    return ReadingRequired([&](JsonReader& r) { return r.String(json_, path_, key, out); });
 }
 
 const nlohmann::json* TemplateTuning::Find(std::string_view key) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/json_reader.hpp"
 #include "engine/math/vector3.hpp"
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,12 @@ public:
     std::string String(std::string_view key, std::string_view fallback) const;
     // [x, y, z].
     engine::Vector3 Vector(std::string_view key, engine::Vector3 fallback) const;
+    // Values the file must provide, with no default in code: a missing or
+    // mistyped one is a data error ("<file>: <JSON pointer>: <fault>") and
+    // leaves `out` as it was, so the caller's object keeps its own value.
+    bool Read(std::string_view key, float& out, engine::JsonNumberRange range = {}) const;
+    bool Read(std::string_view key, engine::Vector3& out) const;
+    bool Read(std::string_view key, std::string& out) const;
     // A layer mask from a list of layer names and numbers.
     int Mask(std::string_view key, int fallback) const;
     // An object member as its own tuning (empty when absent).
@@ -43,11 +50,14 @@ public:
     const nlohmann::json& json() const { return json_; }
     // The file's path under the data directory.
     const std::string& source() const { return source_; }
+    // The JSON pointer of this section inside the file ("" at the top).
+    const std::string& path() const { return path_; }
 
 private:
     const nlohmann::json* Find(std::string_view key) const;
     // Runs one read with a reader of this file and logs what it found.
-    template <class Read> bool Reading(Read read) const;
+    template <class Body> bool Reading(Body read) const;
+    template <class Body> bool ReadingRequired(Body read) const;
 
     std::string source_;
     // The JSON pointer of this section inside the file ("" at the top).

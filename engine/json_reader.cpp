@@ -47,7 +47,14 @@ std::optional<json> JsonReader::Parse(std::string_view text, bool objectAtTop) {
     try {
         root = json::parse(text);
     } catch (const json::exception& failure) {
-        Fault("", std::string("not valid JSON: ") + failure.what());
+        // Syntax faults, and numbers too large to hold ("1e400"), which the
+        // parser reports as out of range. Its message begins with its own
+        // error code, of no use to whoever edits the file.
+        std::string what = failure.what();
+        if (const std::size_t code = what.find("] "); what.rfind("[json.exception", 0) == 0 && code != std::string::npos) {
+            what.erase(0, code + 2);
+        }
+        Fault("", "not valid JSON: " + what);
         return std::nullopt;
     }
     if (objectAtTop && !root.is_object()) {

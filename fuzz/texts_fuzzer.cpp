@@ -5,6 +5,8 @@
 #include "ui/text_table.hpp"
 #include "ui/texts.hpp"
 
+#include "engine/json_reader.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +16,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view json(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> problems;
-    const Zelmar::UI::TextTable table = Zelmar::UI::TextTable::Parse(json, problems);
+    std::vector<engine::JsonFault> faults;
+    engine::JsonReader reader("text/fuzz.json", faults);
+    const Zelmar::UI::TextTable table = Zelmar::UI::TextTable::Parse(json, reader);
     // The values come from the input too, marks and all.
     const std::vector<Zelmar::UI::TextArg> args{{"number", 7}, {"score", std::string(json.substr(0, 16))}};
     for (const std::string& key : table.Keys()) {

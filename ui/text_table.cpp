@@ -1,38 +1,24 @@
 #include "ui/text_table.hpp"
 
+#include "engine/json_reader.hpp"
+
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace Zelmar::UI {
 
-namespace {
-
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-} // namespace
-
-TextTable TextTable::Parse(std::string_view json, std::vector<std::string>& problems) {
+TextTable TextTable::Parse(std::string_view json, engine::JsonReader& reader) {
+    using engine::JsonReader;
     TextTable table;
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(json.begin(), json.end());
-    } catch (const nlohmann::json::exception& e) {
-        // Syntax faults, and numbers too large to hold ("1e400"), which the
-        // parser reports as out of range.
-        // nlohmann's message begins with its own error code, of no use here.
-        std::string what = e.what();
-        if (const size_t code = what.find("] "); what.rfind("[json.exception", 0) == 0 && code != std::string::npos) {
-            what.erase(0, code + 2);
-        }
-        problems.push_back("not valid JSON: " + what);
+    const std::optional<nlohmann::json> root = reader.Parse(json);
+    if (!root) {
         return table;
     }
-    if (!root.is_object()) {
-        problems.push_back("must hold one object of text keys and their texts");
-        return table;
-    }
-    for (const auto& [key, value] : root.items()) {
+    for (const auto& [key, value] : root->items()) {
+        const std::string location = JsonReader::Join("", key);
         if (key.empty()) {
-            problems.push_back("has an empty text key");
+            reader.Expected(location, "a text key that is not empty", nlohmann::json(key));
             continue;
         }
         Entry entry;
@@ -46,26 +32,22 @@ TextTable TextTable::Parse(std::string_view json, std::vector<std::string>& prob
                                     : device == "gamepad"  ? &entry.gamepad
                                                            : nullptr;
                 if (slot == nullptr) {
-                    problems.push_back(Quoted(key) + " names an unknown device " + Quoted(device) +
-                                       " (touch, keyboard or gamepad)");
+                    reader.Fault(JsonReader::Join(location, device),
+                                 "unknown device, expected touch, keyboard or gamepad");
                     sound = false;
-                } else if (!text.is_string()) {
-                    problems.push_back(Quoted(key) + "." + device + " must be a text");
+                } else if (!reader.ReadString(text, JsonReader::Join(location, device), *slot)) {
                     sound = false;
-                } else {
-                    *slot = text.get<std::string>();
                 }
             }
-            if (!value.contains("touch")) {
-                problems.push_back(Quoted(key) + " has wordings per device but none for \"touch\"");
+            // Every other device falls back to the touch wording.
+            if (reader.Member(value, location, "touch", JsonReader::Need::Required, "a text") == nullptr) {
                 sound = false;
             }
             if (!sound) {
                 continue;
             }
         } else {
-            problems.push_back(Quoted(key) +
-                               " must be a text, or an object of texts for touch, keyboard and gamepad");
+            reader.Expected(location, "a text, or an object of texts for touch, keyboard and gamepad", value);
             continue;
         }
         table.entries_.emplace(key, std::move(entry));

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class JsonReader;
+}
+
 namespace Zelmar::UI {
 
 // One language's on-screen wording, read from a JSON object of key → text.
@@ -16,10 +20,11 @@ namespace Zelmar::UI {
 // there; a device without its own wording uses the touch one.
 class TextTable final {
 public:
-    // Reads `json`; what is wrong is appended to `problems`, one sentence
-    // each. Entries that cannot be read are left out and the rest kept, so
-    // one bad entry costs only itself.
-    static TextTable Parse(std::string_view json, std::vector<std::string>& problems);
+    // Reads `json`; what is wrong goes to `reader` as faults naming the
+    // entry ("<file>: /jump/touch: expected a text, got 3"). Entries that
+    // cannot be read are left out and the rest kept, so one bad entry costs
+    // only itself.
+    static TextTable Parse(std::string_view json, engine::JsonReader& reader);
 
     bool Has(std::string_view key) const;
     // True when the key's wording changes with the device.

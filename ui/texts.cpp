@@ -3,6 +3,7 @@
 #include "ui/text_table.hpp"
 
 #include "engine/input/input_system.hpp"
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -60,10 +61,11 @@ TextTable ReadTable(const std::filesystem::path& dir, std::string_view language,
         }
         return {};
     }
-    std::vector<std::string> problems;
-    TextTable table = TextTable::Parse(*text, problems);
-    for (const std::string& p : problems) {
-        engine::Log::Error("Texts: " + relative + ": " + p);
+    std::vector<engine::JsonFault> faults;
+    engine::JsonReader reader(relative, faults);
+    TextTable table = TextTable::Parse(*text, reader);
+    for (const engine::JsonFault& fault : faults) {
+        engine::Log::Error("Texts: " + fault.Text());
     }
     return table;
 }
@@ -195,25 +197,26 @@ std::string Texts::FileOf(std::string_view language) {
     return std::string(FOLDER) + "/" + std::string(language) + ".json";
 }
 
-std::vector<std::string> Texts::CheckFile(const std::filesystem::path& dataDir, std::string_view language,
-                                          const std::vector<std::string_view>& required) {
-    std::vector<std::string> problems;
+std::vector<engine::JsonFault> Texts::CheckFile(const std::filesystem::path& dataDir, std::string_view language,
+                                                const std::vector<std::string_view>& required) {
+    std::vector<engine::JsonFault> faults;
     const std::string relative = FileOf(language);
+    engine::JsonReader reader(relative, faults);
     const std::optional<std::string> text = ReadFile(dataDir / relative);
     if (!text) {
-        problems.push_back("cannot be read");
-        return problems;
+        reader.Fault("", "cannot be read");
+        return faults;
     }
-    const TextTable table = TextTable::Parse(*text, problems);
-    if (table.empty() && !problems.empty()) {
-        return problems; // unreadable as a whole: every key would be missing
+    const TextTable table = TextTable::Parse(*text, reader);
+    if (table.empty() && !faults.empty()) {
+        return faults; // unreadable as a whole: every key would be missing
     }
     for (std::string_view key : required) {
         if (!table.Has(key)) {
-            problems.push_back("no text for the key \"" + std::string(key) + "\"");
+            reader.Fault(engine::JsonReader::Join("", key), "missing, expected a text");
         }
     }
-    return problems;
+    return faults;
 }
 
 void Texts::Reset() {

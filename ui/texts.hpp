@@ -3,6 +3,8 @@
 #include "engine/input/input_device_kind.hpp"
 #include "engine/input/signal.hpp"
 
+#include "engine/json_fault.hpp"
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -61,10 +63,10 @@ public:
 
     // The relative path of a language's file ("text/en.json").
     static std::string FileOf(std::string_view language);
-    // Reads one language's file (FileOf) for the data check: each problem
-    // as a sentence, including each of `required` the file lacks. Empty when
-    // sound.
-    static std::vector<std::string> CheckFile(const std::filesystem::path& dataDir, std::string_view language,
+    // Reads one language's file (FileOf) for the data check: each fault
+    // named by file and entry, including each of `required` the file lacks.
+    // Empty when sound.
+    static std::vector<engine::JsonFault> CheckFile(const std::filesystem::path& dataDir, std::string_view language,
                                               const std::vector<std::string_view>& required);
 
     // Forgets what was read and the missing keys (tests, engine reset); the

@@ -1,5 +1,6 @@
 #include "engine/input/input_action_asset.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -18,16 +21,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-std::string Str(const Json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool Flag(const Json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() && it->get<bool>();
 }
 
 bool ParseType(std::string_view text, InputActionType& out) {
@@ -43,62 +36,98 @@ bool ParseType(std::string_view text, InputActionType& out) {
     return true;
 }
 
-void ReadMap(const Json& jm, InputActionAsset& asset, const std::string& where) {
-    std::string mapName = Str(jm, "name");
-    if (mapName.empty()) {
-        Log::Warning(where + ": an action map without a name is skipped");
+// A name that must be given and not be empty; false (with a fault) otherwise.
+bool ReadName(JsonReader& reader, const Json& object, const std::string& where, std::string& out) {
+    if (!reader.String(object, where, "name", out)) {
+        return false;
+    }
+    if (out.empty()) {
+        reader.Expected(JsonReader::Join(where, "name"), "a name that is not empty", Json(out));
+        return false;
+    }
+    return true;
+}
+
+void ReadActions(JsonReader& reader, const Json& jm, const std::string& where, InputActionMap& map) {
+    const Json* actions = reader.Array(jm, where, "actions", JsonReader::Need::Optional);
+    if (actions == nullptr) {
         return;
     }
-    InputActionMap& map = asset.AddActionMap(mapName);
-    if (auto it = jm.find("actions"); it != jm.end() && it->is_array()) {
-        for (const Json& ja : *it) {
-            std::string actionName = ja.is_object() ? Str(ja, "name") : std::string();
-            if (actionName.empty()) {
-                Log::Warning(where + ": an action without a name in map '" + mapName + "' is skipped");
-                continue;
-            }
-            InputActionType type;
-            std::string typeText = Str(ja, "type");
-            if (!ParseType(typeText, type)) {
-                Log::Warning(where + ": action '" + actionName + "' has unknown type '" + typeText +
-                             "'; it is read as Button");
-                type = InputActionType::Button;
-            }
-            InputAction& action = map.AddAction(actionName, type, Str(ja, "expectedControlType"));
-            action.SetInitialStateCheck(Flag(ja, "initialStateCheck"));
-        }
-    }
-    auto bit = jm.find("bindings");
-    if (bit == jm.end() || !bit->is_array()) {
-        return;
-    }
-    InputAction* compositeOwner = nullptr;
-    for (const Json& jb : *bit) {
-        if (!jb.is_object()) {
+    const std::string list = JsonReader::Join(where, "actions");
+    for (std::size_t i = 0; i < actions->size(); ++i) {
+        const Json& ja = (*actions)[i];
+        const std::string at = JsonReader::Index(list, i);
+        if (!ja.is_object()) {
+            reader.Expected(at, "an object", ja);
             continue;
         }
+        std::string name;
+        if (!ReadName(reader, ja, at, name)) {
+            continue;
+        }
+        // An unknown type is reported and the action read as a button.
+        InputActionType type = InputActionType::Button;
+        reader.Enum(ja, at, "type", type, ParseType, JsonReader::Need::Optional);
+        std::string controlType;
+        reader.String(ja, at, "expectedControlType", controlType, JsonReader::Need::Optional);
+        bool initialStateCheck = false;
+        reader.Bool(ja, at, "initialStateCheck", initialStateCheck, JsonReader::Need::Optional);
+        InputAction& action = map.AddAction(name, type, controlType);
+        action.SetInitialStateCheck(initialStateCheck);
+    }
+}
+
+void ReadBindings(JsonReader& reader, const std::vector<JsonFault>& faults, const Json& jm, const std::string& where,
+                  InputActionMap& map) {
+    const Json* bindings = reader.Array(jm, where, "bindings", JsonReader::Need::Optional);
+    if (bindings == nullptr) {
+        return;
+    }
+    const std::string list = JsonReader::Join(where, "bindings");
+    InputAction* compositeOwner = nullptr;
+    for (std::size_t i = 0; i < bindings->size(); ++i) {
+        const Json& jb = (*bindings)[i];
+        const std::string at = JsonReader::Index(list, i);
+        if (!jb.is_object()) {
+            reader.Expected(at, "an object", jb);
+            continue;
+        }
+        constexpr JsonReader::Need OPTIONAL = JsonReader::Need::Optional;
+        const std::size_t faultsBefore = faults.size();
         InputBinding b;
-        b.name = Str(jb, "name");
-        b.path = Str(jb, "path");
-        b.groups = Str(jb, "groups");
-        b.interactions = Str(jb, "interactions");
-        b.processors = Str(jb, "processors");
-        b.isComposite = Flag(jb, "isComposite");
-        b.isPartOfComposite = Flag(jb, "isPartOfComposite");
-        std::string actionName = Str(jb, "action");
+        reader.String(jb, at, "name", b.name, OPTIONAL);
+        reader.String(jb, at, "path", b.path, OPTIONAL);
+        reader.String(jb, at, "groups", b.groups, OPTIONAL);
+        reader.String(jb, at, "interactions", b.interactions, OPTIONAL);
+        reader.String(jb, at, "processors", b.processors, OPTIONAL);
+        reader.Bool(jb, at, "isComposite", b.isComposite, OPTIONAL);
+        reader.Bool(jb, at, "isPartOfComposite", b.isPartOfComposite, OPTIONAL);
+        if (faults.size() != faultsBefore) {
+            // Half a binding would listen to the wrong control.
+            if (!b.isPartOfComposite) {
+                compositeOwner = nullptr;
+            }
+            continue;
+        }
         InputAction* target = nullptr;
         if (b.isPartOfComposite) {
             target = compositeOwner;
             if (!target) {
-                Log::Warning(where + ": composite part '" + b.name + "' has no composite before it");
+                reader.Fault(JsonReader::Join(at, "isPartOfComposite"),
+                             "a composite part needs a composite binding before it");
                 continue;
             }
         } else {
+            std::string actionName;
+            if (!reader.String(jb, at, "action", actionName)) {
+                compositeOwner = nullptr;
+                continue;
+            }
             target = map.FindAction(actionName);
             compositeOwner = b.isComposite ? target : nullptr;
             if (!target) {
-                Log::Warning(where + ": binding '" + b.path + "' is for action '" + actionName +
-                             "', which map '" + mapName + "' does not have");
+                reader.Expected(JsonReader::Join(at, "action"),
+                                "the name of an action of map \"" + map.name() + "\"", Json(actionName));
                 continue;
             }
         }
@@ -110,21 +139,38 @@ void ReadMap(const Json& jm, InputActionAsset& asset, const std::string& where) 
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view json,
                                                              std::string_view sourceName) {
-    const std::string where(sourceName);
-    Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error(where + " is not a JSON object; no input actions were read");
-        return nullptr;
+    std::vector<JsonFault> faults;
+    JsonReader reader(std::string(sourceName), faults);
+    std::unique_ptr<InputActionAsset> asset;
+    const std::optional<Json> root = reader.Parse(json);
+    const Json* maps = root ? reader.Array(*root, "", "maps") : nullptr;
+    if (maps != nullptr) {
+        std::string name;
+        reader.String(*root, "", "name", name, JsonReader::Need::Optional);
+        asset = std::make_unique<InputActionAsset>(std::move(name));
+        for (std::size_t i = 0; i < maps->size(); ++i) {
+            const Json& jm = (*maps)[i];
+            const std::string at = JsonReader::Index("/maps", i);
+            if (!jm.is_object()) {
+                reader.Expected(at, "an object", jm);
+                continue;
+            }
+            std::string mapName;
+            if (!ReadName(reader, jm, at, mapName)) {
+                continue;
+            }
+            InputActionMap& map = asset->AddActionMap(mapName);
+            ReadActions(reader, jm, at, map);
+            ReadBindings(reader, faults, jm, at, map);
+        }
     }
-    auto maps = root.find("maps");
-    if (maps == root.end() || !maps->is_array()) {
-        Log::Error(where + " has no \"maps\" list; no input actions were read");
-        return nullptr;
-    }
-    auto asset = std::make_unique<InputActionAsset>(Str(root, "name"));
-    for (const Json& jm : *maps) {
-        if (jm.is_object()) {
-            ReadMap(jm, *asset, where);
+    // Without its maps nothing was read; a bad entry costs only itself (a
+    // bad type reads as a button, a bad binding or action is left out).
+    for (const JsonFault& fault : faults) {
+        if (asset) {
+            Log::Warning(fault.Text());
+        } else {
+            Log::Error(fault.Text() + "; no input actions were read");
         }
     }
     return asset;

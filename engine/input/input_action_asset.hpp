@@ -42,7 +42,9 @@ public:
     InputActionAsset& operator=(const InputActionAsset&) = delete;
 
     // nullptr (with an error line naming `sourceName`) when the text is not
-    // an asset; bad entries are skipped with a warning.
+    // an asset; bad entries are skipped (an unknown action type reads as
+    // Button), each with a warning "<file>: <JSON pointer>: expected <what>,
+    // got <value>".
     static std::unique_ptr<InputActionAsset> FromJson(std::string_view json,
                                                       std::string_view sourceName = "input actions");
     // Reads a file under the data directory (Resources::ReadText).

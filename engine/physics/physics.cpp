@@ -1,5 +1,6 @@
 #include "engine/physics/physics.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/physics_world.hpp"
 
@@ -15,78 +16,60 @@ bool HitTriggers(QueryTriggerInteraction q) {
     return q == QueryTriggerInteraction::Collide;
 }
 
-// A layer given by number or by name; -1 (after logging) when neither works.
-int ResolveLayer(const nlohmann::json& entry) {
-    if (entry.is_number_integer()) {
-        auto n = entry.get<long long>();
-        if (n >= 0 && n < 32) {
-            return static_cast<int>(n);
-        }
-        Log::Error("Physics settings: layer " + std::to_string(n) + " is not between 0 and 31");
-        return -1;
+constexpr std::string_view LAYER = "a layer number from 0 to 31 or a layer's name";
+
+// A layer given by number or by name; -1 (with a fault) when neither works.
+int ResolveLayer(JsonReader& reader, const nlohmann::json& entry, const std::string& location) {
+    if (entry.is_number()) {
+        int layer = -1;
+        return reader.ReadInt(entry, location, layer, JsonIntRange::Between(0, 31)) ? layer : -1;
     }
     if (entry.is_string()) {
-        const auto& name = entry.get_ref<const std::string&>();
-        int layer = PhysicsWorld::Get().LayerByName(name);
+        const int layer = PhysicsWorld::Get().LayerByName(entry.get_ref<const std::string&>());
         if (layer < 0) {
-            Log::Error("Physics settings: no layer is named '" + name + "'");
+            reader.Expected(location, LAYER, entry);
         }
         return layer;
     }
-    Log::Error("Physics settings: a layer must be a number or a name, not " + entry.dump());
+    reader.Expected(location, LAYER, entry);
     return -1;
 }
 
-bool LoadLayerNames(const nlohmann::json& layers) {
-    if (!layers.is_object()) {
-        Log::Error("Physics settings: \"layers\" must be an object of layer number to name");
-        return false;
-    }
-    bool ok = true;
+void LoadLayerNames(JsonReader& reader, const nlohmann::json& layers) {
     auto& world = PhysicsWorld::Get();
     for (const auto& [key, value] : layers.items()) {
+        const std::string location = JsonReader::Join("/layers", key);
         int layer = -1;
-        bool digits =
+        const bool digits =
             !key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos;
         if (digits) {
             layer = std::stoi(key);
         }
         if (layer < 0 || layer > 31) {
-            Log::Error("Physics settings: layer key '" + key + "' is not a layer number between 0 and 31");
-            ok = false;
+            reader.Expected(location, "a field named by a layer number from 0 to 31", nlohmann::json(key));
             continue;
         }
-        if (!value.is_string()) {
-            Log::Error("Physics settings: the name of layer " + key + " must be a string");
-            ok = false;
-            continue;
+        std::string name;
+        if (reader.ReadString(value, location, name)) {
+            world.SetLayerName(layer, name);
         }
-        world.SetLayerName(layer, value.get_ref<const std::string&>());
     }
-    return ok;
 }
 
-bool LoadIgnoredPairs(const nlohmann::json& pairs) {
-    if (!pairs.is_array()) {
-        Log::Error("Physics settings: \"ignore\" must be an array of layer pairs");
-        return false;
-    }
-    bool ok = true;
-    for (const auto& pair : pairs) {
+void LoadIgnoredPairs(JsonReader& reader, const nlohmann::json& pairs) {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const nlohmann::json& pair = pairs[i];
+        const std::string location = JsonReader::Index("/ignore", i);
         if (!pair.is_array() || pair.size() != 2) {
-            Log::Error("Physics settings: an \"ignore\" entry must hold two layers, not " + pair.dump());
-            ok = false;
+            reader.Expected(location, "a pair of layers [a, b]", pair);
             continue;
         }
-        int a = ResolveLayer(pair[0]);
-        int b = ResolveLayer(pair[1]);
-        if (a < 0 || b < 0) {
-            ok = false;
-            continue;
+        const int a = ResolveLayer(reader, pair[0], JsonReader::Index(location, 0));
+        const int b = ResolveLayer(reader, pair[1], JsonReader::Index(location, 1));
+        if (a >= 0 && b >= 0) {
+            PhysicsWorld::Get().SetLayersInteract(a, b, false);
         }
-        PhysicsWorld::Get().SetLayersInteract(a, b, false);
     }
-    return ok;
 }
 
 } // namespace
@@ -134,14 +117,24 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return valid && !world.LayersInteract(layer1, layer2);
 }
 
-bool Physics::LoadSettings(const nlohmann::json& settings) {
-    if (!settings.is_object()) {
-        Log::Error("Physics settings must be a JSON object; the defaults stay");
-        return false;
+bool Physics::LoadSettings(const nlohmann::json& settings, std::string_view file) {
+    std::vector<JsonFault> faults;
+    JsonReader reader(std::string(file), faults);
+    LoadSettings(settings, reader);
+    for (const JsonFault& fault : faults) {
+        Log::Error(fault.Text());
     }
-    bool ok = true;
-    if (auto it = settings.find("layers"); it != settings.end()) {
-        ok = LoadLayerNames(*it) && ok;
+    return faults.empty();
+}
+
+void Physics::LoadSettings(const nlohmann::json& settings, JsonReader& reader) {
+    if (!settings.is_object()) {
+        reader.Expected("", "an object at the top of the file", settings);
+        return;
+    }
+    reader.OnlyFields(settings, "", {"comment", "layers", "ignore"});
+    if (const nlohmann::json* layers = reader.Object(settings, "", "layers", JsonReader::Need::Optional)) {
+        LoadLayerNames(reader, *layers);
     }
     auto& world = PhysicsWorld::Get();
     for (int a = 0; a < 32; ++a) {
@@ -149,10 +142,9 @@ bool Physics::LoadSettings(const nlohmann::json& settings) {
             world.SetLayersInteract(a, b, true);
         }
     }
-    if (auto it = settings.find("ignore"); it != settings.end()) {
-        ok = LoadIgnoredPairs(*it) && ok;
+    if (const nlohmann::json* pairs = reader.Array(settings, "", "ignore", JsonReader::Need::Optional)) {
+        LoadIgnoredPairs(reader, *pairs);
     }
-    return ok;
 }
 
 } // namespace engine

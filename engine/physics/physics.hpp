@@ -7,10 +7,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <limits>
+#include <string_view>
 
 namespace engine {
 
 class Collider;
+class JsonReader;
 
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction { Collide, Ignore };
@@ -77,9 +79,14 @@ public:
     // "ignore" (optional) lists pairs of layers, by number or by name (names
     // as known after "layers"), that do not interact; the matrix is reset to
     // "everything interacts" first, so loading twice gives the same result.
-    // Bad entries are logged as errors and skipped; returns false if any was.
-    // Engine::Reset restores the defaults, so load again after a reset.
-    static bool LoadSettings(const nlohmann::json& settings);
+    // Bad entries are skipped, each an error "<file>: <JSON pointer>:
+    // expected <what>, got <value>" (as every authored file reports them);
+    // settings that are not an object change nothing. Returns false if any
+    // entry was bad. Engine::Reset restores the defaults, so load again after
+    // a reset.
+    static bool LoadSettings(const nlohmann::json& settings, std::string_view file = "physics.json");
+    // The same, with the faults going to `reader` instead of the log.
+    static void LoadSettings(const nlohmann::json& settings, JsonReader& reader);
 };
 
 } // namespace engine

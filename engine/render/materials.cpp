@@ -1,13 +1,16 @@
 #include "engine/render/materials.hpp"
 
+#include "engine/json_reader.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,31 +26,42 @@ std::set<std::string, std::less<>>& Reported() {
     return names;
 }
 
+constexpr std::string_view COLOUR = "a colour \"#rrggbb\" or \"#rrggbbaa\"";
+constexpr std::string_view COLOUR_OR_OBJECT = "a colour \"#rrggbb\" or \"#rrggbbaa\", or an object with \"color\"";
+
 } // namespace
 
 size_t Materials::LoadFromJson(std::string_view json, std::string_view sourceName) {
-    const std::string where(sourceName);
-    nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error(where + " is not a JSON object; no materials were read");
-        return 0;
-    }
+    std::vector<JsonFault> faults;
+    JsonReader reader(std::string(sourceName), faults);
     size_t count = 0;
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const nlohmann::json* colour = &it.value();
-        if (colour->is_object()) {
-            auto c = colour->find("color");
-            colour = c == colour->end() ? nullptr : &*c;
+    if (const std::optional<nlohmann::json> root = reader.Parse(json)) {
+        for (auto it = root->begin(); it != root->end(); ++it) {
+            const std::string location = JsonReader::Join("", it.key());
+            std::string where = location;
+            std::string_view what = COLOUR_OR_OBJECT;
+            const nlohmann::json* colour = &it.value();
+            if (colour->is_object()) {
+                what = COLOUR;
+                colour = reader.Member(*colour, location, "color", JsonReader::Need::Required, COLOUR);
+                where = JsonReader::Join(location, "color");
+            }
+            if (colour == nullptr) {
+                continue;
+            }
+            Material m;
+            m.name = it.key();
+            if (!colour->is_string() || !Color::FromHex(colour->get<std::string>(), m.color)) {
+                reader.Expected(where, what, *colour);
+                continue;
+            }
+            Register(std::move(m));
+            ++count;
         }
-        Material m;
-        m.name = it.key();
-        if (!colour || !colour->is_string() || !Color::FromHex(colour->get<std::string>(), m.color)) {
-            Log::Warning(where + ": material '" + m.name +
-                         "' is skipped: its colour must be \"#rrggbb\" or \"#rrggbbaa\"");
-            continue;
-        }
-        Register(std::move(m));
-        ++count;
+    }
+    // A bad entry is skipped: what uses it is drawn white.
+    for (const JsonFault& fault : faults) {
+        Log::Warning(fault.Text() + (fault.location.empty() ? "; no materials were read" : "; it is skipped"));
     }
     return count;
 }

@@ -13,7 +13,8 @@ namespace engine {
 //   {"suit_red_upper": "#d23c3c", "platform_wood": {"color": "#8a6a4aff"}}
 //
 // A value is a colour "#rrggbb" or "#rrggbbaa", or an object with "color".
-// A bad entry is skipped with a warning. Engine::Reset does not empty it
+// A bad entry is skipped with a warning "<file>: <JSON pointer>: expected
+// <what>, got <value>; it is skipped". Engine::Reset does not empty it
 // (it is authored data, like the templates' sources).
 class Materials final {
 public:

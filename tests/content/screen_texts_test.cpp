@@ -1,5 +1,6 @@
 #include "content/screen_states.hpp"
 
+#include "engine/json_reader.hpp"
 #include "ui/text_table.hpp"
 #include "ui/texts.hpp"
 
@@ -53,9 +54,10 @@ protected:
         Zelmar::ServiceTemplates::Register();
         Zelmar::Ads::AdManager::SetFakeAdsOverride(true);
         Texts::Reset();
-        std::vector<std::string> problems;
+        std::vector<engine::JsonFault> problems;
+        engine::JsonReader reader(Texts::FileOf("en"), problems);
         const auto table = Zelmar::UI::TextTable::Parse(
-            testsupport::ReadFileText(std::filesystem::path(STARHOP_SOURCE_DATA_DIR) / Texts::FileOf("en")), problems);
+            testsupport::ReadFileText(std::filesystem::path(STARHOP_SOURCE_DATA_DIR) / Texts::FileOf("en")), reader);
         ASSERT_TRUE(problems.empty());
         for (const std::string& key : table.Keys()) {
             keys.insert(key);

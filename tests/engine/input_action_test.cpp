@@ -246,17 +246,36 @@ TEST_F(InputActionTest, DeviceListAndBindingMaskRestrictTheBindings) {
 
 TEST_F(InputActionTest, BadAssetsAndBindingsAreReported) {
     EXPECT_EQ(InputActionAsset::FromJson("[1, 2]", "broken.json"), nullptr);
-    EXPECT_EQ(log->Count(LogLevel::Error, "broken.json"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error,
+                         "broken.json: expected an object at the top of the file, got a list; no input actions were read"),
+              1);
     EXPECT_EQ(InputActionAsset::FromJson("{\"name\": \"x\"}", "no_maps.json"), nullptr);
-    EXPECT_EQ(log->Count(LogLevel::Error, "no_maps.json"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error, "no_maps.json: /maps: missing, expected a list; no input actions were read"), 1);
 
     auto a = InputActionAsset::FromJson(R"({"maps": [{"name": "M",
-        "actions": [{"name": "Fire"}],
+        "actions": [{"name": "Fire"}, {"name": "Aim", "type": "Stick"}, {"type": "Value"}, 3],
         "bindings": [{"path": "<Keyboard>/nope", "action": "Fire"},
                      {"path": "<Keyboard>/f", "action": "Missing"},
-                     {"path": "<Keyboard>/f", "action": "fire"}]}]})");
+                     {"path": "<Keyboard>/f", "action": "fire"},
+                     {"path": "<Keyboard>/g", "isPartOfComposite": true},
+                     {"path": 7, "action": "Fire"}]},
+        {"name": ""}]})", "actions.json");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(log->Count(LogLevel::Warning, "Missing"), 1);
+    // Each bad entry is named by its place; the rest of the asset is read.
+    for (const char* fault : {
+             "actions.json: /maps/0/actions/1/type: expected a value name of the enumeration, got \"Stick\"",
+             "actions.json: /maps/0/actions/2/name: missing, expected a text",
+             "actions.json: /maps/0/actions/3: expected an object, got 3",
+             "actions.json: /maps/0/bindings/1/action: expected the name of an action of map \"M\", got \"Missing\"",
+             "actions.json: /maps/0/bindings/3/isPartOfComposite: a composite part needs a composite binding before it",
+             "actions.json: /maps/0/bindings/4/path: expected a text, got 7",
+             "actions.json: /maps/1/name: expected a name that is not empty, got \"\"",
+         }) {
+        EXPECT_EQ(log->Count(LogLevel::Warning, fault), 1) << fault;
+    }
+    EXPECT_EQ(log->Count(LogLevel::Warning, "actions.json: /"), 7);
+    ASSERT_NE(a->FindAction("M/Aim"), nullptr) << "an unknown type reads as a button";
+    EXPECT_EQ(a->FindAction("M/Aim")->type(), InputActionType::Button);
     InputAction* fire = a->FindAction("M/FIRE");
     ASSERT_NE(fire, nullptr);
     fire->Enable();

@@ -69,18 +69,31 @@ TEST_F(PhysicsLayersTest, LoadingAgainStartsTheMatrixAfreshAndResetRestoresTheDe
 TEST_F(PhysicsLayersTest, BadEntriesAreLoggedAndSkippedWhileTheRestApplies) {
     const char* text = R"({
       "layers": {"12": "Platform", "x": "Bad", "40": "TooHigh", "13": 7, "3": ""},
-      "ignore": [[0, 14], [0], ["Nowhere", 1], [0, 99], [0, true], "0-1", [1, "Platform"]]
+      "ignore": [[0, 14], [0], ["Nowhere", 1], [0, 99], [0, true], "0-1", [1, "Platform"], [2.5, 1]]
     })";
-    EXPECT_FALSE(Physics::LoadSettings(nlohmann::json::parse(text)));
+    EXPECT_FALSE(Physics::LoadSettings(nlohmann::json::parse(text), "physics.json"));
     EXPECT_EQ(LayerMask::NameToLayer("Platform"), 12);
     EXPECT_EQ(LayerMask::NameToLayer("Bad"), -1);
     EXPECT_EQ(LayerMask::LayerToName(13), "");
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 14));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(1, 12));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 1));
-    EXPECT_EQ(log->Count(LogLevel::Error, "Physics settings"), 8);
-    EXPECT_EQ(log->Count(LogLevel::Error, "'x'"), 1);
-    EXPECT_EQ(log->Count(LogLevel::Error, "'Nowhere'"), 1);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(2, 1));
+    // One error per bad entry, each naming the file and the entry's place.
+    for (const char* fault : {
+             "physics.json: /layers/13: expected a text, got 7",
+             "physics.json: /layers/40: expected a field named by a layer number from 0 to 31, got \"40\"",
+             "physics.json: /layers/x: expected a field named by a layer number from 0 to 31, got \"x\"",
+             "physics.json: /ignore/1: expected a pair of layers [a, b], got a list",
+             "physics.json: /ignore/2/0: expected a layer number from 0 to 31 or a layer's name, got \"Nowhere\"",
+             "physics.json: /ignore/3/1: expected a whole number from 0 to 31, got 99",
+             "physics.json: /ignore/4/1: expected a layer number from 0 to 31 or a layer's name, got true",
+             "physics.json: /ignore/5: expected a pair of layers [a, b], got \"0-1\"",
+             "physics.json: /ignore/7/0: expected a whole number from 0 to 31, got 2.5",
+         }) {
+        EXPECT_EQ(log->Count(LogLevel::Error, fault), 1) << fault;
+    }
+    EXPECT_EQ(log->Count(LogLevel::Error, "physics.json: /"), 9);
 }
 
 TEST_F(PhysicsLayersTest, SettingsThatAreNotAnObjectChangeNothing) {
@@ -89,16 +102,16 @@ TEST_F(PhysicsLayersTest, SettingsThatAreNotAnObjectChangeNothing) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Physics::LoadSettings(nlohmann::json::parse(text)));
     }
-    EXPECT_EQ(log->Count(LogLevel::Error, "must be a JSON object"), 3);
+    EXPECT_EQ(log->Count(LogLevel::Error, "physics.json: expected an object at the top of the file, got "), 3);
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(3, 4));
 }
 
 TEST_F(PhysicsLayersTest, SectionsOfTheWrongKindAreReported) {
-    EXPECT_FALSE(Physics::LoadSettings(nlohmann::json::parse(R"({"layers": [], "ignore": {}})")));
-    EXPECT_EQ(log->Count(LogLevel::Error, "\"layers\" must be an object"), 1);
-    EXPECT_EQ(log->Count(LogLevel::Error, "\"ignore\" must be an array"), 1);
-    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
+    EXPECT_FALSE(Physics::LoadSettings(nlohmann::json::parse(R"({"layers": [], "ignore": {}, "ignroe": []})")));
+    EXPECT_EQ(log->Count(LogLevel::Error, "physics.json: /layers: expected an object, got a list"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error, "physics.json: /ignore: expected a list, got an object"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error, "physics.json: /ignroe: unknown field"), 1);
 }
 
 TEST_F(PhysicsLayersTest, LayerNumbersOutsideTheTableAreRefused) {

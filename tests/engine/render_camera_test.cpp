@@ -121,10 +121,23 @@ TEST_F(CameraTest, RenderComponentsCopyTheirData) {
 TEST_F(CameraTest, MaterialsReadFromDataAndFallBackToWhite) {
     Materials::Clear();
     EXPECT_EQ(Materials::LoadFromJson(R"({"suit_red_upper": "#ff0000", "wood": {"color": "#00ff0080"},
-                                          "bad": "red"})",
+                                          "bad": "red", "worse": 3, "plank": {"colour": "#00ff00"},
+                                          "stone": {"color": "#12345"}})",
                                       "materials.json"),
               2u);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "bad"), 1);
+    for (const char* fault : {
+             "materials.json: /bad: expected a colour \"#rrggbb\" or \"#rrggbbaa\", or an object with \"color\", "
+             "got \"red\"; it is skipped",
+             "materials.json: /worse: expected a colour \"#rrggbb\" or \"#rrggbbaa\", or an object with \"color\", "
+             "got 3; it is skipped",
+             "materials.json: /plank/color: missing, expected a colour \"#rrggbb\" or \"#rrggbbaa\"; it is skipped",
+             "materials.json: /stone/color: expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"#12345\"; it is "
+             "skipped",
+         }) {
+        EXPECT_EQ(log->Count(engine::LogLevel::Warning, fault), 1) << fault;
+    }
+    EXPECT_EQ(Materials::Find("plank"), nullptr);
+    EXPECT_EQ(Materials::Find("stone"), nullptr);
     EXPECT_EQ(Materials::Get("suit_red_upper").color, engine::Color::red());
     EXPECT_NEAR(Materials::Find("wood")->color.a, 128.0f / 255.0f, 1e-3f);
     Material m = Materials::Get("nope");

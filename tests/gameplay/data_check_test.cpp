@@ -133,7 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ads_wrong_kind",
                    {"ads.json: /isFakeAds: expected true or false, got \"yes\"; using the defaults"}},
         BrokenCase{"physics_malformed",
-                   {"physics.json: physics.json is not JSON; the physics keeps its defaults"}},
+                   {"physics.json: not valid JSON: parse error at line 2, column 1: syntax error while parsing "
+                    "value - unexpected end of input; expected '[', '{', or a literal; the physics keeps its "
+                    "defaults"}},
+        BrokenCase{"physics_field",
+                   {"physics.json: /ignore/1/1: expected a whole number from 0 to 31, got 40",
+                    "physics.json: /layers/12: expected \"Platform\" (the name the game's code gives layer 12), "
+                    "got \"Platfrom\""}},
+        BrokenCase{"materials_field",
+                   {"templates/materials.json: /suit_red_lower: expected a colour \"#rrggbb\" or \"#rrggbbaa\", "
+                    "or an object with \"color\", got \"#8f2a2\"; it is skipped"}},
+        BrokenCase{"room_missing_field",
+                   {"room.json: /respawnPoint: expected [x, y, z] (three numbers), got a list",
+                    "room.json: /camera/fieldOfView: missing, expected a number from 1 to 179",
+                    "room.json: /background/width: expected a number > 0, got 0"}},
         BrokenCase{"pool_unknown_template", {"object_pool.json: no template 'Trap/Nobody' for /traps/1 yet"}},
         BrokenCase{"layout_faults",
                    {"ui/revive_layout.json: /ReviveButton/size: expected [x, y] (two numbers), got \"big\"",
@@ -153,14 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"preset_field",
                    {"ui/animations/in/fade_in.json: /data/fade/duration: expected a number, got \"slow\""}},
         BrokenCase{"texts_missing_keys",
-                   {"text/en.json: no text for the key \"win.title\"",
-                    "text/en.json: no text for the key \"gift.continue\"",
-                    "text/en.json: no text for the key \"tutorial.move.jumpp\""}},
+                   {"text/en.json: /win.title: missing, expected a text",
+                    "text/en.json: /gift.continue: missing, expected a text",
+                    "text/en.json: /tutorial.move.jumpp: missing, expected a text"}},
         BrokenCase{"texts_broken",
                    {"text/fr.json: not valid JSON: parse error at line 4, column 1: syntax error while parsing "
                     "object - unexpected end of input; expected '}'",
-                    "text/de.json: \"gift.continue\" names an unknown device \"mouse\" (touch, keyboard or gamepad)",
-                    "text/de.json: \"map.plya\" is not a key of text/en.json"}},
+                    "text/de.json: /gift.continue/mouse: unknown device, expected touch, keyboard or gamepad",
+                    "text/de.json: /map.plya: unknown field, expected a key of text/en.json"}},
         BrokenCase{"reward_skin_name",
                    {"level_reward_data.json: /progressRewards/1/SkinName: \"blueDog\" is not a skin name "
                     "(written exactly "

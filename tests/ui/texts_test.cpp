@@ -7,6 +7,7 @@
 #include "support/temp_dir.hpp"
 
 #include "engine/input/input_devices.hpp"
+#include "engine/json_reader.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/resources.hpp"
 #include "engine/ui/text.hpp"
@@ -110,24 +111,30 @@ TEST_F(TextsTest, ABrokenFileIsReportedClearlyAndCostsOnlyWhatIsBroken) {
         const char* stillReadable; // a key that must survive, or ""
     };
     const std::vector<Case> cases = {
-        {"not JSON", R"({"greeting": "Hello",)", "not valid JSON: parse error at line 1", ""},
-        {"not an object", R"(["Hello"])", "must hold one object of text keys", ""},
-        {"a number too large to read", R"({"greeting": "Hello", "count": 1e400})", "not valid JSON: number overflow", ""},
-        {"a number", R"({"greeting": "Hello", "count": 3})", "\"count\" must be a text, or an object of texts",
-         "greeting"},
+        {"not JSON", R"({"greeting": "Hello",)", "t.json: not valid JSON: parse error at line 1", ""},
+        {"not an object", R"(["Hello"])", "t.json: expected an object at the top of the file, got a list", ""},
+        {"a number too large to read", R"({"greeting": "Hello", "count": 1e400})",
+         "t.json: not valid JSON: number overflow", ""},
+        {"a number", R"({"greeting": "Hello", "count": 3})",
+         "t.json: /count: expected a text, or an object of texts for touch, keyboard and gamepad, got 3", "greeting"},
+        {"an empty key", R"({"greeting": "Hello", "": "Nothing"})",
+         "t.json: /: expected a text key that is not empty, got \"\"", "greeting"},
         {"an unknown device", R"({"greeting": "Hello", "jump": {"touch": "Tap", "mouse": "Click"}})",
-         "\"jump\" names an unknown device \"mouse\"", "greeting"},
+         "t.json: /jump/mouse: unknown device, expected touch, keyboard or gamepad", "greeting"},
         {"no touch wording", R"({"greeting": "Hello", "jump": {"keyboard": "Press Space"}})",
-         "\"jump\" has wordings per device but none for \"touch\"", "greeting"},
+         "t.json: /jump/touch: missing, expected a text", "greeting"},
         {"a wording that is no text", R"({"greeting": "Hello", "jump": {"touch": ["Tap"]}})",
-         "\"jump\".touch must be a text", "greeting"},
+         "t.json: /jump/touch: expected a text, got a list", "greeting"},
+        {"a key with a slash", R"({"greeting": "Hello", "a/b~c": 1})",
+         "t.json: /a~1b~0c: expected a text, or an object of texts for touch, keyboard and gamepad, got 1", "greeting"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> problems;
-        const TextTable table = TextTable::Parse(c.json, problems);
+        std::vector<engine::JsonFault> problems;
+        engine::JsonReader reader("t.json", problems);
+        const TextTable table = TextTable::Parse(c.json, reader);
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems[0].find(c.message), std::string::npos) << problems[0];
+        EXPECT_EQ(problems[0].Text().rfind(c.message, 0), 0u) << problems[0].Text();
         if (*c.stillReadable != '\0') {
             EXPECT_TRUE(table.Has(c.stillReadable));
         }
@@ -139,14 +146,21 @@ TEST_F(TextsTest, ABrokenFileIsReportedClearlyAndCostsOnlyWhatIsBroken) {
     Texts::Reset();
     EXPECT_EQ(Texts::Get("greeting"), "Hello");
     EXPECT_EQ(Texts::Get("count"), "count");
-    EXPECT_TRUE(log->Contains("Texts: text/en.json: \"count\" must be a text"));
+    EXPECT_TRUE(log->Contains("Texts: text/en.json: /count: expected a text, or an object of texts"));
 }
 
 TEST_F(TextsTest, TheDataCheckNamesEveryRequiredKeyAFileLacks) {
-    const std::vector<std::string> problems =
-        Texts::CheckFile(dir.path(), "en", {"greeting", "win.title", "jump", "lose.title"});
-    EXPECT_EQ(problems, (std::vector<std::string>{"no text for the key \"win.title\"", "no text for the key \"lose.title\""}));
-    EXPECT_EQ(Texts::CheckFile(dir.path(), "fr", {}), std::vector<std::string>{"cannot be read"});
+    auto texts = [](const std::vector<engine::JsonFault>& faults) {
+        std::vector<std::string> out;
+        for (const engine::JsonFault& fault : faults) {
+            out.push_back(fault.Text());
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(Texts::CheckFile(dir.path(), "en", {"greeting", "win.title", "jump", "lose.title"})),
+              (std::vector<std::string>{"text/en.json: /win.title: missing, expected a text",
+                                        "text/en.json: /lose.title: missing, expected a text"}));
+    EXPECT_EQ(texts(Texts::CheckFile(dir.path(), "fr", {})), std::vector<std::string>{"text/fr.json: cannot be read"});
 }
 
 // Values such as the bound keys fill the marks a caller leaves; a keyed
