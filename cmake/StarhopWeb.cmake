@@ -48,7 +48,10 @@ add_library(starhop_platform STATIC
   platform/sdl_gl/scene_drawer.cpp
   platform/sdl_gl/texture_atlas.cpp
   platform/sdl_gl/ui_drawer.cpp
-  platform/openal/openal_audio_device.cpp)
+  platform/openal/openal_audio_device.cpp
+  # The browser's in-memory file system answers the same POSIX calls; the
+  # saves are copied to IndexedDB after each write (platform/web/web_storage).
+  platform/files/linux_file_system.cpp)
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 target_sources(starhop_platform PRIVATE ${web_sources})
 target_include_directories(starhop_platform PUBLIC ${CMAKE_SOURCE_DIR})
@@ -59,10 +62,14 @@ target_compile_options(starhop_platform PRIVATE -Wno-dollar-in-identifier-extens
 
 starhop_layer(starhop_services services)
 target_link_libraries(starhop_services PUBLIC starhop_core starhop_platform)
-starhop_layer(starhop_game gameplay screens content)
-target_link_libraries(starhop_game PUBLIC starhop_ui starhop_services)
+starhop_layer(starhop_gameplay gameplay)
+target_link_libraries(starhop_gameplay PUBLIC starhop_ui starhop_services)
+starhop_layer(starhop_screens screens)
+target_link_libraries(starhop_screens PUBLIC starhop_gameplay)
+starhop_layer(starhop_content content)
+target_link_libraries(starhop_content PUBLIC starhop_screens)
 starhop_layer(starhop_bot bot)
-target_link_libraries(starhop_bot PUBLIC starhop_game)
+target_link_libraries(starhop_bot PUBLIC starhop_content)
 
 file(GLOB web_app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 add_executable(starhop app/command_line.cpp app/boot.cpp app/ad_overlay_view.cpp ${web_app_sources})

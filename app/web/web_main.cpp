@@ -12,6 +12,7 @@
 #include "engine/application.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/engine.hpp"
+#include "engine/file_system.hpp"
 #include "engine/input/input_recorder.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/input/scripted_input.hpp"
@@ -31,6 +32,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "gameplay/game_controller.hpp"
+#include "platform/files/linux_file_system.hpp"
 #include "platform/openal/openal_audio_device.hpp"
 #include "platform/web/web_backend.hpp"
 #include "platform/web/web_storage.hpp"
@@ -195,6 +197,7 @@ int Start(const app::Options& options) {
         ShowOnPage(errors.str());
         return startExit;
     }
+    engine::FileSystem::Install(&platform::LinuxFileSystem::Shared());
     engine::StoredSettings::Open(options.saveDir.empty() ? std::filesystem::path(platform::WebStorage::SAVE_DIRECTORY)
                                                          : options.saveDir);
     engine::StoredSettings::SetWrittenListener([] { platform::WebStorage::Persist(); });
