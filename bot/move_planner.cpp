@@ -17,6 +17,22 @@ constexpr float NEAR_MARGIN = 0.35f;
 constexpr float JUMP_COST = 0.03f;
 constexpr float TURN_COST = 0.01f;
 constexpr int LANDING_STEPS = 60;
+
+// The moments a plan looks at: the steps of the moves, then those of the
+// landing after them, computed just as the play-out counts its time.
+struct PlanTimes {
+    float at[MovePlanner::STEPS + LANDING_STEPS];
+    PlanTimes() {
+        for (int k = 0; k < MovePlanner::STEPS; ++k) {
+            at[k] = static_cast<float>(k + 1) * MovePlanner::STEP;
+        }
+        float extra = 0.0f;
+        for (int k = 0; k < LANDING_STEPS; ++k) {
+            extra += MovePlanner::STEP;
+            at[MovePlanner::STEPS + k] = static_cast<float>(MovePlanner::STEPS) * MovePlanner::STEP + extra;
+        }
+    }
+};
 } // namespace
 
 void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomSurfaces& room) const {
@@ -66,8 +82,7 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
 }
 
 float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
-                            const RoomSurfaces& room, const HazardForecast& forecast, const Target& target,
-                            float margin, bool& safe) const {
+                            const RoomSurfaces& room, const Target& target, float margin, bool& safe) const {
     State s = now;
     float cost = 0.0f;
     bool hit = false;
@@ -87,10 +102,11 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
         // Every moment inside a hazard counts, the sooner the worse, so
         // that when every way is hit the one out soonest wins.
         const float urgency = 1.0f + (static_cast<float>(STEPS) * STEP - t);
-        if (forecast.Hits(feet, t, margin)) {
+        const HazardTimeline::Contact contact = timeline_.Test(k, feet, margin, margin + NEAR_MARGIN);
+        if (contact == HazardTimeline::Contact::Hit) {
             cost += (hit ? HIT_COST * STEP * 4.0f : HIT_COST) * urgency;
             hit = true;
-        } else if (forecast.Hits(feet, t, margin + NEAR_MARGIN)) {
+        } else if (contact == HazardTimeline::Contact::Near) {
             cost += NEAR_COST * STEP;
         }
         if (target.present) {
@@ -108,7 +124,7 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
     for (int k = 0; k < LANDING_STEPS && !s.grounded; ++k) {
         Step(s, second, false, STEP, room);
         extra += STEP;
-        if (!hit && forecast.Hits({s.x, s.y}, static_cast<float>(STEPS) * STEP + extra, margin)) {
+        if (!hit && timeline_.Hits(STEPS + k, {s.x, s.y}, margin)) {
             hit = true;
             cost += HIT_COST;
         }
@@ -125,6 +141,8 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
 
 MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room, const HazardForecast& forecast,
                                       const Target& target, float margin, int heldDirection) const {
+    static const PlanTimes times;
+    timeline_.Build(forecast, times.at, STEPS + LANDING_STEPS);
     Choice best;
     best.cost = 1e30f;
     for (int first = -1; first <= 1; ++first) {
@@ -132,8 +150,8 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
             for (int second = -1; second <= 1; ++second) {
                 for (int secondJump = 0; secondJump <= (firstJump != 0 ? 0 : 1); ++secondJump) {
                     bool safe = true;
-                    float cost = Evaluate(now, first, firstJump != 0, second, secondJump != 0, room, forecast, target,
-                                          margin, safe);
+                    float cost =
+                        Evaluate(now, first, firstJump != 0, second, secondJump != 0, room, target, margin, safe);
                     cost += (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
                     cost += first != heldDirection ? TURN_COST : 0.0f;
                     if (cost < best.cost) {
