@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr float MIN_VERTICAL_SPEED = -14.0f;
@@ -17,6 +18,8 @@ constexpr float NEAR_MARGIN = 0.35f;
 constexpr float JUMP_COST = 0.03f;
 constexpr float TURN_COST = 0.01f;
 constexpr int LANDING_STEPS = 60;
+// What a sequence that cannot beat the best so far is said to cost.
+constexpr float BEATEN = std::numeric_limits<float>::infinity();
 
 // The moments a plan looks at: the steps of the moves, then those of the
 // landing after them, computed just as the play-out counts its time.
@@ -82,7 +85,15 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
 }
 
 float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
-                            const RoomSurfaces& room, const Target& target, float margin, bool& safe) const {
+                            const RoomSurfaces& room, const Target& target, float margin, float jumpCost,
+                            float turnCost, float beat, bool& safe) const {
+    // Every term below adds a cost of zero or more, and the sequence ends no
+    // sooner than the moment reached, so (cost so far + time so far) plus the
+    // sequence's own jump and turn costs bounds its total from below; once
+    // that bound cannot beat `beat` the rest is not played out. The bound is
+    // summed in the order the total is, so float rounding cannot make a
+    // sequence that would have won look beaten.
+    const auto beaten = [&](float cost, float t) { return ((cost + t) + jumpCost) + turnCost >= beat; };
     State s = now;
     float cost = 0.0f;
     bool hit = false;
@@ -117,6 +128,10 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
                 return cost + t;
             }
         }
+        if (beaten(cost, t)) {
+            safe = !hit;
+            return BEATEN;
+        }
     }
     // Play out the landing, still watching for hazards (a fall can end on
     // a trap), then ask how far the goal still is.
@@ -127,6 +142,10 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
         if (!hit && timeline_.Hits(STEPS + k, {s.x, s.y}, margin)) {
             hit = true;
             cost += HIT_COST;
+        }
+        if (beaten(cost, static_cast<float>(STEPS) * STEP + extra)) {
+            safe = !hit;
+            return BEATEN;
         }
     }
     safe = !hit;
@@ -150,10 +169,12 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
             for (int second = -1; second <= 1; ++second) {
                 for (int secondJump = 0; secondJump <= (firstJump != 0 ? 0 : 1); ++secondJump) {
                     bool safe = true;
-                    float cost =
-                        Evaluate(now, first, firstJump != 0, second, secondJump != 0, room, target, margin, safe);
-                    cost += (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
-                    cost += first != heldDirection ? TURN_COST : 0.0f;
+                    const float jumpCost = (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
+                    const float turnCost = first != heldDirection ? TURN_COST : 0.0f;
+                    float cost = Evaluate(now, first, firstJump != 0, second, secondJump != 0, room, target, margin,
+                                          jumpCost, turnCost, best.cost, safe);
+                    cost += jumpCost;
+                    cost += turnCost;
                     if (cost < best.cost) {
                         best = {first, firstJump != 0, safe, cost};
                     }

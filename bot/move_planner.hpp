@@ -60,7 +60,8 @@ public:
 
 private:
     float Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
-                   const RoomSurfaces& room, const Target& target, float margin, bool& safe) const;
+                   const RoomSurfaces& room, const Target& target, float margin, float jumpCost, float turnCost,
+                   float beat, bool& safe) const;
 
     Body body_;
     // The hazards at every moment a plan looks at, predicted once per plan.

@@ -42,6 +42,10 @@ bool RoomSurfaces::Read(const Map& room) {
     }
     cost_.assign(surfaces_.size(), INF);
     goal_ = -1;
+    // Costs worked out for the old surfaces mean nothing for these.
+    for (Remembered& r : remembered_) {
+        r.goal = -1;
+    }
     return !surfaces_.empty();
 }
 
@@ -124,6 +128,14 @@ void RoomSurfaces::SetGoal(int goal, float goalX) {
         goal_ = -1;
         return;
     }
+    // The bot asks for the same few goals (the diamonds where they stand)
+    // frame after frame; the costs depend on nothing else.
+    for (const Remembered& r : remembered_) {
+        if (r.goal == goal && r.goalX == goalX) {
+            cost_ = r.cost;
+            return;
+        }
+    }
     const Surface& g = surfaces_[static_cast<size_t>(goal)];
     cost_[static_cast<size_t>(goal)] = std::fabs(0.5f * (g.left + g.right) - goalX) / speed_;
     // Few surfaces: relax until nothing improves.
@@ -143,6 +155,14 @@ void RoomSurfaces::SetGoal(int goal, float goalX) {
             break;
         }
     }
+    if (remembered_.size() < REMEMBERED_GOALS) {
+        remembered_.emplace_back();
+    }
+    Remembered& slot = remembered_[nextRemembered_ % remembered_.size()];
+    nextRemembered_ = (nextRemembered_ + 1) % REMEMBERED_GOALS;
+    slot.goal = goal;
+    slot.goalX = goalX;
+    slot.cost = cost_;
 }
 
 float RoomSurfaces::SecondsToGoal(int surface, float x) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class Map;
@@ -50,6 +51,15 @@ public:
 private:
     std::vector<Surface> surfaces_;
     std::vector<float> cost_; // seconds from the middle of each surface
+    // The costs of the last goals set, newest replacing oldest.
+    struct Remembered {
+        int goal = -1;
+        float goalX = 0.0f;
+        std::vector<float> cost;
+    };
+    static constexpr size_t REMEMBERED_GOALS = 16;
+    std::vector<Remembered> remembered_;
+    size_t nextRemembered_ = 0;
     int goal_ = -1;
     float goalX_ = 0.0f;
     float speed_ = 6.0f;
