@@ -45,10 +45,14 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
     // becomes the solid one (the floor makes none solid).
     int hit = -2;
     float hitTop = -1e9f;
-    for (size_t i = 0; i < surfaces.size(); ++i) {
-        const RoomSurfaces::Surface& p = surfaces[i];
+    // Only the surfaces over the character's column can hold it, in the
+    // room's order, so the first of equal tops still wins.
+    const RoomSurfaces::Candidates near = room.SpanCandidates(s.x);
+    for (int n = 0; n < near.count; ++n) {
+        const int i = near.first[n];
+        const RoomSurfaces::Surface& p = surfaces[static_cast<size_t>(i)];
         if (s.x >= p.left && s.x <= p.right && p.top <= s.y + STAND && s.y - p.top <= RAY_LENGTH && p.top > hitTop) {
-            hit = static_cast<int>(i);
+            hit = i;
             hitTop = p.top;
         }
     }

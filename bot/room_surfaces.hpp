@@ -28,6 +28,14 @@ public:
     bool empty() const { return surfaces_.empty(); }
     int floorIndex() const { return static_cast<int>(surfaces_.size()) - 1; }
 
+    // The indices, in order, of every surface whose span may hold x: all
+    // those that do, and a few neighbours (the caller still tests the span).
+    struct Candidates {
+        const int* first;
+        int count;
+    };
+    Candidates SpanCandidates(float x) const;
+
     // The surface under a point: the highest one whose top is at or below
     // `feetY` (within `below`) and whose span holds x; the floor otherwise.
     int SurfaceUnder(float x, float feetY, float below = 100.0f) const;
@@ -50,7 +58,14 @@ public:
 
 private:
     std::vector<Surface> surfaces_;
+    void BuildColumns();
+
     std::vector<float> cost_; // seconds from the middle of each surface
+    // The room's width cut into columns, each listing the surfaces over it.
+    static constexpr int COLUMNS = 48;
+    std::vector<int> columnSurfaces_;
+    std::vector<int> columnFirst_; // column c: [columnFirst_[c], columnFirst_[c + 1])
+    std::vector<int> allSurfaces_; // for a point outside the walls
     // The costs of the last goals set, newest replacing oldest.
     struct Remembered {
         int goal = -1;
