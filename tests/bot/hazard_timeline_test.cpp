@@ -60,7 +60,7 @@ TEST(HazardTimelineTest, AnswersAsTheForecastDoesAtEveryMoment) {
         int nears = 0;
         int clears = 0;
         for (size_t slot = 0; slot < times.size(); ++slot) {
-            for (float x = -5.5f; x <= 5.5f; x += 0.25f) {
+            for (float x = -7.0f; x <= 7.0f; x += 0.25f) { // past the walls too
                 for (float y = -3.5f; y <= 4.0f; y += 0.25f) {
                     for (float margin : margins) {
                         const float t = times[slot];
