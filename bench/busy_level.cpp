@@ -3,6 +3,7 @@
 #include "app/options.hpp"
 #include "app/run.hpp"
 #include "engine/engine.hpp"
+#include "engine/resources.hpp"
 #include "engine/subsystem.hpp"
 
 #include <nlohmann/json.hpp>
@@ -117,9 +118,13 @@ bool RunGame(const GameRun& run, const std::function<void(int64_t)>& onFrame) {
     options.logLevel = engine::LogLevel::Error;
 
     FrameHook hook(onFrame);
+    // The run points the engine at its data copy, removed below; whatever
+    // runs next in this process gets the folder it had before.
+    const fs::path dataBefore = engine::Resources::DataDirectory();
     engine::Engine::Instance().AddSubsystem(&hook);
     const int exit = app::Run(options);
     engine::Engine::Instance().RemoveSubsystem(&hook);
+    engine::Resources::SetDataDirectory(dataBefore);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     return exit == 0 && hook.frames() == frames;

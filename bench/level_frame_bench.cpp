@@ -84,6 +84,10 @@ void BuildBusyLevel() {
     engine::Random::InitState(3);
     engine::Log::SetMinimumLevel(engine::LogLevel::Exception);
 
+    // The authored tables, whatever folder an earlier run in this process
+    // pointed the engine at (the game runs use a temporary copy, gone once
+    // they end).
+    engine::Resources::SetDataDirectory(STARHOP_SOURCE_DATA_DIR);
     auto tables = std::make_shared<ContentTables>();
     tables->Load(engine::Resources::DataDirectory());
     for (auto* set : {&tables->levelData.levels, &tables->levelData.easyLevels}) {

@@ -61,8 +61,8 @@ engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 // The box of an object's colliders in the play plane; `fallback` half
 // extents when it has none.
 void BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::Vector2& center,
-           engine::Vector2& half) {
-    std::vector<engine::Collider*> colliders;
+           engine::Vector2& half, std::vector<engine::Collider*>& colliders) {
+    colliders.clear();
     object.GetComponentsInChildren<engine::Collider>(colliders);
     bool any = false;
     float minX = 0.0f;
@@ -134,15 +134,14 @@ engine::Vector2 HazardForecast::Velocity(int32_t id, engine::Vector2 now, float 
     return v;
 }
 
-std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map,
-                                                             float deltaTime) {
-    std::vector<Hazard> out;
+void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime, std::vector<Hazard>& out) {
+    out.clear();
     seenNow_.clear();
 
     for (Projectile* p : projectiles_.Find()) {
         const engine::Transform& t = p->transform();
         Hazard h;
-        BoxOf(p->gameObject(), {0.3f, 0.3f}, h.center, h.half);
+        BoxOf(p->gameObject(), {0.3f, 0.3f}, h.center, h.half, colliders_);
         const engine::Vector2 forward = Flat(t.forward());
         if (const auto* shot = dynamic_cast<const GorloProjectile*>(p)) {
             h.velocity = {forward.x * shot->speed, forward.y * shot->speed};
@@ -164,7 +163,7 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
 
     for (const GorloBossProjectile* s : bossShots_.Find()) {
         Hazard h;
-        BoxOf(s->gameObject(), {0.3f, 0.3f}, h.center, h.half);
+        BoxOf(s->gameObject(), {0.3f, 0.3f}, h.center, h.half, colliders_);
         const engine::Vector2 forward = Flat(s->transform().forward());
         h.velocity = {forward.x * s->speed, forward.y * s->speed};
         out.push_back(h);
@@ -172,7 +171,7 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
 
     for (Trap* trap : traps_.Find()) {
         Hazard h;
-        BoxOf(trap->gameObject(), {0.6f, 0.7f}, h.center, h.half);
+        BoxOf(trap->gameObject(), {0.6f, 0.7f}, h.center, h.half, colliders_);
         h.velocity = Velocity(trap->gameObject().GetInstanceID(), Flat(trap->transform().position()), deltaTime);
         out.push_back(h);
         const auto* bird = dynamic_cast<const Bird*>(trap);
@@ -199,7 +198,7 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
     engine::Vector2 birdVelocity;
     for (Boss* boss : bosses_.Find()) {
         Hazard h;
-        BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half);
+        BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half, colliders_);
         const int32_t id = boss->gameObject().GetInstanceID();
         h.velocity = Velocity(id, Flat(boss->transform().position()), deltaTime);
         // A boss hops and swerves without warning: keep well clear of it.
@@ -329,12 +328,18 @@ std::vector<HazardForecast::Hazard> HazardForecast::Snapshot(const RoomSurfaces&
         }
         out.push_back(h);
     }
-    lastSeen_ = seenNow_;
-    return out;
+    lastSeen_.swap(seenNow_);
 }
 
 void HazardForecast::Observe(const RoomSurfaces& room, const Map* map, float deltaTime) {
-    history_.push_back(Snapshot(room, map, deltaTime));
+    // The oldest look, about to be dropped, lends its storage to the new one.
+    std::vector<Hazard> next;
+    if (!history_.empty() && static_cast<int>(history_.size()) > delayFrames_) {
+        next = std::move(history_.front());
+        history_.pop_front();
+    }
+    Snapshot(room, map, deltaTime, next);
+    history_.push_back(std::move(next));
     while (static_cast<int>(history_.size()) > delayFrames_ + 1) {
         history_.pop_front();
     }

@@ -8,7 +8,12 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
+
+namespace engine {
+class Collider;
+}
 
 class Boss;
 class EffectDestroy;
@@ -43,7 +48,11 @@ public:
     void SetDelayFrames(int frames) { delayFrames_ = frames < 0 ? 0 : frames; }
     // How far ahead the forecast looks; danger later than that goes unseen.
     void SetForesight(float seconds) { foresight_ = seconds; }
+    float foresight() const { return foresight_; }
     void Clear();
+    // Sees exactly these hazards from now on instead of the scene's, until
+    // the next Observe (a plan worked out for a known situation).
+    void Assume(std::vector<Hazard> hazards) { view_ = std::move(hazards); }
 
     const std::vector<Hazard>& hazards() const { return view_; }
     // The hazard's box centre `t` seconds ahead; false when it does not
@@ -58,7 +67,7 @@ public:
     static constexpr float BODY_HEIGHT = 1.2f;
 
 private:
-    std::vector<Hazard> Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime);
+    void Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime, std::vector<Hazard>& out);
     engine::Vector2 Velocity(int32_t id, engine::Vector2 now, float deltaTime);
 
     // Looked up again only when the scene changed, not every frame.
@@ -72,6 +81,7 @@ private:
     std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;
+    std::vector<engine::Collider*> colliders_; // scratch for the boxes of one object
     int delayFrames_ = 0;
     float foresight_ = 1e9f;
 };

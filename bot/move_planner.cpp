@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr float MIN_VERTICAL_SPEED = -14.0f;
@@ -17,6 +18,24 @@ constexpr float NEAR_MARGIN = 0.35f;
 constexpr float JUMP_COST = 0.03f;
 constexpr float TURN_COST = 0.01f;
 constexpr int LANDING_STEPS = 60;
+// What a sequence that cannot beat the best so far is said to cost.
+constexpr float BEATEN = std::numeric_limits<float>::infinity();
+
+// The moments a plan looks at: the steps of the moves, then those of the
+// landing after them, computed just as the play-out counts its time.
+struct PlanTimes {
+    float at[MovePlanner::STEPS + LANDING_STEPS];
+    PlanTimes() {
+        for (int k = 0; k < MovePlanner::STEPS; ++k) {
+            at[k] = static_cast<float>(k + 1) * MovePlanner::STEP;
+        }
+        float extra = 0.0f;
+        for (int k = 0; k < LANDING_STEPS; ++k) {
+            extra += MovePlanner::STEP;
+            at[MovePlanner::STEPS + k] = static_cast<float>(MovePlanner::STEPS) * MovePlanner::STEP + extra;
+        }
+    }
+};
 } // namespace
 
 void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomSurfaces& room) const {
@@ -26,10 +45,14 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
     // becomes the solid one (the floor makes none solid).
     int hit = -2;
     float hitTop = -1e9f;
-    for (size_t i = 0; i < surfaces.size(); ++i) {
-        const RoomSurfaces::Surface& p = surfaces[i];
+    // Only the surfaces over the character's column can hold it, in the
+    // room's order, so the first of equal tops still wins.
+    const RoomSurfaces::Candidates near = room.SpanCandidates(s.x);
+    for (int n = 0; n < near.count; ++n) {
+        const int i = near.first[n];
+        const RoomSurfaces::Surface& p = surfaces[static_cast<size_t>(i)];
         if (s.x >= p.left && s.x <= p.right && p.top <= s.y + STAND && s.y - p.top <= RAY_LENGTH && p.top > hitTop) {
-            hit = static_cast<int>(i);
+            hit = i;
             hitTop = p.top;
         }
     }
@@ -66,8 +89,15 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
 }
 
 float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
-                            const RoomSurfaces& room, const HazardForecast& forecast, const Target& target,
-                            float margin, bool& safe) const {
+                            const RoomSurfaces& room, const Target& target, float margin, float jumpCost,
+                            float turnCost, float beat, bool& safe) const {
+    // Every term below adds a cost of zero or more, and the sequence ends no
+    // sooner than the moment reached, so (cost so far + time so far) plus the
+    // sequence's own jump and turn costs bounds its total from below; once
+    // that bound cannot beat `beat` the rest is not played out. The bound is
+    // summed in the order the total is, so float rounding cannot make a
+    // sequence that would have won look beaten.
+    const auto beaten = [&](float cost, float t) { return ((cost + t) + jumpCost) + turnCost >= beat; };
     State s = now;
     float cost = 0.0f;
     bool hit = false;
@@ -87,10 +117,11 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
         // Every moment inside a hazard counts, the sooner the worse, so
         // that when every way is hit the one out soonest wins.
         const float urgency = 1.0f + (static_cast<float>(STEPS) * STEP - t);
-        if (forecast.Hits(feet, t, margin)) {
+        const HazardTimeline::Contact contact = timeline_.Test(k, feet, margin, margin + NEAR_MARGIN);
+        if (contact == HazardTimeline::Contact::Hit) {
             cost += (hit ? HIT_COST * STEP * 4.0f : HIT_COST) * urgency;
             hit = true;
-        } else if (forecast.Hits(feet, t, margin + NEAR_MARGIN)) {
+        } else if (contact == HazardTimeline::Contact::Near) {
             cost += NEAR_COST * STEP;
         }
         if (target.present) {
@@ -101,6 +132,10 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
                 return cost + t;
             }
         }
+        if (beaten(cost, t)) {
+            safe = !hit;
+            return BEATEN;
+        }
     }
     // Play out the landing, still watching for hazards (a fall can end on
     // a trap), then ask how far the goal still is.
@@ -108,9 +143,13 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
     for (int k = 0; k < LANDING_STEPS && !s.grounded; ++k) {
         Step(s, second, false, STEP, room);
         extra += STEP;
-        if (!hit && forecast.Hits({s.x, s.y}, static_cast<float>(STEPS) * STEP + extra, margin)) {
+        if (!hit && timeline_.Hits(STEPS + k, {s.x, s.y}, margin)) {
             hit = true;
             cost += HIT_COST;
+        }
+        if (beaten(cost, static_cast<float>(STEPS) * STEP + extra)) {
+            safe = !hit;
+            return BEATEN;
         }
     }
     safe = !hit;
@@ -125,6 +164,8 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
 
 MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room, const HazardForecast& forecast,
                                       const Target& target, float margin, int heldDirection) const {
+    static const PlanTimes times;
+    timeline_.Build(forecast, times.at, STEPS + LANDING_STEPS);
     Choice best;
     best.cost = 1e30f;
     for (int first = -1; first <= 1; ++first) {
@@ -132,10 +173,12 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
             for (int second = -1; second <= 1; ++second) {
                 for (int secondJump = 0; secondJump <= (firstJump != 0 ? 0 : 1); ++secondJump) {
                     bool safe = true;
-                    float cost = Evaluate(now, first, firstJump != 0, second, secondJump != 0, room, forecast, target,
-                                          margin, safe);
-                    cost += (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
-                    cost += first != heldDirection ? TURN_COST : 0.0f;
+                    const float jumpCost = (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
+                    const float turnCost = first != heldDirection ? TURN_COST : 0.0f;
+                    float cost = Evaluate(now, first, firstJump != 0, second, secondJump != 0, room, target, margin,
+                                          jumpCost, turnCost, best.cost, safe);
+                    cost += jumpCost;
+                    cost += turnCost;
                     if (cost < best.cost) {
                         best = {first, firstJump != 0, safe, cost};
                     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bot/hazard_timeline.hpp"
+
 #include "engine/math/vector2.hpp"
 
 class HazardForecast;
@@ -58,8 +60,10 @@ public:
 
 private:
     float Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
-                   const RoomSurfaces& room, const HazardForecast& forecast, const Target& target, float margin,
-                   bool& safe) const;
+                   const RoomSurfaces& room, const Target& target, float margin, float jumpCost, float turnCost,
+                   float beat, bool& safe) const;
 
     Body body_;
+    // The hazards at every moment a plan looks at, predicted once per plan.
+    mutable HazardTimeline timeline_;
 };

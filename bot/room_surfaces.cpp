@@ -42,7 +42,45 @@ bool RoomSurfaces::Read(const Map& room) {
     }
     cost_.assign(surfaces_.size(), INF);
     goal_ = -1;
+    BuildColumns();
+    // Costs worked out for the old surfaces mean nothing for these.
+    for (Remembered& r : remembered_) {
+        r.goal = -1;
+    }
     return !surfaces_.empty();
+}
+
+void RoomSurfaces::BuildColumns() {
+    columnSurfaces_.clear();
+    columnFirst_.clear();
+    allSurfaces_.clear();
+    const float width = 2.0f * WALL_X / static_cast<float>(COLUMNS);
+    for (int c = 0; c < COLUMNS; ++c) {
+        columnFirst_.push_back(static_cast<int>(columnSurfaces_.size()));
+        // A column a little wider than its share, so rounding at its edges
+        // never leaves out a surface that holds a point inside it.
+        const float lo = -WALL_X + width * static_cast<float>(c) - 0.01f;
+        const float hi = -WALL_X + width * static_cast<float>(c + 1) + 0.01f;
+        for (size_t i = 0; i < surfaces_.size(); ++i) {
+            if (surfaces_[i].left <= hi && surfaces_[i].right >= lo) {
+                columnSurfaces_.push_back(static_cast<int>(i));
+            }
+        }
+    }
+    columnFirst_.push_back(static_cast<int>(columnSurfaces_.size()));
+    for (size_t i = 0; i < surfaces_.size(); ++i) {
+        allSurfaces_.push_back(static_cast<int>(i));
+    }
+}
+
+RoomSurfaces::Candidates RoomSurfaces::SpanCandidates(float x) const {
+    if (!(x >= -WALL_X && x <= WALL_X) || columnFirst_.empty()) {
+        return {allSurfaces_.data(), static_cast<int>(allSurfaces_.size())};
+    }
+    const float width = 2.0f * WALL_X / static_cast<float>(COLUMNS);
+    const int c = std::clamp(static_cast<int>((x + WALL_X) / width), 0, COLUMNS - 1);
+    const int first = columnFirst_[static_cast<size_t>(c)];
+    return {columnSurfaces_.data() + first, columnFirst_[static_cast<size_t>(c) + 1] - first};
 }
 
 int RoomSurfaces::SurfaceUnder(float x, float feetY, float below) const {
@@ -124,6 +162,14 @@ void RoomSurfaces::SetGoal(int goal, float goalX) {
         goal_ = -1;
         return;
     }
+    // The bot asks for the same few goals (the diamonds where they stand)
+    // frame after frame; the costs depend on nothing else.
+    for (const Remembered& r : remembered_) {
+        if (r.goal == goal && r.goalX == goalX) {
+            cost_ = r.cost;
+            return;
+        }
+    }
     const Surface& g = surfaces_[static_cast<size_t>(goal)];
     cost_[static_cast<size_t>(goal)] = std::fabs(0.5f * (g.left + g.right) - goalX) / speed_;
     // Few surfaces: relax until nothing improves.
@@ -143,6 +189,14 @@ void RoomSurfaces::SetGoal(int goal, float goalX) {
             break;
         }
     }
+    if (remembered_.size() < REMEMBERED_GOALS) {
+        remembered_.emplace_back();
+    }
+    Remembered& slot = remembered_[nextRemembered_ % remembered_.size()];
+    nextRemembered_ = (nextRemembered_ + 1) % REMEMBERED_GOALS;
+    slot.goal = goal;
+    slot.goalX = goalX;
+    slot.cost = cost_;
 }
 
 float RoomSurfaces::SecondsToGoal(int surface, float x) const {

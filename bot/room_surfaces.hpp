@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class Map;
@@ -27,6 +28,14 @@ public:
     bool empty() const { return surfaces_.empty(); }
     int floorIndex() const { return static_cast<int>(surfaces_.size()) - 1; }
 
+    // The indices, in order, of every surface whose span may hold x: all
+    // those that do, and a few neighbours (the caller still tests the span).
+    struct Candidates {
+        const int* first;
+        int count;
+    };
+    Candidates SpanCandidates(float x) const;
+
     // The surface under a point: the highest one whose top is at or below
     // `feetY` (within `below`) and whose span holds x; the floor otherwise.
     int SurfaceUnder(float x, float feetY, float below = 100.0f) const;
@@ -49,7 +58,23 @@ public:
 
 private:
     std::vector<Surface> surfaces_;
+    void BuildColumns();
+
     std::vector<float> cost_; // seconds from the middle of each surface
+    // The room's width cut into columns, each listing the surfaces over it.
+    static constexpr int COLUMNS = 48;
+    std::vector<int> columnSurfaces_;
+    std::vector<int> columnFirst_; // column c: [columnFirst_[c], columnFirst_[c + 1])
+    std::vector<int> allSurfaces_; // for a point outside the walls
+    // The costs of the last goals set, newest replacing oldest.
+    struct Remembered {
+        int goal = -1;
+        float goalX = 0.0f;
+        std::vector<float> cost;
+    };
+    static constexpr size_t REMEMBERED_GOALS = 16;
+    std::vector<Remembered> remembered_;
+    size_t nextRemembered_ = 0;
     int goal_ = -1;
     float goalX_ = 0.0f;
     float speed_ = 6.0f;

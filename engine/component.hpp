@@ -2,9 +2,11 @@
 
 #include "engine/object.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -89,13 +91,45 @@ concept KindTaggedComponent = requires {
     T::KIND;
 } && std::is_same_v<typename T::KindClass, std::remove_const_t<T>>;
 
-// dynamic_cast<T*>(c), by the kind bit where T has one.
+namespace detail {
+// What dynamic_cast<T*> from a C* answered for each dynamic type seen
+// lately: whether it finds a T depends only on the object's dynamic type,
+// so a miss (the common case of a scene-wide lookup) costs a type read and
+// one compare instead of a walk over the type names of the hierarchy. A
+// small table indexed by the type's address; a collision only asks
+// dynamic_cast again. Main thread only, like the rest of the scene.
+template <class T, class C>
+struct CastVerdicts {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool found = false;
+    };
+    static constexpr size_t SLOTS = 32;
+    static inline Slot slots[SLOTS];
+};
+} // namespace detail
+
+// dynamic_cast<T*>(c), by the kind bit where T has one, else by the verdict
+// remembered for c's dynamic type.
 template <class T, class C>
 T* ComponentCast(C* c) {
     if constexpr (KindTaggedComponent<std::remove_const_t<T>>) {
         return c && c->IsKind(std::remove_const_t<T>::KIND) ? static_cast<T*>(c) : nullptr;
     } else {
-        return dynamic_cast<T*>(c);
+        if (c == nullptr) {
+            return nullptr;
+        }
+        using Verdicts = detail::CastVerdicts<std::remove_const_t<T>, std::remove_const_t<C>>;
+        const std::type_info* type = &typeid(*c);
+        typename Verdicts::Slot& slot =
+            Verdicts::slots[(reinterpret_cast<uintptr_t>(type) >> 4) % Verdicts::SLOTS];
+        if (slot.type == type) {
+            return slot.found ? dynamic_cast<T*>(c) : nullptr;
+        }
+        T* cast = dynamic_cast<T*>(c);
+        slot.type = type;
+        slot.found = cast != nullptr;
+        return cast;
     }
 }
 

@@ -41,8 +41,18 @@ void ParticleSimulation::Clear() {
     hasHoles_ = false;
 }
 
+namespace {
+constexpr size_t MIN_CAPACITY = 512;
+} // namespace
+
 void ParticleSimulation::Register(ParticleSystem& system) {
     if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) {
+        // Room from the start for every system a busy level has going at
+        // once: effects are enabled in mid-play, where a frame must not
+        // allocate because a new high of them is reached.
+        if (systems_.capacity() < MIN_CAPACITY) {
+            systems_.reserve(MIN_CAPACITY);
+        }
         systems_.push_back(&system);
     }
 }

@@ -8,8 +8,8 @@
 namespace engine {
 
 void SafeAreaColumn::Apply() {
-    auto* rect = dynamic_cast<RectTransform*>(&transform());
-    auto* parent = rect ? dynamic_cast<RectTransform*>(rect->parent()) : nullptr;
+    auto* rect = ComponentCast<RectTransform>(&transform());
+    auto* parent = rect ? ComponentCast<RectTransform>(rect->parent()) : nullptr;
     if (!parent) {
         return;
     }

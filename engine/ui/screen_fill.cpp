@@ -23,10 +23,10 @@ Canvas* RootCanvasAbove(const Transform& t) {
 } // namespace
 
 void ScreenFill::Apply() {
-    auto* rect = dynamic_cast<RectTransform*>(&transform());
+    auto* rect = ComponentCast<RectTransform>(&transform());
     Canvas* root = RootCanvasAbove(transform());
     RectTransform* rootRect = root ? root->rectTransform() : nullptr;
-    auto* parent = rect ? dynamic_cast<RectTransform*>(rect->parent()) : nullptr;
+    auto* parent = rect ? ComponentCast<RectTransform>(rect->parent()) : nullptr;
     if (!rect || !rootRect || !parent || rootRect == rect) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
@@ -83,8 +84,8 @@ void Selectable::UpdateVisualState() {
     } else if (transition_ == Transition::SpriteSwap) {
         if (auto* image = ComponentCast<Image>(g)) {
             static const std::string none;
-            const std::string& wanted = state == State::Pressed    ? pressedSprite
-                                        : state == State::Disabled ? disabledSprite
+            const std::string& wanted = state == State::Pressed    ? pressedSprite.str()
+                                        : state == State::Disabled ? disabledSprite.str()
                                                                    : none;
             if (image->overrideSprite() != wanted) {
                 image->SetOverrideSprite(wanted); // a copy only when the state really changed
@@ -93,19 +94,59 @@ void Selectable::UpdateVisualState() {
     }
 }
 
+Selectable::~Selectable() { Unlist(); }
+
+void Selectable::List() {
+    if (enabledIndex_ >= 0) {
+        return;
+    }
+    enabledIndex_ = static_cast<int32_t>(enabled_.size());
+    enabled_.push_back(this);
+}
+
+void Selectable::Unlist() {
+    if (enabledIndex_ < 0) {
+        return;
+    }
+    const size_t at = static_cast<size_t>(enabledIndex_);
+    Selectable* last = enabled_.back();
+    enabled_[at] = last;
+    last->enabledIndex_ = static_cast<int32_t>(at);
+    enabled_.pop_back();
+    enabledIndex_ = -1;
+}
+
+void Selectable::RefreshAfterChanges() {
+    const uint64_t hierarchy = hierarchyGeneration();
+    if (hierarchy == refreshedHierarchy_ && editGeneration_ == refreshedEdits_) {
+        return;
+    }
+    refreshedHierarchy_ = hierarchy;
+    refreshedEdits_ = editGeneration_;
+    // Indexing, not iterators: a graphic's tint setter runs no user code,
+    // but the list must stay valid even if it ever did.
+    for (size_t i = 0; i < enabled_.size(); ++i) {
+        enabled_[i]->UpdateVisualState();
+    }
+}
+
 void Selectable::Awake() {
+    // The UI's frame turn runs the refresh after changes, canvas or not.
+    UISystem::Instance();
     if (!targetGraphic_) {
         targetGraphic_ = GetComponent<Graphic>();
     }
     UpdateVisualState();
 }
 
-void Selectable::OnDisable() {
-    pointerDown_ = false;
+void Selectable::OnEnable() {
+    List();
     UpdateVisualState();
 }
 
-void Selectable::LateUpdate() {
+void Selectable::OnDisable() {
+    Unlist();
+    pointerDown_ = false;
     UpdateVisualState();
 }
 

@@ -6,7 +6,10 @@
 #include "engine/ui/i_pointer_down_handler.hpp"
 #include "engine/ui/i_pointer_up_handler.hpp"
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +19,13 @@ class Graphic;
 // its own flag is on and every canvas group above allows interaction; it
 // shows its state (normal, pressed, disabled) on its target graphic, by a
 // colour tint or by swapping the target image's sprite.
+//
+// The state is put on the graphic when something it depends on changes
+// (its flag, enabling, the pointer, the transition, the target graphic, a
+// state sprite), and for every enabled control once after the canvas
+// groups or the hierarchy changed; a frame where none of that happens
+// costs the controls nothing. After editing `colors` in place, call
+// UpdateVisualState.
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
 public:
     static constexpr ComponentKind KIND = ComponentKind::Selectable;
@@ -33,10 +43,30 @@ public:
 
     Transition transition() const { return transition_; }
     void SetTransition(Transition t);
+    // A state's sprite name; an edit shows by the next frame.
+    class StateSprite {
+    public:
+        StateSprite() = default;
+        StateSprite(const StateSprite&) = default;
+        StateSprite& operator=(const StateSprite& other) { return *this = other.name_; }
+        StateSprite& operator=(std::string name) {
+            name_ = std::move(name);
+            ++editGeneration_;
+            return *this;
+        }
+        operator const std::string&() const { return name_; }
+        const std::string& str() const { return name_; }
+        bool empty() const { return name_.empty(); }
+        bool operator==(const std::string& other) const { return name_ == other; }
+
+    private:
+        std::string name_;
+    };
+
     ColorBlock colors;
     // Sprites for the SpriteSwap transition (empty: keep the normal one).
-    std::string pressedSprite;
-    std::string disabledSprite;
+    StateSprite pressedSprite;
+    StateSprite disabledSprite;
     // The graphic that shows the state; defaults to a graphic on this object.
     Graphic* targetGraphic() const { return targetGraphic_.Get(); }
     void SetTargetGraphic(Graphic* graphic);
@@ -44,18 +74,31 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
 
-    // Puts the current state on the target graphic (checked every frame
-    // too, cheaply: the groups' verdict is cached).
+    // Puts the current state on the target graphic.
     void UpdateVisualState();
+    // Once a frame, before the UI is drawn: shows the state again on every
+    // enabled control if the groups, the hierarchy or a state sprite
+    // changed since the last call; otherwise does nothing.
+    static void RefreshAfterChanges();
+    // How many controls are enabled and listed for that refresh.
+    static size_t EnabledCount() { return enabled_.size(); }
 
 protected:
     Selectable() { MarkKind(KIND); }
+    ~Selectable() override;
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
 
 private:
     bool GroupsAllow() const;
+    void List();
+    void Unlist();
+
+    static inline std::vector<Selectable*> enabled_;
+    static inline uint64_t editGeneration_ = 0;
+    static inline uint64_t refreshedHierarchy_ = ~uint64_t{0};
+    static inline uint64_t refreshedEdits_ = ~uint64_t{0};
 
     bool interactable_ = true;
     mutable bool groupsAllow_ = true;
@@ -63,6 +106,7 @@ private:
     bool pointerDown_ = false;
     Transition transition_ = Transition::ColorTint;
     Ref<Graphic> targetGraphic_;
+    int32_t enabledIndex_ = -1; // place in enabled_, -1 when not listed
 };
 
 } // namespace engine

@@ -171,6 +171,7 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 void Slider::OnEnable() {
+    Selectable::OnEnable();
     UpdateVisuals();
 }
 

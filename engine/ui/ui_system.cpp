@@ -4,6 +4,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/sprites.hpp"
 
 namespace engine {
@@ -18,6 +19,7 @@ UISystem& UISystem::Instance() {
 }
 
 void UISystem::Render() {
+    Selectable::RefreshAfterChanges();
     Canvas::ForceUpdateCanvases();
 }
 

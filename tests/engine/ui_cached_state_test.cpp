@@ -97,6 +97,38 @@ TEST_F(CachedStateTest, SpriteSwapShowsEachStateOnce) {
     EXPECT_EQ(image->overrideSprite(), "grey") << "an edited sprite shows without a state change";
 }
 
+TEST_F(CachedStateTest, AButtonAwayWhileItsGroupChangedShowsTheNewStateWhenBack) {
+    SceneObject* canvas = MakeCanvas("Canvas");
+    SceneObject* panel = MakeRect("Panel", canvas, {400.0f, 400.0f});
+    SceneObject* ok = MakeImage("Ok", panel, {200.0f, 100.0f});
+    auto& group = panel->AddComponent<CanvasGroup>();
+    auto& button = ok->AddComponent<Button>();
+    auto* image = ok->GetComponent<Image>();
+    Frames(1);
+    struct Step {
+        std::string what;
+        std::function<void()> away;
+        std::function<void()> back;
+    };
+    const std::vector<Step> steps = {
+        {"the button disabled", [&] { button.SetEnabled(false); }, [&] { button.SetEnabled(true); }},
+        {"its object deactivated", [&] { ok->SetActive(false); }, [&] { ok->SetActive(true); }},
+        {"the panel deactivated", [&] { panel->SetActive(false); }, [&] { panel->SetActive(true); }},
+    };
+    bool allow = true;
+    for (const Step& step : steps) {
+        step.away();
+        Frames(1);
+        allow = !allow;
+        group.SetInteractable(allow);
+        Frames(2); // the groups' change is seen while the button is away
+        step.back();
+        Frames(1);
+        EXPECT_EQ(button.IsInteractable(), allow) << step.what;
+        EXPECT_EQ(image->tint(), allow ? button.colors.normalColor : button.colors.disabledColor) << step.what;
+    }
+}
+
 TEST_F(CachedStateTest, LookupsByKindTellRelatedClassesApart) {
     SceneObject* canvas = MakeCanvas("Canvas");
     SceneObject* o = MakeImage("Control", canvas, {200.0f, 100.0f});
