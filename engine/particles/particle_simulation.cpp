@@ -7,12 +7,6 @@
 
 namespace engine {
 
-// Room for every effect a busy level and its panels have on at once, so
-// switching one on during play never grows the list.
-constexpr size_t RESERVED_SYSTEMS = 512;
-
-ParticleSimulation::ParticleSimulation() { systems_.reserve(RESERVED_SYSTEMS); }
-
 ParticleSimulation& ParticleSimulation::Instance() {
     static ParticleSimulation simulation;
     MotionSubsystems::EnsureRegistered();

@@ -22,7 +22,7 @@ public:
     int SystemCount() const;
 
 private:
-    ParticleSimulation();
+    ParticleSimulation() = default;
     std::vector<ParticleSystem*> systems_; // null where one left during a pass
     bool hasHoles_ = false;
     int depth_ = 0;
