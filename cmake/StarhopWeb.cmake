@@ -24,6 +24,13 @@ include_directories(SYSTEM ${web_include})
 # reports through them); coroutines' symmetric transfer needs tail calls.
 add_compile_definitions(STARHOP_NO_THREADS STARHOP_WEB_BACKEND)
 add_compile_options(-fexceptions -mtail-call)
+# Only the calls that must be tail calls (that symmetric transfer) are made
+# so. clang 14's WebAssembly back-end turns an ordinary call in tail position
+# that passes a struct by value (a Vector3) into a return_call after it has
+# already popped the frame holding the argument's copy, so the callee reads
+# its own locals in its place: a box collider came out sized by its scale
+# squared, and the character stood on air a unit above the floor.
+add_compile_options(-fno-optimize-sibling-calls)
 # clang 14 has only the Technical Specification's coroutines, which it warns
 # are going; the compat header moves to <coroutine> where that exists.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

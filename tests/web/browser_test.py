@@ -331,6 +331,15 @@ def run(args):
         ends = game.wait_until("the level's end", lambda: game.kind("level_end"), 600)
         figures["botLevel"] = json.loads(game.evaluate("Module.ccall('starhop_frame_stats', 'string', [], [])"))
         figures["botLevelEnd"] = ends[0]
+        # The bot reaches its diamond by jumping, and comes down on the floor
+        # or a platform between jumps: a character that stands on anything
+        # but the room's real surfaces jumps once at most.
+        played = [r for r in game.records if r.get("kind") == "sound" and r["frame"] <= ends[0]["frame"]]
+        jumps = [r["frame"] for r in played if r.get("clip") == "jump"]
+        landings = [r["frame"] for r in played if r.get("clip") == "land"]
+        figures["botJumps"], figures["botLandings"] = len(jumps), len(landings)
+        check(len(jumps) >= 2 and landings and landings[0] < jumps[-1],
+              f"the bot's character did not jump again after landing (jumps at {jumps}, landings at {landings})")
         # The furthest level won, each end read with its start (the bot may
         # have gone on before the save landed).
         won_index, playing = -1, None
