@@ -361,9 +361,18 @@ def run(args):
         kept = json.loads(game.evaluate("FS.readFile('/save/settings.json', {encoding: 'utf8'})"))
         changed = {k: (v, kept.get(k)) for k, v in saved.items() if kept.get(k) != v}
         check(not changed, f"values saved before the reload came back changed: {changed}")
-        game.tap(point)
-        start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 90)
         expected = f"1-{won_index + 1}"
+        game.tap(point)
+        try:
+            start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 5)
+        except Failure:
+            # After a first win the map's tutorial asks for the next level's
+            # node before Play: a player taps it, then Play.
+            node = game.wait_until("the next level's node", lambda: game.tap_point(f"Level{won_index + 2}"), 30)
+            game.tap(node)
+            game.pump(1.0)
+            game.tap(game.wait_until("the Play button", lambda: game.tap_point("PlayButton"), 30))
+            start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 90)
         check(start[0]["level"] == expected, f"after the reload Play starts {start[0]['level']}, not {expected}")
 
         # Two fingers at once: one holds "run right", the other presses jump,
