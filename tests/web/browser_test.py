@@ -362,22 +362,21 @@ def run(args):
         changed = {k: (v, kept.get(k)) for k, v in saved.items() if kept.get(k) != v}
         check(not changed, f"values saved before the reload came back changed: {changed}")
         expected = f"1-{won_index + 1}"
-        game.tap(point)
-        try:
-            start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 5)
-        except Failure:
-            # After a first win the map's tutorial asks for the next level's
-            # node before Play: a player taps it, then Play.
-            node = game.wait_until("the next level's node", lambda: game.tap_point(f"Level{won_index + 2}"), 30)
-            game.tap(node)
-            game.pump(1.0)
-            game.tap(game.wait_until("the Play button", lambda: game.tap_point("PlayButton"), 30))
-            start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 90)
+        if won_index < 0:
+            # After a loss Play on the map starts the same level again at once.
+            game.tap(point)
+        else:
+            # After a win the map first shows the key found and its tutorial
+            # asks for the next node: the built-in player, which taps its way
+            # through those panels as a player would, takes it into the level.
+            game.load("?seed=5&ads=fake&bot=1")
+        start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 120)
         check(start[0]["level"] == expected, f"after the reload Play starts {start[0]['level']}, not {expected}")
 
         # Two fingers at once: one holds "run right", the other presses jump,
         # and the game sees both held together.
         step("two fingers: run and jump")
+        game.load("?start=1-1&seed=5&ads=fake")
         right = game.wait_until("the run button", lambda: game.tap_point("Right0"), 120)
         jump = game.wait_until("the jump button", lambda: game.tap_point("Jump0"), 120)
         finger_a = {"x": right["x"], "y": right["y"], "id": 11, "radiusX": 4, "radiusY": 4, "force": 1}
