@@ -31,7 +31,7 @@ add_compile_options(-fexceptions -mtail-call)
 # its own locals in its place: a box collider came out sized by its scale
 # squared, and the character stood on air a unit above the floor.
 add_compile_options(-fno-optimize-sibling-calls)
-# clang 14 has only the Technical Specification's coroutines, which it warns
+# clang 14 has only the experimental (TS) coroutines, which it warns
 # are going; the compat header moves to <coroutine> where that exists.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
