@@ -22,7 +22,12 @@ namespace {
 using Zelmar::RemoteConfig::RemoteConfigManager;
 using Zelmar::RemoteConfig::RemoteConfigParameters;
 
-bool IsEarlyForInter() {
+} // namespace
+
+LosePanel::LosePanel() = default;
+LosePanel::~LosePanel() = default;
+
+bool LosePanel::IsEarlyForInter() {
     if (!GameManager::HasInstance() || !GameManager::Instance().playerProfile) {
         return false;
     }
@@ -32,14 +37,9 @@ bool IsEarlyForInter() {
 }
 
 // Under that setting the banner stays off while a level runs.
-bool BannerOnlyOutsideLevels() {
+bool LosePanel::BannerOnlyOutsideLevels() {
     return !RemoteConfigManager::Instance().GetBool(RemoteConfigParameters::is_show_banner_in_gpl);
 }
-
-} // namespace
-
-LosePanel::LosePanel() = default;
-LosePanel::~LosePanel() = default;
 
 void LosePanel::SetInfo(int reward) {
     if (countTxt) {

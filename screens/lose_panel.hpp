@@ -15,6 +15,12 @@ public:
     LosePanel();
     ~LosePanel() override;
 
+    // The ways out of a level share these rules (the pause menu's too):
+    // early levels skip the interstitial, and under the remote setting the
+    // banner stays off while a level runs.
+    static bool IsEarlyForInter();
+    static bool BannerOnlyOutsideLevels();
+
     // Shows the points, pays them as coins and opens the panel.
     void SetInfo(int reward);
     void Restart();

@@ -58,20 +58,6 @@ engine::RectTransform* RectOf(engine::SceneObject& object) {
     return dynamic_cast<engine::RectTransform*>(&object.transform());
 }
 
-// Early levels skip the interstitial on the way out, as on the lose panel.
-bool IsEarlyForInter() {
-    if (!GameManager::HasInstance() || !GameManager::Instance().playerProfile) {
-        return false;
-    }
-    const PlayerProfile& profile = *GameManager::Instance().playerProfile;
-    return profile.currentChapter == 1 &&
-           profile.currentLevel < RemoteConfigManager::Instance().GetInt(RemoteConfigParameters::level_show_inter_ads);
-}
-
-bool BannerOnlyOutsideLevels() {
-    return !RemoteConfigManager::Instance().GetBool(RemoteConfigParameters::is_show_banner_in_gpl);
-}
-
 } // namespace
 
 PauseMenu::PauseMenu() = default;
@@ -207,10 +193,10 @@ void PauseMenu::RestartLevel() {
     if (!GameManager::Instance().LeaveLevel()) {
         return;
     }
-    if (BannerOnlyOutsideLevels()) {
+    if (LosePanel::BannerOnlyOutsideLevels()) {
         Zelmar::Ads::AdManager::Instance().HideBanner(Zelmar::Ads::BannerPos::Bottom);
     }
-    if (IsEarlyForInter()) {
+    if (LosePanel::IsEarlyForInter()) {
         GameController::Instance().RestartLevel();
         return;
     }
@@ -237,11 +223,11 @@ void PauseMenu::BackToMap() {
     if (TopPanel* top = ui.topPanel.Get()) {
         top->Show();
     }
-    if (!IsEarlyForInter()) {
+    if (!LosePanel::IsEarlyForInter()) {
         Zelmar::Ads::AdManager::Instance().ShowInterstitialAds({});
         engine::Log::Info("show ads inter");
     }
-    if (BannerOnlyOutsideLevels()) {
+    if (LosePanel::BannerOnlyOutsideLevels()) {
         Zelmar::Ads::AdManager::Instance().ShowBanner(Zelmar::Ads::BannerPos::Bottom);
     }
 }
