@@ -227,4 +227,20 @@ int GlyphAtlas::MeasureLine(std::string_view text, bool bold) const {
     return w;
 }
 
+void GlyphAtlas::AppendCentredLine(std::vector<DrawList::Quad>& out, std::string_view text, float x, float y,
+                                   float pixelSize, std::array<float, 4> color, bool bold) const {
+    const float scale = pixelSize / static_cast<float>(BASE_SIZE);
+    float pen = x - static_cast<float>(MeasureLine(text, bold)) * scale * 0.5f;
+    const float top = y - static_cast<float>(lineHeight()) * scale * 0.5f;
+    for (char c : text) {
+        const Glyph& g = Get(c, bold);
+        if (g.width > 0 && c != ' ') {
+            out.push_back(DrawList::Quad::Rect(pen, top, pen + static_cast<float>(g.width) * scale,
+                                               top + static_cast<float>(g.height) * scale, color, 1, g.u0, g.v0, g.u1,
+                                               g.v1));
+        }
+        pen += static_cast<float>(g.advance) * scale;
+    }
+}
+
 } // namespace platform

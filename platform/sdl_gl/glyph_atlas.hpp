@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sdl_gl/draw_list.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
@@ -43,6 +45,11 @@ public:
     int ascent() const { return ascent_; }
     // Width in base-size pixels of one line of text.
     int MeasureLine(std::string_view text, bool bold) const;
+    // Lays out one line of text as quads centred on (x, y), in pixels from
+    // the top left, at `pixelSize` (both back-ends draw their own overlay
+    // texts this way).
+    void AppendCentredLine(std::vector<DrawList::Quad>& out, std::string_view text, float x, float y,
+                           float pixelSize, std::array<float, 4> color, bool bold) const;
 
     // The page: size() wide, height() tall (the rows the glyphs use).
     int size() const { return size_; }

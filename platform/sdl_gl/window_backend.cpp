@@ -229,19 +229,8 @@ void WindowBackend::LoadPictures() {
 }
 
 void WindowBackend::AppendText(std::vector<DrawList::Quad>& out, std::string_view text, float x, float y,
-                               float pixelSize, std::array<float, 4> color, bool bold) const {
-    float scale = pixelSize / static_cast<float>(GlyphAtlas::BASE_SIZE);
-    float pen = x - static_cast<float>(glyphs_.MeasureLine(text, bold)) * scale * 0.5f;
-    float top = y - static_cast<float>(glyphs_.lineHeight()) * scale * 0.5f;
-    for (char c : text) {
-        const GlyphAtlas::Glyph& g = glyphs_.Get(c, bold);
-        if (g.width > 0 && c != ' ') {
-            out.push_back(DrawList::Quad::Rect(pen, top, pen + static_cast<float>(g.width) * scale,
-                                               top + static_cast<float>(g.height) * scale, color, 1, g.u0, g.v0, g.u1,
-                                               g.v1));
-        }
-        pen += static_cast<float>(g.advance) * scale;
-    }
+                              float pixelSize, std::array<float, 4> color, bool bold) const {
+    glyphs_.AppendCentredLine(out, text, x, y, pixelSize, color, bold);
 }
 
 void WindowBackend::PollInput() {
