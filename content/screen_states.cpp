@@ -23,9 +23,13 @@
 #include "screens/ui_main_manager.hpp"
 #include "screens/win_panel.hpp"
 
+#include "gameplay/bg_manager.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/game_settings.hpp"
+#include "gameplay/level_data.hpp"
+#include "gameplay/level_unit_data.hpp"
+#include "gameplay/player_profile.hpp"
 #include "gameplay/tutorial_description_data.hpp"
 
 #include "services/remote_config/remote_config_manager.hpp"
@@ -137,10 +141,37 @@ void AddCaptions(std::vector<Entry>& entries, const std::string& list, const std
     }
 }
 
+// The HUD over the room as a level the stored profile points at starts:
+// its backdrop behind the room (set only when a level starts, so without
+// this the room stands on the bare clear colour), its diamonds to find and
+// its full time bar.
 void SetHudLevel() {
-    if (MainPanel* hud = Ui().mainPanel.Get()) {
-        hud->UpdateHealth(UiScreens::HEART_COUNT);
+    MainPanel* hud = Ui().mainPanel.Get();
+    if (hud == nullptr) {
+        return;
+    }
+    hud->UpdateHealth(UiScreens::HEART_COUNT);
+    const LevelUnitData* level = nullptr;
+    int index = 0;
+    if (GameManager::HasInstance() && GameManager::Instance().levelData && GameManager::Instance().playerProfile) {
+        const GameManager& manager = GameManager::Instance();
+        const int chapter = manager.playerProfile->currentChapter;
+        index = manager.playerProfile->currentLevel;
+        if (index >= 0 && !manager.levelData->IsEndChapter(chapter, index)) {
+            level = manager.levelData->GetLevel(chapter, index);
+        }
+    }
+    if (level == nullptr) {
         hud->UpdateScore(0, 6);
+        return;
+    }
+    if (BGManager::HasInstance()) {
+        BGManager::Instance().SetInfo(level->Bg);
+    }
+    hud->UpdateScore(0, level->PointRequire);
+    hud->SetLevel(index + 1, level->LevelType == LevelType::Boss_Level);
+    if (level->LevelType == LevelType::Normal_Level) {
+        hud->SetTimeBar(level->LimitTime);
     }
 }
 
@@ -275,8 +306,8 @@ std::vector<Entry> Entries() {
                      ScreenStates::Seconds(0.2f);
                  },
                  [] {
+                     SetHudLevel();
                      if (MainPanel* hud = Ui().mainPanel.Get()) {
-                         hud->SetLevel(4, false);
                          hud->UpdateShieldBooster(false);
                          hud->UpdateBonusCoinBooster(false);
                      }

@@ -20,6 +20,7 @@
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
@@ -105,7 +106,13 @@ TEST_F(ScreenTextsTest, EveryScreenShowsWordsNeverARawKey) {
     // The wording comes from the file: a few states read as it says.
     EXPECT_TRUE(Shows(seen.at("lose-panel"), Texts::Get("lose.try_again")));
     EXPECT_TRUE(Shows(seen.at("shop-not-enough-stars"), "Not Enough Stars"));
-    EXPECT_TRUE(Shows(seen.at("hud"), "0/6"));
+    // The HUD reads as the level the states' save points at (chapter 1,
+    // its fifth level) starts: no diamond of its goal yet, its full time.
+    const nlohmann::json tables = nlohmann::json::parse(
+        testsupport::ReadFileText(std::filesystem::path(STARHOP_SOURCE_DATA_DIR) / "level_data.json"));
+    const nlohmann::json& level = tables["levels"]["1"][4];
+    EXPECT_TRUE(Shows(seen.at("hud"), "0/" + std::to_string(level["PointRequire"].get<int>())));
+    EXPECT_TRUE(Shows(seen.at("hud"), std::to_string(level["LimitTime"].get<int>())));
 }
 
 // The movement tutorial's hints name the device in use, and change with it

@@ -6,11 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,6 +188,35 @@ TEST_F(GalleryTest, TheLosePanelIsDrawnWithItsTitle) {
         }
         EXPECT_GT(dark, all / 50) << "no title letters";
         EXPECT_GT(light, all / 4) << "no plate behind the title";
+    }
+}
+
+// The level's states stand on the room's backdrop as a level in play does
+// (the backdrop's picture is chosen when a level starts; without it the
+// room stood on a flat white fill). Looked at beside the room, at the
+// window's left edge, where no wall, platform or HUD part is drawn.
+TEST_F(GalleryTest, TheLevelStatesShowTheRoomsBackdrop) {
+    for (const char* size : {"540x960", "1280x720"}) {
+        for (const char* id : {"hud", "hud-without-ui"}) {
+            SCOPED_TRACE(std::string(size) + " " + id);
+            const nlohmann::json* entry = Entry(size, id);
+            ASSERT_NE(entry, nullptr);
+            Picture picture;
+            Load(*entry, picture);
+            const int strip = std::max(2, picture.w / 20);
+            int white = 0, all = 0;
+            std::set<int> colours;
+            for (int y = 0; y < picture.h; y += 2) {
+                for (int x = 0; x < strip; ++x) {
+                    const unsigned char* p = picture.At(x, y);
+                    white += std::min({p[0], p[1], p[2]}) >= 240 ? 1 : 0;
+                    colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+                    ++all;
+                }
+            }
+            EXPECT_LT(white, all / 20) << "the room stands on a white fill, not its backdrop";
+            EXPECT_GE(colours.size(), 4u) << "one flat colour beside the room";
+        }
     }
 }
 
