@@ -64,7 +64,7 @@ HandController* HandControllerScreen::Build(engine::Transform* parent) {
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(OVERLAY_ORDER);
-    root.AddComponent<engine::CanvasScaler>();
+    root.AddComponent<engine::CanvasScaler>().screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     auto& hand = root.AddComponent<HandController>();
 
     engine::SceneObject& effect = Part(layout, "ClickEffect", &root.transform());

@@ -17,6 +17,7 @@
 #include "engine/time.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_draw_order.hpp"
+#include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/screen_fill.hpp"
@@ -173,7 +174,7 @@ Rect InkRect(const engine::Text& text, const Rect& box, float canvasScale) {
 } // namespace
 
 const std::vector<LayoutCheck::Size>& LayoutCheck::Sizes() {
-    static const std::vector<Size> sizes{{540, 960}, {720, 1280}, {1080, 1920}, {1280, 720}, {1920, 1080}};
+    static const std::vector<Size> sizes{{540, 960}, {720, 1280}, {1080, 1920}, {1170, 2532}, {1080, 2400}, {1280, 720}, {1920, 1080}};
     return sizes;
 }
 
@@ -297,8 +298,8 @@ void LayoutCheck::CheckFrame(const std::vector<engine::UIDrawItem>& items, int w
         }
     }
 
-    // The canvases scale with the window's height.
-    const float scale = static_cast<float>(height) / 1920.0f;
+    // Reference units to pixels, as the screens' canvases scale.
+    const float scale = engine::CanvasScaler::DefaultScale(static_cast<float>(width), static_cast<float>(height));
     for (size_t i = 0; i < elements.size(); ++i) {
         for (size_t j = i + 1; j < elements.size(); ++j) {
             const Element& a = elements[i];

@@ -26,7 +26,9 @@ public:
         int width;
         int height;
     };
-    // Phones upright at three densities, and two landscape desktop windows.
+    // Phones upright at three densities, two phones taller than 9:16 (19.5:9
+    // as a 390 x 844 page at three device pixels per point, and 20:9), and
+    // two landscape desktop windows.
     static const std::vector<Size>& Sizes();
     // The banner's share of the window height (the simulated network's banner).
     static constexpr float BANNER_HEIGHT_SHARE = 0.06f;

@@ -35,7 +35,7 @@ void SplashScreen::Build(engine::Scene& /*scene*/) {
     engine::SceneObject* root = engine::SceneObject::CreateWith<engine::RectTransform>("SplashScreen");
     auto& canvas = root->AddComponent<engine::Canvas>();
     canvas.SetSortingOrder(100);
-    root->AddComponent<engine::CanvasScaler>();
+    root->AddComponent<engine::CanvasScaler>().screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     root->AddComponent<engine::CanvasGroup>();
 
     // Full-screen backdrop, stretched over the canvas.

@@ -249,7 +249,7 @@ void BuildManager(engine::SceneObject& root) {
     Builder b(layout);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.SetSortingOrder(UiScreens::MAIN_PANEL_ORDER);
-    root.AddComponent<engine::CanvasScaler>();
+    root.AddComponent<engine::CanvasScaler>().screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     root.AddComponent<engine::GraphicRaycaster>();
     auto& manager = root.AddComponent<UIMainManager>();
 

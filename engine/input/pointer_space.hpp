@@ -6,11 +6,13 @@ namespace engine {
 
 // The one coordinate space of pointer positions in scripts and recordings:
 // the UI's reference space, 1080 × 1920 with the origin at the lower left.
-// It follows the default canvas scaling (the reference height fills the
-// screen's height, the layout centred across the width), so a point on a
+// It follows the default canvas scaling (the reference rectangle fits the
+// screen: its height fills a screen at least as wide as 9:16, its width a
+// narrower one, the layout centred across the width), so a point on a
 // button in a 540 × 960 window and the same point headless (where the
 // screen is the reference size) name the same button. Landscape screens
-// reach beyond 0 … 1080 at the sides. The device layer itself works in
+// reach beyond 0 … 1080 at the sides, phones taller than 9:16 beyond 1920
+// at the top. The device layer itself works in
 // screen pixels; these convert at its edges (scripted input, the recorder,
 // the built-in bot).
 class PointerSpace final {

@@ -6,14 +6,21 @@
 namespace engine {
 
 // How a root canvas maps its units to screen pixels. A root canvas without
-// one uses the defaults below: the 1080 × 1920 reference resolution, scaled
-// to the screen's height, so a portrait layout keeps its full height in any
-// window and a landscape window gets extra width.
+// one uses the defaults of DefaultScale: the 1080 × 1920 reference
+// resolution expanded to the screen, so a portrait layout keeps its full
+// height in any window at least as wide as the reference shape (a landscape
+// window gets extra width) and its full width on a phone narrower than that
+// (which gets extra height instead of parts pushed off its sides).
 class CanvasScaler final : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // ScaleWithScreenSize: MatchWidthOrHeight follows matchWidthOrHeight;
+    // Expand scales so the whole reference rectangle fits the screen (the
+    // smaller of the two ratios), whatever the screen's shape.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // ScaleWithScreenSize: the canvas size the layout is authored for.
     Vector2 referenceResolution{1080.0f, 1920.0f};
     // 0 matches the width, 1 the height, between blends (logarithmically).

@@ -156,6 +156,8 @@ TEST_F(ScriptedInputTest, PointerPositionsAreInTheReferenceSpaceOnEveryScreen) {
         {540, 960, {135.0f, 900.0f}, {270.0f, 1800.0f}},   // a phone-sized window: half
         {1280, 720, {640.0f, 360.0f}, {540.0f, 960.0f}},   // landscape: centred, height fills
         {1280, 720, {10.0f, 3.0f}, {-1140.0f, 8.0f}},      // left of the layout's column
+        // A phone taller than 9:16: the width fills, the height goes on past 1920.
+        {1170, 2532, {1170.0f, 2532.0f}, {1080.0f, 2532.0f * 1080.0f / 1170.0f}},
     };
     struct ScreenBack {
         ~ScreenBack() { engine::Screen::Reset(); }
@@ -190,7 +192,8 @@ TEST_F(ScriptedInputTest, PointerPositionsAreInTheReferenceSpaceOnEveryScreen) {
         EXPECT_NEAR(InputState::Current().pointerPosition().x, c.screen.x, 1e-2f);
         EXPECT_NEAR(InputState::Current().pointerPosition().y, c.screen.y, 1e-2f);
         Frames(1);
-        EXPECT_NEAR(InputState::Current().pointerPosition().y, 480.0f * static_cast<float>(c.height) / 1920.0f, 1e-2f);
+        // Pixels per reference unit, as the case's own pair says.
+        EXPECT_NEAR(InputState::Current().pointerPosition().y, 480.0f * c.screen.y / c.reference.y, 1e-2f);
     }
 }
 

@@ -62,6 +62,51 @@ TEST_F(RectTransformTest, CanvasScalesToTheScreenHeight) {
     EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), 1920.0f / 1080.0f, 1e-4f);
 }
 
+// A phone taller than 9:16 (a 390 x 844 page at three device pixels per
+// point) would cut the sides off a layout scaled by its height: the third
+// heart of the HUD ran into the score plate there. The default scaling and
+// an expanding scaler keep the reference width and give the extra height.
+TEST_F(RectTransformTest, CanvasKeepsTheReferenceWidthOnAPhoneTallerThanTheReference) {
+    Screen::SetSize(1170, 2532);
+    SceneObject* canvas = MakeCanvas("Canvas");
+    SceneObject* corner = MakeRect("UpperRight", canvas, {100.0f, 100.0f});
+    RectOf(*corner).SetAnchors({1, 1}, {1, 1});
+    RectOf(*corner).SetPivot({1, 1});
+    Canvas::ForceUpdateCanvases();
+    const float byWidth = 1170.0f / 1080.0f;
+    EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), byWidth, 1e-4f);
+    EXPECT_NEAR(RectOf(*canvas).rect().width, 1080.0f, 1e-2f);
+    EXPECT_NEAR(RectOf(*canvas).rect().height, 2532.0f / byWidth, 1e-1f);
+    const Rect r = RectOf(*corner).ScreenRect();
+    EXPECT_NEAR(r.xMax(), 1170.0f, 0.05f);
+    EXPECT_NEAR(r.yMax(), 2532.0f, 0.05f);
+    EXPECT_NEAR(r.width, 100.0f * byWidth, 0.05f);
+
+    struct Case {
+        const char* name;
+        engine::CanvasScaler::ScreenMatchMode mode;
+        float match;
+        int width, height;
+        float scale;
+    };
+    using Mode = engine::CanvasScaler::ScreenMatchMode;
+    const Case cases[] = {
+        {"expand, tall phone: by width", Mode::Expand, 1.0f, 1170, 2532, 1170.0f / 1080.0f},
+        {"expand, landscape: by height", Mode::Expand, 0.0f, 1280, 720, 720.0f / 1920.0f},
+        {"expand, the reference shape", Mode::Expand, 0.5f, 540, 960, 0.5f},
+        {"match the height, tall phone", Mode::MatchWidthOrHeight, 1.0f, 1170, 2532, 2532.0f / 1920.0f},
+    };
+    auto& scaler = canvas->AddComponent<engine::CanvasScaler>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scaler.screenMatchMode = c.mode;
+        scaler.matchWidthOrHeight = c.match;
+        Screen::SetSize(c.width, c.height);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), c.scale, 1e-4f);
+    }
+}
+
 TEST_F(RectTransformTest, AnchorsPivotAndStretch) {
     SceneObject* canvas = MakeCanvas("Canvas");
     struct Case {

@@ -17,10 +17,15 @@ TEST_F(PageTapPointTest, ReferencePointsLandOnTheCanvasAsLaidOutOnThePage) {
         engine::Vector2 reference;
         double x, y;
     };
+    // A phone taller than 9:16 keeps the reference width across its page and
+    // has more reference height than 1920.
+    const float phoneHeight = 2532.0f * 1080.0f / 1170.0f;
     const Case cases[] = {
         // Phone: the reference space's centre and corners on the page.
-        {390, 844, 3, {540, 960}, 195, 422},
+        {390, 844, 3, {540, phoneHeight / 2.0f}, 195, 422},
         {390, 844, 3, {540, 0}, 195, 844},
+        {390, 844, 3, {0, phoneHeight}, 0, 0},
+        {390, 844, 3, {1080, 0}, 390, 844},
         // A landscape page: the canvas starts after the left bar.
         {1280, 720, 1, {540, 960}, 640, 360},
         {1280, 720, 1, {540, 1920}, 640, 0},
