@@ -3,6 +3,9 @@
 #include "engine/math/vector2.hpp"
 #include "platform/web/canvas_layout.hpp"
 
+#include <optional>
+#include <string_view>
+
 namespace app {
 
 struct PagePoint {
@@ -13,5 +16,12 @@ struct PagePoint {
 // page coordinates (CSS pixels from the page's top left) on the canvas as
 // laid out, so a page script can tap where a player would.
 PagePoint PageTapPoint(engine::Vector2 reference, const platform::CanvasLayout& layout);
+
+// Where a tap presses the thing named `name` now, in reference space: a
+// button (or a button under an object of that name) that is shown, takes
+// taps and is the topmost hit at its centre, else an on-screen control (the
+// run and jump pads) by that name with a point a touch reaches. Nothing
+// when no such thing would answer a tap.
+std::optional<engine::Vector2> PageTapTarget(std::string_view name);
 
 } // namespace app

@@ -6,7 +6,6 @@
 #include "app/boot.hpp"
 #include "app/command_line.hpp"
 #include "app/web/page_tap_point.hpp"
-#include "bot/bot_screen.hpp"
 #include "content/authored_data_check.hpp"
 #include "content/layout_check.hpp"
 #include "engine/application.hpp"
@@ -29,7 +28,6 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
-#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "gameplay/game_controller.hpp"
 #include "platform/files/linux_file_system.hpp"
@@ -47,6 +45,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -271,25 +270,9 @@ EMSCRIPTEN_KEEPALIVE const char* starhop_tap_point(const char* buttonName) {
     if (!run.backend || buttonName == nullptr) {
         return run.answer.c_str();
     }
-    auto answer = [&run](engine::Vector2 reference) {
-        const app::PagePoint p = app::PageTapPoint(reference, run.backend->layout());
+    if (const std::optional<engine::Vector2> reference = app::PageTapTarget(buttonName)) {
+        const app::PagePoint p = app::PageTapPoint(*reference, run.backend->layout());
         run.answer = "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
-    };
-    for (const BotScreen::Target& target : BotScreen::TappableButtons()) {
-        if (target.button != nullptr && BotScreen::Under(target.button->gameObject(), buttonName)) {
-            answer(target.point);
-            return run.answer.c_str();
-        }
-    }
-    // Not a button: an on-screen control (the run and jump pads) by name.
-    std::vector<engine::RectTransform*> rects;
-    engine::FindObjectsOfType(rects);
-    for (engine::RectTransform* rect : rects) {
-        engine::Vector2 reference;
-        if (rect->gameObject().name == buttonName && BotScreen::TouchableIn(*rect, reference)) {
-            answer(reference);
-            break;
-        }
     }
     return run.answer.c_str();
 }

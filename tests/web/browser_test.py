@@ -156,6 +156,15 @@ class Game:
                 return value
         raise Failure(f"{what} did not happen within {bound} s; last console lines: {self.console[-8:]}")
 
+    def wait_quietly(self, predicate, bound):
+        """As wait_until, but a wait that runs out is no failure."""
+        deadline = time.monotonic() + bound
+        while time.monotonic() < deadline:
+            self.pump(0.1)
+            if predicate():
+                return True
+        return False
+
     def set_view(self, metrics):
         self.s.call("Emulation.setDeviceMetricsOverride", metrics)
         self.s.call("Emulation.setTouchEmulationEnabled", {"enabled": metrics["mobile"], "maxTouchPoints": 5})
@@ -356,22 +365,59 @@ def run(args):
 
         step("a reload keeps the progress")
         game.load("?seed=5&ads=fake")
-        point = game.wait_until("the map after the reload", lambda: game.tap_point("PlayButton"), 90)
+        # The map: after a win Play takes taps only once the next node is
+        # chosen, so either shows it.
+        game.wait_until("the map after the reload", lambda: game.tap_point("PlayButton") or game.tap_point(
+            f"Level{won_index + 2}"), 90)
         check(not [t for t in game.console if "none yet in /save" in t], "after the reload the saves were not found")
         kept = json.loads(game.evaluate("FS.readFile('/save/settings.json', {encoding: 'utf8'})"))
         changed = {k: (v, kept.get(k)) for k, v in saved.items() if kept.get(k) != v}
         check(not changed, f"values saved before the reload came back changed: {changed}")
         expected = f"1-{won_index + 1}"
-        if won_index < 0:
-            # After a loss Play on the map starts the same level again at once.
-            game.tap(point)
-        else:
-            # After a win the map first shows the key found and its tutorial
-            # asks for the next node: the built-in player, which taps its way
-            # through those panels as a player would, takes it into the level.
-            game.load("?seed=5&ads=fake&bot=1")
-        start = game.wait_until("level_start after the reload", lambda: game.kind("level_start"), 120)
+        # After a loss Play on the map starts the same level again at once.
+        # After a win the map may first show the key found (Collect, then a
+        # tap on the hint at the key bag) and its tutorial asks for the next
+        # node; Play takes taps once the avatar stands on that node. A
+        # finger taps whatever of those takes a tap now, as a player would.
+        node = f"Level{won_index + 2}"
+        tapped = []
+
+        def hint_shown():
+            return [r for r in game.kind("panel") if r.get("name") == "ChapterTutorialHint" and r["state"] == "shown"]
+
+        if won_index >= 0:
+            # The tutorial's hint comes a moment after the map; Play waits
+            # for the next node to be chosen.
+            game.wait_until("the map's tutorial or Play", lambda: hint_shown() or game.tap_point("PlayButton"), 30)
+
+        names = ("KeyPopupButton", "KeyStepButton", "PlayButton", node)
+
+        def offered():
+            return tuple(bool(game.tap_point(n)) for n in names)
+
+        def tap_next():
+            if game.kind("level_start"):
+                return True
+            before = offered()
+            for name in names:
+                target = game.tap_point(name)
+                if target:
+                    game.tap(target)
+                    tapped.append(name)
+                    # The screen answers (a panel goes, the avatar walks to
+                    # the node and Play takes taps) before the next tap.
+                    game.wait_quietly(lambda: game.kind("level_start") or offered() != before, 5)
+                    return bool(game.kind("level_start"))
+            return False
+
+        game.wait_until("level_start after taps on the map", tap_next, 120)
+        start = game.kind("level_start")
+        figures["tapsAfterReload"] = tapped
         check(start[0]["level"] == expected, f"after the reload Play starts {start[0]['level']}, not {expected}")
+        check(tapped[-1] == "PlayButton", f"the level started without a tap on Play (taps: {tapped})")
+        if won_index >= 0:
+            check(node in tapped, f"the level started without the next node chosen (taps: {tapped})")
+        check(len(tapped) <= 6, f"taps on the map went unanswered: {tapped}")
 
         # Two fingers at once: one holds "run right", the other presses jump,
         # and the game sees both held together.
