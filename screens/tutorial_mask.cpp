@@ -2,7 +2,9 @@
 
 #include "engine/math/color.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/trace.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -42,6 +44,7 @@ void TutorialMask::TraceShown(bool shown) const {
 }
 
 void TutorialMask::SetInfor(engine::Vector2 size, engine::Vector3 pos, float alpha, bool raycastTg) {
+    target_.Reset();
     TraceShown(true);
     gameObject().SetActive(true);
     if (rt) {
@@ -59,13 +62,40 @@ void TutorialMask::SetInfor(engine::Vector2 size, engine::Vector3 pos, float alp
 
 void TutorialMask::SetInfoAround(const engine::RectTransform& target, engine::Vector2 padding, float alpha,
                                   bool raycastTg) {
+    padding_ = padding;
+    engine::Vector2 size;
+    engine::Vector3 centre;
+    HoleAround(target, size, centre);
+    SetInfor(size, centre, alpha, raycastTg);
+    target_.Reset(&target);
+    placedFor_ = engine::Screen::version();
+}
+
+void TutorialMask::HoleAround(const engine::RectTransform& target, engine::Vector2& size,
+                              engine::Vector3& centre) const {
     std::array<engine::Vector3, 4> corners;
     target.GetWorldCorners(corners);
-    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    centre = (corners[0] + corners[2]) * 0.5f;
     const float worldWidth = std::fabs(corners[2].x - corners[0].x);
     const float worldHeight = std::fabs(corners[2].y - corners[0].y);
     const float units = UnitsPerWorld(rt ? rt->parent() : nullptr);
-    SetInfor({worldWidth * units + padding.x, worldHeight * units + padding.y}, centre, alpha, raycastTg);
+    size = {worldWidth * units + padding_.x, worldHeight * units + padding_.y};
+}
+
+void TutorialMask::LateUpdate() {
+    // The hole is placed at a screen point: after the screen changes size
+    // the canvases scale anew and the target moves away from it.
+    const engine::RectTransform* target = target_.Get();
+    if (target == nullptr || !rt || engine::Screen::version() == placedFor_) {
+        return;
+    }
+    placedFor_ = engine::Screen::version();
+    engine::Canvas::RefreshRootCanvases();
+    engine::Vector2 size;
+    engine::Vector3 centre;
+    HoleAround(*target, size, centre);
+    rt->SetSizeDelta(size);
+    rt->SetPosition(centre);
 }
 
 void TutorialMask::EnBG() {

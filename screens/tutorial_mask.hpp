@@ -5,6 +5,7 @@
 #include "engine/math/vector3.hpp"
 #include "engine/object.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -31,7 +32,9 @@ public:
     void SetInfor(engine::Vector2 size, engine::Vector3 pos, float alpha, bool raycastTg);
     // The same with the hole over `target`, grown by `padding` in each
     // dimension. The hole takes the target's on-screen centre and size, so it
-    // fits whatever the target's pivot or canvas scale.
+    // fits whatever the target's pivot or canvas scale, and moves with the
+    // target when the screen changes size (a phone turned, a window resized)
+    // while it shows.
     void SetInfoAround(const engine::RectTransform& target, engine::Vector2 padding, float alpha, bool raycastTg);
     // Shows the mask and its backdrop with the hole off screen.
     void EnBG();
@@ -44,7 +47,17 @@ public:
     engine::Ref<engine::Transform> hand; // not read
     std::vector<engine::Ref<engine::Image>> _images;
 
+protected:
+    void LateUpdate() override;
+
 private:
     // A "panel" trace record when the hint is about to appear or go.
     void TraceShown(bool shown) const;
+    // The hole's size (canvas units) and centre (a screen point) over `target`.
+    void HoleAround(const engine::RectTransform& target, engine::Vector2& size, engine::Vector3& centre) const;
+
+    // What SetInfoAround put the hole over, and the screen size it was placed for.
+    engine::Ref<const engine::RectTransform> target_;
+    engine::Vector2 padding_;
+    uint32_t placedFor_ = 0;
 };

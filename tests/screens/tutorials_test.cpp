@@ -39,6 +39,9 @@
 #include "engine/ui/text.hpp"
 #include "support/engine_reset.hpp"
 
+#include "engine/render/screen.hpp"
+#include "engine/ui/canvas.hpp"
+
 #include "ui/texts.hpp"
 
 #include <gtest/gtest.h>
@@ -47,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -519,6 +523,37 @@ TEST_F(TutorialsTest, NextRoomStepShowsCaptionThenHighlightsTheSecondNode) {
     EXPECT_TRUE(chapter.isCompleteStepNextRoom);
     EXPECT_FALSE(chapter.tutMask->IsShowing());
     EXPECT_FALSE(chapter.tutDes->IsShowing());
+}
+
+// The hole is placed at a screen point; a phone turned on its side (or a
+// window resized) while the hint shows lays the screens out anew (the move
+// controls keep to the bottom corner of a taller or narrower column), and
+// the hole goes with what it points at instead of staying over whatever
+// lies there now.
+TEST_F(TutorialsTest, TheHighlightFollowsItsControlWhenTheScreenChangesSize) {
+    struct ScreenBack {
+        ~ScreenBack() { engine::Screen::Reset(); }
+    } screenBack;
+    engine::Screen::SetSize(1170, 2532);
+    BuildScene();
+    StartUp();
+    MoveTutorialLink::EndStep(); // Play
+    RealSeconds(0.8f);
+    ASSERT_EQ(Move().step, 3);
+    ASSERT_TRUE(MoveMask().IsShowing());
+    const engine::RectTransform& target = *Hud().GetMoveLayout();
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{540, 960}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        engine::Canvas::ForceUpdateCanvases();
+        Frames(2);
+        const engine::Rect hole = MoveMask().rt->ScreenRect();
+        const engine::Rect control = target.ScreenRect();
+        EXPECT_NEAR(hole.center().x, control.center().x, 0.5f);
+        EXPECT_NEAR(hole.center().y, control.center().y, 0.5f);
+        EXPECT_NEAR(hole.width, control.width, 0.5f);
+        EXPECT_NEAR(hole.height, control.height, 0.5f);
+    }
 }
 
 TEST_F(TutorialsTest, NodeTappedBeforeTheHighlightKeepsItAway) {
