@@ -1,4 +1,4 @@
-#include "platform/sdl_gl/picture_baker.hpp"
+#include "platform/bake/picture_baker.hpp"
 
 #include "platform/sdl_gl/glyph_atlas.hpp"
 #include "platform/web/png_file.hpp"

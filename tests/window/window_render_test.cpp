@@ -171,6 +171,7 @@ TEST(WindowRenderTest, DrawsALitBoxInFrontOfTheCamera) {
     config.screenshotFile = file;
     config.screenshotFrame = 2;
     config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+    config.bakedDirectory = STARHOP_BAKED_DIR;
     platform::WindowBackend backend;
     std::string error;
     ASSERT_TRUE(backend.Open(config, error)) << error;
@@ -227,6 +228,7 @@ TEST(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
     config.screenshotFile = file;
     config.screenshotFrame = 2;
     config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+    config.bakedDirectory = STARHOP_BAKED_DIR;
     platform::WindowBackend backend;
     std::string error;
     ASSERT_TRUE(backend.Open(config, error)) << error;
@@ -273,6 +275,7 @@ TEST(WindowRenderTest, TheWindowShowsItsTitleAndIcon) {
         config.window.height = 160;
         config.window.title = "Starhop";
         config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+        config.bakedDirectory = STARHOP_BAKED_DIR;
         config.iconFile = config.dataDirectory / c.icon;
         platform::WindowBackend backend;
         std::string error;
