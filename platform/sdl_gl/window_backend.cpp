@@ -8,6 +8,7 @@
 #include "platform/sdl_gl/screenshot.hpp"
 #include "platform/sdl_gl/baked_art.hpp"
 #include "platform/sdl_gl/ui_drawer.hpp"
+#include "platform/web/baked_pictures.hpp"
 #include "platform/web/png_file.hpp"
 
 #include <SDL2/SDL.h>
@@ -43,7 +44,7 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     std::string fontError;
-    if (glyphs_.Build(REGULAR_FONT, BOLD_FONT, fontError)) {
+    if (BakedPictures::LoadGlyphs(config.bakedDirectory, glyphs_, fontError)) {
         renderer_.SetTexture(1, glyphs_.size(), glyphs_.height(), glyphs_.pixels());
         glyphs_.ReleasePixels();
     } else {
