@@ -52,8 +52,8 @@ std::string BakedArt::Fingerprint(const std::filesystem::path& file) {
 }
 
 void BakedArt::RasterSize(int authoredWidth, int authoredHeight, float scale, int& width, int& height) {
-    const float shrink =
-        std::min(scale, static_cast<float>(MAX_PICTURE_SIDE) / static_cast<float>(std::max(authoredWidth, authoredHeight)));
+    const float shrink = std::min(scale, static_cast<float>(MAX_PICTURE_SIDE) /
+                                             static_cast<float>(std::max(authoredWidth, authoredHeight)));
     width = std::max(1, static_cast<int>(static_cast<float>(authoredWidth) * shrink));
     height = std::max(1, static_cast<int>(static_cast<float>(authoredHeight) * shrink));
 }

@@ -277,9 +277,10 @@ void WindowBackend::LoadPictures() {
         ++loaded;
     }
     if (stale > 0) {
-        engine::Log::Warning(std::to_string(stale) + " pictures are missing from " + config_.bakedDirectory.string() +
-                             " or older than their SVG files: rebuild, or run starhop-bake " +
-                             config_.bakedDirectory.string());
+        // An error, so that it shows at the game's default log level.
+        engine::Log::Error(std::to_string(stale) + " pictures are missing from " + config_.bakedDirectory.string() +
+                           " or older than their SVG files: rebuild, or run starhop-bake " +
+                           config_.bakedDirectory.string());
     }
     std::vector<std::string> failed;
     if (!pictures_.Pack(failed)) {

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::string dataDir = STARHOP_DEFAULT_DATA_DIR, outDir;
     bool web = false;
     app.add_option("--data-dir", dataDir, "The authored data (default: the source tree's)")->type_name("DIR");
-    app.add_flag("--web", web, "Only what the browser build draws: the full-size pictures and the glyph page");
+    app.add_flag("--web", web,
+                 "Only what the browser build draws: the full-size pictures and the glyph page");
     app.add_option("DIR", outDir, "Where the baked files go")->required();
     try {
         app.parse(argc, argv);
