@@ -193,7 +193,7 @@ CLI::Validator WritableFile() {
 // been checked.
 struct Raw {
     std::string frames, seed, start, saveDir, dataDir, input, record, trace, remoteConfig, ads, screenshot,
-        screenshotFrame, window, logLevel, botSkill, language, gallery, bakePictures;
+        screenshotFrame, window, logLevel, botSkill, language, gallery;
     bool headless = false, bot = false, fullscreen = false, checkData = false, checkLayout = false;
 };
 
@@ -280,10 +280,6 @@ void Describe(CLI::App& app, Raw& raw) {
     app.add_flag("--check-layout", raw.checkLayout,
                  "Lay out every screen at the supported window sizes, report overlaps, clipped texts and "
                  "controls under the banner, and exit (0 when all are sound)");
-    app.add_option("--bake-pictures", raw.bakePictures,
-                   "Rasterise the pictures and the glyph page into DIR for the browser build, and exit")
-        ->type_name("DIR")
-        ->check(NonEmpty());
 }
 
 void Convert(const Raw& raw, Options& o) {
@@ -302,7 +298,6 @@ void Convert(const Raw& raw, Options& o) {
     o.traceFile = raw.trace;
     o.remoteConfig = raw.remoteConfig;
     o.screenshotFile = raw.screenshot;
-    o.bakePicturesDir = raw.bakePictures;
     constexpr int64_t MAX64 = std::numeric_limits<int64_t>::max();
     if (int64_t n = 0; ParseWhole<int64_t>(raw.frames, 0, MAX64, n)) {
         o.frames = n;

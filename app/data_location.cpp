@@ -29,4 +29,23 @@ std::filesystem::path DataLocation::Default() {
     return STARHOP_DEFAULT_DATA_DIR;
 }
 
+std::filesystem::path DataLocation::BakedDefault() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (const std::filesystem::path& dir :
+             {self.parent_path() / "baked", self.parent_path().parent_path() / "share" / "starhop" / "baked"}) {
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(dir / "pictures.json", ignored)) {
+                return dir;
+            }
+        }
+    }
+#ifdef STARHOP_DEFAULT_BAKED_DIR
+    return STARHOP_DEFAULT_BAKED_DIR;
+#else
+    return self.parent_path() / "baked";
+#endif
+}
+
 } // namespace app

@@ -14,6 +14,10 @@ public:
     // The installed place for an executable at `executable`, whether or not
     // it exists.
     static std::filesystem::path InstalledBeside(const std::filesystem::path& executable);
+    // Where the pictures baked from the data are (see platform::BakedArt):
+    // beside the executable of a build tree (baked/), else beside an
+    // installed game (../share/starhop/baked), else the build's own.
+    static std::filesystem::path BakedDefault();
     // The data of a folder holds its text files; a stray empty folder does not count.
     static bool LooksLikeData(const std::filesystem::path& dir);
 

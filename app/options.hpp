@@ -47,8 +47,6 @@ struct Options {
     bool checkLayout = false;
     std::string language; // a code such as "en"; English when empty
     std::filesystem::path galleryDir;
-    // Write the baked pictures and glyphs for the browser build here, then exit.
-    std::filesystem::path bakePicturesDir;
 };
 
 } // namespace app

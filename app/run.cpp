@@ -32,7 +32,7 @@
 #ifdef STARHOP_WINDOW_BACKEND
 #include "app/ad_overlay_view.hpp"
 #include "platform/openal/openal_audio_device.hpp"
-#include "platform/sdl_gl/picture_baker.hpp"
+#include "platform/sdl_gl/art_limits.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 #endif
 
@@ -55,8 +55,6 @@ constexpr float HEADLESS_FRAME_SECONDS = 1.0f / 60.0f;
 // A "heartbeat" trace line every this many frames shows a watcher (the soak)
 // that frames still advance while nothing else is traced, e.g. on a panel.
 constexpr int64_t HEARTBEAT_FRAMES = 60;
-// The window's icon: the hero in its first suit (also the installed icon).
-constexpr const char* ICON_FILE = "art/skin_red.svg";
 
 #ifdef STARHOP_WINDOW_BACKEND
 constexpr bool WINDOW_BACKEND_BUILT = true;
@@ -174,14 +172,6 @@ int Run(const Options& options) {
     if (options.checkData) {
         return AuthoredDataCheck::Run(engine::Resources::DataDirectory(), std::cout);
     }
-    if (!options.bakePicturesDir.empty()) {
-#ifdef STARHOP_WINDOW_BACKEND
-        return platform::PictureBaker::Bake(engine::Resources::DataDirectory(), options.bakePicturesDir, std::cout);
-#else
-        std::cerr << "starhop: --bake-pictures needs the window back-end, which this build leaves out\n";
-        return 1;
-#endif
-    }
     if (options.checkLayout) {
         Zelmar::ServiceTemplates::Register();
         return LayoutCheck::RunAndReport(std::cout);
@@ -258,7 +248,9 @@ int Run(const Options& options) {
         config.screenshotFrame = options.screenshotFrame.value_or(1);
         config.dataDirectory = engine::Resources::DataDirectory();
         config.window.title = Zelmar::UI::Texts::Get(TextKeys::APP_TITLE);
-        config.iconFile = config.dataDirectory / ICON_FILE;
+        config.bakedDirectory = DataLocation::BakedDefault();
+        // The hero in its first suit (also the installed icon).
+        config.iconFile = config.dataDirectory / platform::WINDOW_ICON;
         window = std::make_unique<platform::WindowBackend>();
         std::string error;
         if (!window->Open(config, error)) {

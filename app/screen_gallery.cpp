@@ -1,5 +1,7 @@
 #include "app/screen_gallery.hpp"
 
+#include "app/data_location.hpp"
+
 #include "content/screen_states.hpp"
 
 #include "services/ads/ad_manager.hpp"
@@ -144,6 +146,7 @@ int ScreenGallery::Run(const std::filesystem::path& dir, std::ostream& out, std:
         config.window.width = size.width;
         config.window.height = size.height;
         config.dataDirectory = engine::Resources::DataDirectory();
+        config.bakedDirectory = DataLocation::BakedDefault();
         platform::WindowBackend window;
         std::string why;
         if (!window.Open(config, why)) {

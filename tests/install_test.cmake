@@ -12,7 +12,7 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${installed})")
 endif()
 
-foreach(file bin/starhop share/starhop/data/text/en.json share/starhop/data/sprites.json
+foreach(file bin/starhop share/starhop/data/text/en.json share/starhop/data/sprites.json share/starhop/baked/pictures.json
              share/applications/starhop.desktop share/icons/hicolor/scalable/apps/starhop.svg)
   if(NOT EXISTS "${stage}/${file}")
     message(FATAL_ERROR "the install has no ${file}")

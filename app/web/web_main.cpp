@@ -172,10 +172,6 @@ int Start(const app::Options& options) {
         ShowOnPage(report.str());
         return code;
     }
-    if (!options.bakePicturesDir.empty()) {
-        ShowOnPage("starhop: --bake-pictures is the desktop build's; this page uses what it baked");
-        return 2;
-    }
 
     const uint32_t seed =
         options.seed.value_or(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));

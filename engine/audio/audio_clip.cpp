@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -24,10 +27,62 @@ uint16_t ReadU16(std::string_view b, size_t at) {
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : 22050),
-      serial_(nextSerial.fetch_add(1)) {}
+    : name_(std::move(name)), samples_(std::move(samples)), frames_(samples_.size()),
+      sampleRate_(sampleRate > 0 ? sampleRate : 22050), serial_(nextSerial.fetch_add(1)) {}
 
-float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+float AudioClip::length() const { return static_cast<float>(frames_) / static_cast<float>(sampleRate_); }
+
+namespace {
+
+bool ReadWavFile(const std::string& name, const std::filesystem::path& file, std::unique_ptr<AudioClip>& out,
+                 std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the file";
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    AudioClip* made = nullptr;
+    if (!AudioClip::FromWav(name, bytes, made, error)) {
+        return false;
+    }
+    out.reset(made);
+    return true;
+}
+
+} // namespace
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    if (samples_.empty() && frames_ > 0 && !source_.empty()) {
+        std::unique_ptr<AudioClip> again;
+        std::string ignored;
+        // A file changed since it was read is not this clip any more.
+        if (ReadWavFile(name_, source_, again, ignored) && again->frames_ == frames_ &&
+            again->sampleRate_ == sampleRate_) {
+            samples_ = std::move(again->samples_);
+        }
+    }
+    return samples_;
+}
+
+void AudioClip::ReleaseSamples() const {
+    if (!source_.empty()) {
+        std::vector<int16_t>().swap(samples_);
+    }
+}
+
+bool AudioClip::FromWavFile(std::string name, const std::filesystem::path& file, AudioClip*& out,
+                            std::string& error) {
+    out = nullptr;
+    std::unique_ptr<AudioClip> clip;
+    if (!ReadWavFile(name, file, clip, error)) {
+        return false;
+    }
+    clip->source_ = file;
+    clip->ReleaseSamples();
+    out = clip.release();
+    return true;
+}
 
 bool AudioClip::FromWav(std::string name, std::string_view bytes, AudioClip*& out, std::string& error) {
     out = nullptr;

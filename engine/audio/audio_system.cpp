@@ -51,14 +51,10 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(std::string_view name) {
     }
     const std::filesystem::path path = Resources::DataDirectory() / "sound" / (std::string(name) + ".wav");
     std::shared_ptr<const AudioClip> clip;
-    std::ifstream in(path, std::ios::binary);
-    std::string error = "cannot read the file";
-    if (in) {
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        AudioClip* made = nullptr;
-        if (AudioClip::FromWav(std::string(name), bytes, made, error)) {
-            clip.reset(made);
-        }
+    std::string error;
+    AudioClip* made = nullptr;
+    if (AudioClip::FromWavFile(std::string(name), path, made, error)) {
+        clip.reset(made);
     }
     if (!clip) {
         Log::Warning("Sound " + path.string() + " is not played: " + error);

@@ -3,6 +3,7 @@
 #include "engine/main_thread.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,9 +16,62 @@ namespace platform {
 
 namespace {
 
-void GlobalInit() {
+// libcurl is opened when the first transfer needs it rather than linked:
+// linked, it and the TLS, Kerberos, LDAP and SSH libraries behind it are
+// mapped into every run (about 5 MB resident), and most runs fetch nothing.
+struct Curl {
+    bool loaded = false;
+    std::string error;
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    curl_version_info_data* (*version_info)(CURLversion) = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(library, name));
+    return out != nullptr;
+}
+
+const Curl& Library() {
+    static Curl curl;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        void* library = nullptr;
+        // Debian ships the OpenSSL build and the GnuTLS one under two names.
+        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"}) {
+            library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+            if (library != nullptr) {
+                break;
+            }
+        }
+        if (library == nullptr) {
+            const char* why = dlerror();
+            curl.error = std::string("libcurl cannot be loaded (") + (why ? why : "libcurl.so.4 not found") + ")";
+            return;
+        }
+        // Kept open for the life of the process, as a linked library would be.
+        const bool bound = Bind(library, "curl_global_init", curl.global_init) &&
+                           Bind(library, "curl_easy_init", curl.easy_init) &&
+                           Bind(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                           Bind(library, "curl_easy_setopt", curl.easy_setopt) &&
+                           Bind(library, "curl_easy_perform", curl.easy_perform) &&
+                           Bind(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                           Bind(library, "curl_easy_strerror", curl.easy_strerror) &&
+                           Bind(library, "curl_version_info", curl.version_info);
+        if (!bound) {
+            curl.error = "the libcurl found lacks a function this game calls";
+            return;
+        }
+        curl.global_init(CURL_GLOBAL_DEFAULT);
+        curl.loaded = true;
+    });
+    return curl;
 }
 
 struct Transfer {
@@ -74,14 +128,12 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(CURL* c) const { Library().easy_cleanup(c); }
 };
 
 } // namespace
 
-HttpClient::HttpClient() {
-    GlobalInit();
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     {
@@ -142,8 +194,11 @@ void HttpClient::WorkerLoop() {
 }
 
 bool HttpClient::SupportsScheme(std::string_view scheme) {
-    GlobalInit();
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    const Curl& lib = Library();
+    if (!lib.loaded) {
+        return false;
+    }
+    const curl_version_info_data* info = lib.version_info(CURLVERSION_NOW);
     if (info == nullptr || info->protocols == nullptr) {
         return false;
     }
@@ -159,9 +214,13 @@ bool HttpClient::SupportsScheme(std::string_view scheme) {
 }
 
 HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>& cancel) {
-    GlobalInit();
     HttpResponse response;
-    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const Curl& lib = Library();
+    if (!lib.loaded) {
+        response.error = lib.error;
+        return response;
+    }
+    std::unique_ptr<CURL, EasyDeleter> curl(lib.easy_init());
     if (!curl) {
         response.error = "libcurl could not create a transfer";
         return response;
@@ -173,38 +232,38 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<b
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from a worker thread
+    lib.easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    lib.easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib.easy_setopt(c, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from a worker thread
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    lib.easy_setopt(c, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    lib.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, request.maxRedirects);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "starhop");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    lib.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easy_setopt(c, CURLOPT_MAXREDIRS, request.maxRedirects);
+    lib.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+    lib.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+    lib.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easy_setopt(c, CURLOPT_USERAGENT, "starhop");
+    lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+    lib.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    lib.easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+    lib.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    lib.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
 
-    const CURLcode code = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode code = lib.easy_perform(c);
+    lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     if (code == CURLE_OK) {
         response.outcome = HttpOutcome::Completed;
         return response;
     }
-    response.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+    response.error = errorBuffer[0] != '\0' ? errorBuffer : lib.easy_strerror(code);
     if (transfer.tooLarge) {
         response.outcome = HttpOutcome::BodyTooLarge;
         response.error = "the body is larger than " + std::to_string(request.maxBodyBytes) + " bytes";

@@ -85,9 +85,12 @@ unsigned OpenAlAudioDevice::Buffer(const engine::AudioClip& clip) {
     if (auto it = buffers_.find(clip.serial()); it != buffers_.end()) {
         return it->second;
     }
+    const auto& samples = clip.samples();
+    if (samples.empty()) {
+        return 0;
+    }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    const auto& samples = clip.samples();
     alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
                  static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip.sampleRate());
     if (alGetError() != AL_NO_ERROR) {
@@ -95,11 +98,13 @@ unsigned OpenAlAudioDevice::Buffer(const engine::AudioClip& clip) {
         return 0;
     }
     buffers_[clip.serial()] = buffer;
+    // OpenAL keeps its own copy: the clip's would hold the sound twice.
+    clip.ReleaseSamples();
     return buffer;
 }
 
 uint64_t OpenAlAudioDevice::Start(const engine::AudioClip& clip, const engine::VoiceSettings& settings) {
-    if (clip.samples().empty()) {
+    if (clip.length() <= 0.0f) {
         return 0;
     }
     const ALuint buffer = Buffer(clip);

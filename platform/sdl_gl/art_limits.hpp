@@ -15,5 +15,7 @@ inline constexpr int MAX_PICTURE_SIDE = 1024;
 inline constexpr int64_t ON_DEMAND_PIXELS = 256 * 1024;
 inline constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+// The window's icon, in the data folder: the hero.
+inline constexpr const char* WINDOW_ICON = "art/skin_red.svg";
 
 } // namespace platform

@@ -6,8 +6,10 @@
 #include "engine/ui/canvas.hpp"
 #include "platform/sdl_gl/art_limits.hpp"
 #include "platform/sdl_gl/screenshot.hpp"
-#include "platform/sdl_gl/svg_rasterizer.hpp"
+#include "platform/sdl_gl/baked_art.hpp"
 #include "platform/sdl_gl/ui_drawer.hpp"
+#include "platform/web/baked_pictures.hpp"
+#include "platform/web/png_file.hpp"
 
 #include <SDL2/SDL.h>
 #include <nlohmann/json.hpp>
@@ -42,7 +44,7 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     std::string fontError;
-    if (glyphs_.Build(REGULAR_FONT, BOLD_FONT, fontError)) {
+    if (BakedPictures::LoadGlyphs(config.bakedDirectory, glyphs_, fontError)) {
         renderer_.SetTexture(1, glyphs_.size(), glyphs_.height(), glyphs_.pixels());
         glyphs_.ReleasePixels();
     } else {
@@ -81,15 +83,38 @@ bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
 }
 
 void WindowBackend::SetIcon(const std::filesystem::path& svg) {
-    constexpr int ICON_SIDE = 128;
-    RasterImage image;
+    // The icon is baked with the pictures; it is used while the SVG it was
+    // baked from is the one asked for, unchanged.
+    const std::filesystem::path layoutFile = config_.bakedDirectory / BakedArt::LAYOUT_FILE;
+    std::ifstream in(layoutFile);
+    const nlohmann::json layout = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    const std::string fingerprint = BakedArt::Fingerprint(svg);
+    if (fingerprint.empty()) {
+        engine::Log::Warning("The window has no icon: cannot read " + svg.string());
+        return;
+    }
+    const nlohmann::json* icon = nullptr;
+    if (layout.is_object()) {
+        const auto found = layout.find("icon");
+        if (found != layout.end() && found->is_object() && found->value("fingerprint", "") == fingerprint &&
+            found->contains("file") && (*found)["file"].is_string()) {
+            icon = &*found;
+        }
+    }
+    if (icon == nullptr) {
+        engine::Log::Warning("The window has no icon: " + svg.string() + " has no baked picture in " +
+                             config_.bakedDirectory.string());
+        return;
+    }
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
     std::string error;
-    if (!RasterizeSvg(svg, ICON_SIDE, ICON_SIDE, image, error)) {
+    if (!ReadPng(config_.bakedDirectory / (*icon)["file"].get<std::string>(), width, height, rgba, error)) {
         engine::Log::Warning("The window has no icon: " + error);
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
-                                                              image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         engine::Log::Warning(std::string("The window has no icon: ") + SDL_GetError());
         return;
@@ -172,7 +197,32 @@ void WindowBackend::LoadPictures() {
         engine::Log::Error("No pictures: " + index.string() + " is not a JSON object");
         return;
     }
-    int loaded = 0;
+    // The pictures come rasterised by the build (starhop-bake), at the
+    // baked scale nearest above what this surface needs.
+    const std::filesystem::path layoutFile = config_.bakedDirectory / BakedArt::LAYOUT_FILE;
+    std::ifstream layoutIn(layoutFile);
+    const nlohmann::json layout = layoutIn ? nlohmann::json::parse(layoutIn, nullptr, false) : nlohmann::json();
+    const float scale = BakedArt::ScaleFor(pictureScale_);
+    const nlohmann::json* baked = nullptr;
+    const nlohmann::json* sources = nullptr;
+    if (layout.is_object()) {
+        const auto scales = layout.find("scales");
+        const auto found = layout.find("sources");
+        if (scales != layout.end() && scales->is_object() && found != layout.end() && found->is_object()) {
+            const auto atScale = scales->find(BakedArt::ScaleKey(scale));
+            if (atScale != scales->end() && atScale->is_object()) {
+                baked = &*atScale;
+                sources = &*found;
+            }
+        }
+    }
+    if (baked == nullptr) {
+        engine::Log::Error("No pictures: " + layoutFile.string() +
+                           (layoutIn ? " lists no pictures at this window's scale" : " cannot be read") +
+                           " (the build bakes it; starhop-bake DIR bakes it by hand)");
+        return;
+    }
+    int loaded = 0, stale = 0;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const auto& e = it.value();
         if (!e.is_object()) {
@@ -182,37 +232,55 @@ void WindowBackend::LoadPictures() {
         if (w <= 0 || h <= 0) {
             continue;
         }
-        float shrink = std::min(pictureScale_,
-                                static_cast<float>(MAX_PICTURE_SIDE) / static_cast<float>(std::max(w, h)));
-        int rw = std::max(1, static_cast<int>(static_cast<float>(w) * shrink));
-        int rh = std::max(1, static_cast<int>(static_cast<float>(h) * shrink));
-        std::string file = e.value("file", "art/" + it.key() + ".svg");
+        int rw = 0, rh = 0;
+        BakedArt::RasterSize(w, h, scale, rw, rh);
+        const std::string name = it.key();
+        const std::filesystem::path source = config_.dataDirectory / e.value("file", "art/" + name + ".svg");
+        const std::string fingerprint = BakedArt::Fingerprint(source);
+        if (fingerprint.empty()) {
+            engine::Log::Warning("Picture " + name + " is not drawn: cannot read " + source.string());
+            continue;
+        }
+        // Used only as baked from this very source at this size: an edited
+        // SVG or sprite size must not show an old picture.
+        const auto entry = baked->find(name);
+        const auto bakedFrom = sources->find(name);
+        if (entry == baked->end() || !entry->is_object() || entry->value("w", 0) != rw || entry->value("h", 0) != rh ||
+            !entry->contains("file") || !(*entry)["file"].is_string() || bakedFrom == sources->end() ||
+            *bakedFrom != fingerprint) {
+            engine::Log::Warning("Picture " + name + " is not drawn: it is not baked from " + source.string() +
+                                 " as it is now");
+            ++stale;
+            continue;
+        }
+        const std::filesystem::path png = config_.bakedDirectory / (*entry)["file"].get<std::string>();
         if (static_cast<int64_t>(rw) * rh > ON_DEMAND_PIXELS) {
-            std::filesystem::path path = config_.dataDirectory / file;
-            std::string name = it.key();
-            pictures_.AddOnDemand(name, [path, name, rw, rh](int& width, int& height, std::vector<uint8_t>& rgba) {
-                RasterImage image;
+            pictures_.AddOnDemand(name, [png, name](int& width, int& height, std::vector<uint8_t>& rgba) {
                 std::string error;
-                if (!RasterizeSvg(path, rw, rh, image, error)) {
+                if (!ReadPng(png, width, height, rgba, error)) {
                     engine::Log::Warning("Picture " + name + " is not drawn: " + error);
                     return false;
                 }
-                width = image.width;
-                height = image.height;
-                rgba = std::move(image.rgba);
                 return true;
             });
             ++loaded;
             continue;
         }
-        RasterImage image;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
         std::string error;
-        if (!RasterizeSvg(config_.dataDirectory / file, rw, rh, image, error)) {
-            engine::Log::Warning("Picture " + it.key() + " is not drawn: " + error);
+        if (!ReadPng(png, width, height, rgba, error)) {
+            engine::Log::Warning("Picture " + name + " is not drawn: " + error);
             continue;
         }
-        pictures_.Add(it.key(), image.width, image.height, std::move(image.rgba));
+        pictures_.Add(name, width, height, std::move(rgba));
         ++loaded;
+    }
+    if (stale > 0) {
+        // An error, so that it shows at the game's default log level.
+        engine::Log::Error(std::to_string(stale) + " pictures are missing from " + config_.bakedDirectory.string() +
+                           " or older than their SVG files: rebuild, or run starhop-bake " +
+                           config_.bakedDirectory.string());
     }
     std::vector<std::string> failed;
     if (!pictures_.Pack(failed)) {

@@ -27,7 +27,10 @@ struct WindowConfig {
     std::filesystem::path screenshotFile;
     int64_t screenshotFrame = 0;
     std::filesystem::path dataDirectory;
-    // An SVG picture the window shows as its icon (the task bar, the
+    // What the build baked of that data (starhop-bake): the pictures and the
+    // icon are read from there, never rasterised at run time.
+    std::filesystem::path bakedDirectory;
+    // An SVG picture (its baked copy) the window shows as its icon (the task bar, the
     // switcher); none when empty or unreadable.
     std::filesystem::path iconFile;
 };

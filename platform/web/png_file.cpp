@@ -1,6 +1,8 @@
 #include "platform/web/png_file.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
+// Kept to this file: a program linking it may have its own copy of the decoder.
+#define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>

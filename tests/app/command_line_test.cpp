@@ -123,7 +123,6 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
         {{"--bot-skill=1"}, [](const Options& o) { EXPECT_EQ(o.botSkill, 1.0f); }},
         {{"--language", "pt-BR"}, [](const Options& o) { EXPECT_EQ(o.language, "pt-BR"); }},
         {{"--gallery", "shots/screens"}, [](const Options& o) { EXPECT_EQ(o.galleryDir, "shots/screens"); }},
-        {{"--bake-pictures", "baked"}, [](const Options& o) { EXPECT_EQ(o.bakePicturesDir, "baked"); }},
         // The browser page's address options arrive in this form.
         {{"--start=1-2", "--bot=1", "--seed=5", "--ads=simulated"},
          [](const Options& o) {

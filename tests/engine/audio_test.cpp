@@ -103,6 +103,40 @@ TEST_F(AudioTest, WavFilesAreReadOrRefusedWithAReason) {
     }
 }
 
+// A clip read from a file holds its samples only while a device wants them:
+// the length is known at once, the samples come back from the file when
+// asked for again, and a file changed since is not played as the old clip.
+TEST_F(AudioTest, AFileClipDecodesWhenAskedAndGivesItsSamplesBack) {
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir / "tone.wav";
+    std::ofstream(file, std::ios::binary) << Wav(1, 1, 8000, 16, U16(100) + U16(200) + U16(300));
+    engine::AudioClip* made = nullptr;
+    std::string error;
+    ASSERT_TRUE(engine::AudioClip::FromWavFile("tone", file, made, error)) << error;
+    std::unique_ptr<engine::AudioClip> clip(made);
+    EXPECT_FLOAT_EQ(clip->length(), 3.0f / 8000.0f);
+    EXPECT_FALSE(clip->samplesHeld());
+    const std::vector<int16_t> expected{100, 200, 300};
+    EXPECT_EQ(clip->samples(), expected);
+    EXPECT_TRUE(clip->samplesHeld());
+    clip->ReleaseSamples();
+    EXPECT_FALSE(clip->samplesHeld());
+    EXPECT_EQ(clip->samples(), expected);
+
+    clip->ReleaseSamples();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << Wav(1, 1, 8000, 16, U16(1));
+    EXPECT_TRUE(clip->samples().empty());
+    EXPECT_FLOAT_EQ(clip->length(), 3.0f / 8000.0f);
+
+    // A clip made from samples in memory keeps them: nothing could bring them back.
+    auto silence = Silence("quiet", 0.01f);
+    silence->ReleaseSamples();
+    EXPECT_EQ(silence->samples().size(), 10u);
+
+    EXPECT_FALSE(engine::AudioClip::FromWavFile("none", dir / "missing.wav", made, error));
+    EXPECT_EQ(made, nullptr);
+}
+
 TEST_F(AudioTest, ClipsComeFromTheDataFolderAndAMissingOneWarnsOnce) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir / "sound");

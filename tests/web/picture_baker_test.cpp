@@ -1,4 +1,7 @@
-#include "platform/sdl_gl/picture_baker.hpp"
+#include "platform/bake/picture_baker.hpp"
+
+#include "platform/bake/svg_rasterizer.hpp"
+#include "platform/sdl_gl/baked_art.hpp"
 
 #include "platform/sdl_gl/glyph_atlas.hpp"
 #include "platform/web/png_file.hpp"
@@ -12,10 +15,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using platform::BakedArt;
 using platform::GlyphAtlas;
 using platform::PictureBaker;
 using testsupport::TempDir;
@@ -90,6 +95,81 @@ TEST(PictureBakerTest, AMissingIndexFailsAndLeavesNoLayout) {
     EXPECT_EQ(PictureBaker::Bake(data.path(), out.path(), report), 1);
     EXPECT_NE(report.str().find("sprites.json"), std::string::npos) << report.str();
     EXPECT_FALSE(std::filesystem::exists(out.path() / PictureBaker::LAYOUT_FILE));
+}
+
+// The desktop bake: each scale's pictures at the size the window rasterises
+// them for that scale, pixel for pixel what the SVG renderer makes, with
+// the fingerprint of their source and the window's icon.
+TEST(PictureBakerTest, EachScaleHoldsThePicturesAsTheWindowWouldRasteriseThem) {
+    TempDir out;
+    std::ostringstream report;
+    const std::filesystem::path data = STARHOP_SOURCE_DATA_DIR;
+    ASSERT_EQ(PictureBaker::Bake(data, out.path(), report, {0.375f, 1.0f}, "art/skin_red.svg"), 0) << report.str();
+    const nlohmann::json sprites = ReadJson(data / "sprites.json");
+    const nlohmann::json layout = ReadJson(out.path() / PictureBaker::LAYOUT_FILE);
+    ASSERT_TRUE(layout.is_object());
+    ASSERT_TRUE(layout["scales"].is_object());
+    EXPECT_EQ(layout["scales"].size(), 2u);
+    // The browser's full-size list is the scale-1 one.
+    EXPECT_EQ(layout["pictures"], layout["scales"]["1000"]);
+    const nlohmann::json& small = layout["scales"]["375"];
+    ASSERT_EQ(small.size(), sprites.size());
+    bool comparedPixels = false;
+    for (auto it = sprites.begin(); it != sprites.end(); ++it) {
+        SCOPED_TRACE(it.key());
+        const nlohmann::json& p = small[it.key()];
+        int rw = 0, rh = 0;
+        BakedArt::RasterSize(it.value()["w"], it.value()["h"], 0.375f, rw, rh);
+        EXPECT_EQ(p["w"].get<int>(), rw);
+        EXPECT_EQ(p["h"].get<int>(), rh);
+        EXPECT_NE(p["file"], layout["scales"]["1000"][it.key()]["file"]) << "each scale has files of its own";
+        const std::filesystem::path svg = data / it.value().value("file", "art/" + it.key() + ".svg");
+        EXPECT_EQ(layout["sources"][it.key()].get<std::string>(), BakedArt::Fingerprint(svg));
+        if (!comparedPixels && rw * rh > 4000) {
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            std::string error;
+            ASSERT_TRUE(platform::ReadPng(out.path() / p["file"].get<std::string>(), w, h, rgba, error)) << error;
+            platform::RasterImage direct;
+            ASSERT_TRUE(platform::RasterizeSvg(svg, rw, rh, direct, error)) << error;
+            EXPECT_EQ(rgba, direct.rgba) << "the baked copy is not the rasterised picture";
+            comparedPixels = true;
+        }
+    }
+    EXPECT_TRUE(comparedPixels);
+    const nlohmann::json& icon = layout["icon"];
+    ASSERT_TRUE(icon.is_object());
+    EXPECT_EQ(icon["fingerprint"].get<std::string>(), BakedArt::Fingerprint(data / "art/skin_red.svg"));
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng(out.path() / icon["file"].get<std::string>(), w, h, rgba, error)) << error;
+    EXPECT_EQ(w, BakedArt::ICON_SIDE);
+    EXPECT_EQ(h, BakedArt::ICON_SIDE);
+}
+
+TEST(BakedArtTest, AWindowDrawsWithTheSmallestBakedScaleAtOrAboveItsOwn) {
+    const std::pair<float, float> cases[] = {{0.1f, 0.25f},  {0.25f, 0.25f}, {0.3f, 0.375f}, {0.5f, 0.5f},
+                                             {0.51f, 0.625f}, {0.99f, 1.0f},  {1.0f, 1.0f},   {3.0f, 1.0f}};
+    for (const auto& [needed, drawn] : cases) {
+        EXPECT_FLOAT_EQ(BakedArt::ScaleFor(needed), drawn) << needed;
+    }
+    EXPECT_EQ(BakedArt::ScaleKey(0.375f), "375");
+    EXPECT_EQ(BakedArt::ScaleKey(1.0f), "1000");
+}
+
+TEST(BakedArtTest, TheFingerprintTellsAnEditedOrMissingSourceApart) {
+    TempDir dir;
+    const auto write = [&](const std::string& text) {
+        std::ofstream(dir / "a.svg", std::ios::binary | std::ios::trunc) << text;
+        return BakedArt::Fingerprint(dir / "a.svg");
+    };
+    const std::string original = write("<svg width=\"10\"/>");
+    EXPECT_FALSE(original.empty());
+    EXPECT_EQ(write("<svg width=\"10\"/>"), original);
+    EXPECT_NE(write("<svg width=\"11\"/>"), original);
+    EXPECT_NE(write("<svg width=\"10\"/> "), original);
+    EXPECT_EQ(BakedArt::Fingerprint(dir / "missing.svg"), "");
 }
 
 TEST(GlyphAtlasRestoreTest, MetricsThatDoNotFitThePageAreRefusedAndChangeNothing) {

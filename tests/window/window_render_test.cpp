@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,7 @@ TEST(WindowRenderTest, DrawsALitBoxInFrontOfTheCamera) {
     config.screenshotFile = file;
     config.screenshotFrame = 2;
     config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+    config.bakedDirectory = STARHOP_BAKED_DIR;
     platform::WindowBackend backend;
     std::string error;
     ASSERT_TRUE(backend.Open(config, error)) << error;
@@ -227,6 +229,7 @@ TEST(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
     config.screenshotFile = file;
     config.screenshotFrame = 2;
     config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+    config.bakedDirectory = STARHOP_BAKED_DIR;
     platform::WindowBackend backend;
     std::string error;
     ASSERT_TRUE(backend.Open(config, error)) << error;
@@ -253,6 +256,55 @@ TEST(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
     std::filesystem::remove(file);
 }
 
+// The window draws what the build baked; a picture whose SVG was edited
+// since is left out with a warning naming it rather than shown stale, and
+// without any bake the window still opens, saying where the pictures went.
+TEST(WindowRenderTest, PicturesComeFromTheBakeWhileTheirSourcesAreUnchanged) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    const std::filesystem::path source = STARHOP_SOURCE_DATA_DIR;
+    const std::filesystem::path edited =
+        std::filesystem::temp_directory_path() / ("starhop_window_edited_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(edited);
+    std::filesystem::create_directories(edited);
+    std::filesystem::copy(source, edited / "data", std::filesystem::copy_options::recursive);
+    std::ofstream(edited / "data" / "art" / "coin.svg", std::ios::app) << "<!-- edited -->\n";
+
+    struct Case {
+        const char* what;
+        std::filesystem::path data, baked;
+        const char* expected;
+        const char* unexpected;
+    };
+    const Case cases[] = {
+        {"as baked", source, STARHOP_BAKED_DIR, "Loaded ", "is not drawn"},
+        {"one picture edited", edited / "data", STARHOP_BAKED_DIR, "Picture coin is not drawn: it is not baked from",
+         "Picture diamond is not drawn"},
+        {"nothing baked", source, edited / "no_bake", "No pictures: ", "Loaded "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::Instance().Reset();
+        auto log = std::make_shared<engine::MemoryLogSink>();
+        engine::Log::AddSink(log);
+        platform::WindowConfig config;
+        config.window.width = 120;
+        config.window.height = 160;
+        config.dataDirectory = c.data;
+        config.bakedDirectory = c.baked;
+        platform::WindowBackend backend;
+        std::string error;
+        ASSERT_TRUE(backend.Open(config, error)) << error;
+        backend.Close();
+        engine::Log::RemoveSink(log);
+        EXPECT_TRUE(log->Contains(c.expected));
+        EXPECT_FALSE(log->Contains(c.unexpected));
+    }
+    engine::Engine::Instance().Reset();
+    std::filesystem::remove_all(edited);
+}
+
 // The window carries the title and the icon it is opened with; an icon that
 // cannot be drawn costs only the icon, with a warning naming it.
 TEST(WindowRenderTest, TheWindowShowsItsTitleAndIcon) {
@@ -273,6 +325,7 @@ TEST(WindowRenderTest, TheWindowShowsItsTitleAndIcon) {
         config.window.height = 160;
         config.window.title = "Starhop";
         config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+        config.bakedDirectory = STARHOP_BAKED_DIR;
         config.iconFile = config.dataDirectory / c.icon;
         platform::WindowBackend backend;
         std::string error;

@@ -1,4 +1,4 @@
-#include "platform/sdl_gl/svg_rasterizer.hpp"
+#include "platform/bake/svg_rasterizer.hpp"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
