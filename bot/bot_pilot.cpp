@@ -1,5 +1,7 @@
 #include "bot/bot_pilot.hpp"
 
+#include "bot/bot_census.hpp"
+
 #include "gameplay/diamond.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/map.hpp"
@@ -29,6 +31,9 @@ constexpr float SWITCH_SECONDS = 0.4f;
 constexpr float DANGER_SECONDS = 1.5f;
 // The moves and the landing after them, as far as the planner looks.
 constexpr float FULL_FORESIGHT = 3.0f;
+// How far a hazard may stray from where the plan expected it, in units
+// (a little more per second ahead), before the plan is made again.
+constexpr float PLAN_TOLERANCE = 0.08f;
 // An attention lapse lasts this many frames.
 constexpr int LAPSE_MIN_FRAMES = 15;
 constexpr int LAPSE_MAX_FRAMES = 40;
@@ -68,7 +73,10 @@ void BotPilot::ReleaseAll() {
     }
 }
 
-void BotPilot::OnDisable() { ReleaseAll(); }
+void BotPilot::OnDisable() {
+    ReleaseAll();
+    planned_ = false;
+}
 
 bool BotPilot::ReadRoom() {
     const Map* map = nullptr;
@@ -91,13 +99,14 @@ bool BotPilot::ReadRoom() {
         roomId_ = map->GetInstanceID();
         forecast_.Clear();
         targetId_ = 0;
+        planned_ = false;
     }
     return true;
 }
 
 MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
     MovePlanner::Target target;
-    const std::vector<Diamond*>& diamonds = diamonds_.Find();
+    const std::vector<Diamond*>& diamonds = BotCensus::Shared().diamonds();
     const Diamond* best = nullptr;
     float bestCost = 1e30f;
     float keptCost = 1e30f;
@@ -154,6 +163,18 @@ MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
     return target;
 }
 
+bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) const {
+    if (!planned_ || planFrames_ >= REPLAN_FRAMES || now.grounded != planGrounded_) {
+        return false;
+    }
+    if (target.present != planTarget_.present ||
+        (target.present && (target.position.x != planTarget_.position.x ||
+                            target.position.y != planTarget_.position.y))) {
+        return false;
+    }
+    return forecast_.Agrees(planHazards_, planSeconds_, PLAN_TOLERANCE);
+}
+
 void BotPilot::Update() {
     if (jumpHeld_) {
         // A jump is a press; let go on the next frame so the next one counts.
@@ -162,12 +183,14 @@ void BotPilot::Update() {
     }
     if (!GameController::HasInstance() || GameController::Instance().isEndGame || engine::Time::timeScale <= 0.0f) {
         Steer(0);
+        planned_ = false;
         return;
     }
     engine::Transform* player = GameController::Instance().GetPlayerTransform();
     PlayerController* character = player != nullptr ? player->GetComponent<PlayerController>() : nullptr;
     if (character == nullptr || !ReadRoom()) {
         Steer(0);
+        planned_ = false;
         return;
     }
     forecast_.Observe(room_, roomRead_, engine::Time::deltaTime);
@@ -200,6 +223,8 @@ void BotPilot::Update() {
     }
 
     const MovePlanner::Target target = ChooseDiamond(surface, p.x);
+    ++planFrames_;
+    planSeconds_ += engine::Time::deltaTime;
     // A weaker player now and then stops paying attention for a moment and
     // keeps doing what it was doing.
     if (lapseFrames_ > 0) {
@@ -215,7 +240,21 @@ void BotPilot::Update() {
     // It also cuts its distance from hazards finer, down to misjudging
     // their size.
     const float margin = MARGIN * skill_ - MAX_MISJUDGED_SIZE * (1.0f - skill_);
+    if (PlanStands(now, target)) {
+        // Keep to the plan's first move; its jump, if any, was pressed
+        // when it was made.
+        Steer(plan_.direction);
+        return;
+    }
     const MovePlanner::Choice choice = planner_.Plan(now, room_, forecast_, target, margin, heldDirection_);
+    ++plans_;
+    planned_ = true;
+    plan_ = choice;
+    planFrames_ = 0;
+    planSeconds_ = 0.0f;
+    planGrounded_ = now.grounded;
+    planTarget_ = target;
+    planHazards_ = forecast_.hazards();
     Steer(choice.direction);
     if (choice.jump && now.grounded) {
         engine::InputDevices::Press(JUMP);

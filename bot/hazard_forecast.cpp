@@ -1,5 +1,7 @@
 #include "bot/hazard_forecast.hpp"
 
+#include "bot/bot_census.hpp"
+
 #include "gameplay/bird.hpp"
 #include "gameplay/bird_boss.hpp"
 #include "gameplay/bomb.hpp"
@@ -137,8 +139,9 @@ engine::Vector2 HazardForecast::Velocity(int32_t id, engine::Vector2 now, float 
 void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime, std::vector<Hazard>& out) {
     out.clear();
     seenNow_.clear();
+    BotCensus& census = BotCensus::Shared();
 
-    for (Projectile* p : projectiles_.Find()) {
+    for (Projectile* p : census.projectiles()) {
         const engine::Transform& t = p->transform();
         Hazard h;
         BoxOf(p->gameObject(), {0.3f, 0.3f}, h.center, h.half, colliders_);
@@ -161,7 +164,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         out.push_back(h);
     }
 
-    for (const GorloBossProjectile* s : bossShots_.Find()) {
+    for (const GorloBossProjectile* s : census.bossShots()) {
         Hazard h;
         BoxOf(s->gameObject(), {0.3f, 0.3f}, h.center, h.half, colliders_);
         const engine::Vector2 forward = Flat(s->transform().forward());
@@ -169,7 +172,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         out.push_back(h);
     }
 
-    for (Trap* trap : traps_.Find()) {
+    for (Trap* trap : census.traps()) {
         Hazard h;
         BoxOf(trap->gameObject(), {0.6f, 0.7f}, h.center, h.half, colliders_);
         h.velocity = Velocity(trap->gameObject().GetInstanceID(), Flat(trap->transform().position()), deltaTime);
@@ -196,7 +199,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
     bool birdSeen = false;
     engine::Vector2 birdAt;
     engine::Vector2 birdVelocity;
-    for (Boss* boss : bosses_.Find()) {
+    for (Boss* boss : census.bosses()) {
         Hazard h;
         BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half, colliders_);
         const int32_t id = boss->gameObject().GetInstanceID();
@@ -282,7 +285,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         const auto found = map->trapTransforms.find(TrapType::SkreeBird);
         birdSpots = found != map->trapTransforms.end() ? &found->second : nullptr;
     }
-    for (const EffectDestroy* effect : effects_.Find()) {
+    for (const EffectDestroy* effect : census.effects()) {
         const engine::Vector2 m = Flat(effect->transform().position());
         if (effect->gameEffectType == GameEffectType::DangerousBoss) {
             Hazard h;
@@ -383,4 +386,33 @@ bool HazardForecast::Hits(engine::Vector2 feet, float t, float margin) const {
         }
     }
     return false;
+}
+
+bool HazardForecast::Agrees(const std::vector<Hazard>& earlier, float elapsed, float tolerance) const {
+    if (earlier.size() != view_.size()) {
+        return false;
+    }
+    // Now, a moment into the moves, and toward the end of a plan's reach.
+    constexpr float AHEAD[] = {0.0f, 0.4f, 1.0f};
+    for (size_t i = 0; i < view_.size(); ++i) {
+        const Hazard& was = earlier[i];
+        const Hazard& is = view_[i];
+        if (std::fabs(was.half.x - is.half.x) > tolerance || std::fabs(was.half.y - is.half.y) > tolerance) {
+            return false;
+        }
+        for (const float t : AHEAD) {
+            engine::Vector2 then;
+            engine::Vector2 now;
+            const bool wasThere = Predict(was, elapsed + t, then);
+            const bool isThere = Predict(is, t, now);
+            if (wasThere != isThere) {
+                return false;
+            }
+            const float room = tolerance * (1.0f + t);
+            if (isThere && (std::fabs(then.x - now.x) > room || std::fabs(then.y - now.y) > room)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

@@ -3,7 +3,6 @@
 #include "bot/room_surfaces.hpp"
 
 #include "engine/math/vector2.hpp"
-#include "engine/scene_query.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -61,6 +60,11 @@ public:
     // Whether a character standing with its feet at `feet` is inside any
     // hazard's box grown by `margin`, `t` seconds ahead.
     bool Hits(engine::Vector2 feet, float t, float margin) const;
+    // Whether the hazards seen now are those of `earlier`, seen `elapsed`
+    // seconds ago, where that look said they would be: the same ones, there
+    // (within `tolerance`, a little more the further ahead) at the moments
+    // a plan looks at. A plan made on `earlier` still stands while they are.
+    bool Agrees(const std::vector<Hazard>& earlier, float elapsed, float tolerance) const;
 
     // The character's box, from its feet.
     static constexpr float BODY_HALF_WIDTH = 0.4f;
@@ -70,12 +74,6 @@ private:
     void Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime, std::vector<Hazard>& out);
     engine::Vector2 Velocity(int32_t id, engine::Vector2 now, float deltaTime);
 
-    // Looked up again only when the scene changed, not every frame.
-    engine::SceneQuery<Projectile> projectiles_;
-    engine::SceneQuery<GorloBossProjectile> bossShots_;
-    engine::SceneQuery<Trap> traps_;
-    engine::SceneQuery<Boss> bosses_;
-    engine::SceneQuery<EffectDestroy> effects_;
     std::map<int32_t, engine::Vector2> lastSeen_;
     std::map<int32_t, engine::Vector2> seenNow_;
     std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved

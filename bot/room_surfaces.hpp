@@ -59,6 +59,18 @@ public:
 private:
     std::vector<Surface> surfaces_;
     void BuildColumns();
+    void BuildExits();
+
+    // Every move out of each surface the room allows, worked out once per
+    // room: SecondsToGoal is asked many times a frame and the moves depend
+    // on the surfaces alone, not on the goal.
+    struct Move {
+        int to;
+        float exitX;
+        float seconds;
+    };
+    std::vector<Move> moves_;
+    std::vector<int> movesFirst_; // surface a: [movesFirst_[a], movesFirst_[a + 1])
 
     std::vector<float> cost_; // seconds from the middle of each surface
     // The room's width cut into columns, each listing the surfaces over it.
