@@ -164,7 +164,8 @@ MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
 }
 
 bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) const {
-    if (!planned_ || planFrames_ >= REPLAN_FRAMES || now.grounded != planGrounded_) {
+    const int frames = plan_.close ? CLOSE_REPLAN_FRAMES : REPLAN_FRAMES;
+    if (!planned_ || planFrames_ >= frames || now.grounded != planGrounded_) {
         return false;
     }
     if (target.present != planTarget_.present ||

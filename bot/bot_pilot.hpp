@@ -35,10 +35,12 @@ public:
     static constexpr float MIN_FORESIGHT_SECONDS = 0.45f;
     static constexpr float MAX_MISJUDGED_SIZE = 0.2f;
     static constexpr float MAX_LAPSES_PER_SECOND = 1.2f;
-    // A plan is followed this many frames at most before the next is made;
-    // sooner when the character lands or takes off, the target changes or
-    // the hazards stop going where the plan expected them.
-    static constexpr int REPLAN_FRAMES = 6;
+    // A plan is followed this many frames at most before the next is made,
+    // and the shorter time when it passes close to a hazard; sooner still
+    // when the character lands or takes off, the target changes or the
+    // hazards stop going where the plan expected them.
+    static constexpr int REPLAN_FRAMES = 12;
+    static constexpr int CLOSE_REPLAN_FRAMES = 4;
 
     // Plans made so far (tests, benchmarks).
     uint64_t plans() const { return plans_; }

@@ -44,16 +44,20 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
     // The platform ray: the nearest top under the feet within its length
     // becomes the solid one (the floor makes none solid).
     int hit = -2;
-    float hitTop = -1e9f;
-    // Only the surfaces over the character's column can hold it, in the
-    // room's order, so the first of equal tops still wins.
+    // Only the surfaces over the character's column can hold it. They come
+    // highest first (the room's first among equal tops), so the first that
+    // holds the feet is the nearest top, and once one lies beyond the ray
+    // every later one does too.
     const RoomSurfaces::Candidates near = room.SpanCandidates(s.x);
     for (int n = 0; n < near.count; ++n) {
         const int i = near.first[n];
         const RoomSurfaces::Surface& p = surfaces[static_cast<size_t>(i)];
-        if (s.x >= p.left && s.x <= p.right && p.top <= s.y + STAND && s.y - p.top <= RAY_LENGTH && p.top > hitTop) {
+        if (s.y - p.top > RAY_LENGTH) {
+            break;
+        }
+        if (s.x >= p.left && s.x <= p.right && p.top <= s.y + STAND) {
             hit = i;
-            hitTop = p.top;
+            break;
         }
     }
     if (hit == floor) {
@@ -88,12 +92,15 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
                      RoomSurfaces::WALL_X);
 }
 
-float MovePlanner::Contact(int k, const State& s, float margin, bool& hit) const {
+float MovePlanner::Contact(int k, const State& s, float margin, bool& hit, bool& close) const {
     const float t = static_cast<float>(k + 1) * STEP;
     // Every moment inside a hazard counts, the sooner the worse, so that
     // when every way is hit the one out soonest wins.
     const float urgency = 1.0f + (static_cast<float>(STEPS) * STEP - t);
     const HazardTimeline::Contact contact = timeline_.Test(k, {s.x, s.y}, margin, margin + NEAR_MARGIN);
+    if (contact != HazardTimeline::Contact::Clear) {
+        close = true;
+    }
     if (contact == HazardTimeline::Contact::Hit) {
         const float cost = (hit ? HIT_COST * STEP * 4.0f : HIT_COST) * urgency;
         hit = true;
@@ -120,7 +127,7 @@ void MovePlanner::PlayOpening(const State& now, int first, bool firstJump, const
     out.s = now;
     for (int k = 0; k < FIRST_STEPS; ++k) {
         Step(out.s, first, firstJump && k == 0, STEP, room);
-        out.cost += Contact(k, out.s, margin, out.hit);
+        out.cost += Contact(k, out.s, margin, out.hit, out.close);
         if (Reaches(out.s, target)) {
             out.reached = true;
             out.reachedCost = out.cost + static_cast<float>(k + 1) * STEP;
@@ -131,7 +138,7 @@ void MovePlanner::PlayOpening(const State& now, int first, bool firstJump, const
 
 float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump, const RoomSurfaces& room,
                             const Target& target, float margin, float jumpCost, float turnCost, float beat,
-                            bool& safe) const {
+                            bool& safe, bool& close) const {
     // Every term below adds a cost of zero or more, and the sequence ends no
     // sooner than the moment reached, so (cost so far + time so far) plus the
     // sequence's own jump and turn costs bounds its total from below; once
@@ -142,6 +149,7 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
     // sequences as asking it at every step of it.
     const auto beaten = [&](float cost, float t) { return ((cost + t) + jumpCost) + turnCost >= beat; };
     safe = !opening.hit;
+    close = opening.close;
     if (opening.reached) {
         return opening.reachedCost;
     }
@@ -160,7 +168,7 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
         }
         Step(s, second, jump, STEP, room);
         const float t = static_cast<float>(k + 1) * STEP;
-        cost += Contact(k, s, margin, hit);
+        cost += Contact(k, s, margin, hit, close);
         if (Reaches(s, target)) {
             safe = !hit;
             return cost + t;
@@ -178,6 +186,7 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
         extra += STEP;
         if (!hit && timeline_.Hits(STEPS + k, {s.x, s.y}, margin)) {
             hit = true;
+            close = true;
             cost += HIT_COST;
         }
         if (beaten(cost, static_cast<float>(STEPS) * STEP + extra)) {
@@ -208,14 +217,15 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
             for (int second = -1; second <= 1; ++second) {
                 for (int secondJump = 0; secondJump <= (firstJump != 0 ? 0 : 1); ++secondJump) {
                     bool safe = true;
+                    bool close = false;
                     const float jumpCost = (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
                     const float turnCost = first != heldDirection ? TURN_COST : 0.0f;
                     float cost = Evaluate(opening, second, secondJump != 0, room, target, margin, jumpCost,
-                                          turnCost, best.cost, safe);
+                                          turnCost, best.cost, safe, close);
                     cost += jumpCost;
                     cost += turnCost;
                     if (cost < best.cost) {
-                        best = {first, firstJump != 0, safe, cost};
+                        best = {first, firstJump != 0, safe, close, cost};
                     }
                 }
             }

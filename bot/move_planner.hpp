@@ -35,6 +35,7 @@ public:
         int direction = 0; // -1 left, 0 none, +1 right
         bool jump = false;
         bool safe = true;  // no hazard met within the horizon
+        bool close = false; // it passes near a hazard (or through one)
         float cost = 0.0f;
     };
 
@@ -65,6 +66,7 @@ private:
         State s;
         float cost = 0.0f;
         bool hit = false;
+        bool close = false;
         bool reached = false; // the target was passed through, at `reachedCost`
         float reachedCost = 0.0f;
     };
@@ -72,9 +74,10 @@ private:
                      float margin, Opening& out) const;
     float Evaluate(const Opening& opening, int second, bool secondJump, const RoomSurfaces& room,
                    const Target& target, float margin, float jumpCost, float turnCost, float beat,
-                   bool& safe) const;
-    // The cost of meeting the hazards at step k, and whether it was a hit.
-    float Contact(int k, const State& s, float margin, bool& hit) const;
+                   bool& safe, bool& close) const;
+    // The cost of meeting the hazards at step k; whether it was a hit, and
+    // whether it came near one.
+    float Contact(int k, const State& s, float margin, bool& hit, bool& close) const;
     // Whether feet after step k are inside the target.
     static bool Reaches(const State& s, const Target& target);
 

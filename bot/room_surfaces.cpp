@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace {
@@ -62,16 +63,24 @@ void RoomSurfaces::BuildColumns() {
         // never leaves out a surface that holds a point inside it.
         const float lo = -WALL_X + width * static_cast<float>(c) - 0.01f;
         const float hi = -WALL_X + width * static_cast<float>(c + 1) + 0.01f;
+        const size_t from = columnSurfaces_.size();
         for (size_t i = 0; i < surfaces_.size(); ++i) {
             if (surfaces_[i].left <= hi && surfaces_[i].right >= lo) {
                 columnSurfaces_.push_back(static_cast<int>(i));
             }
         }
+        std::stable_sort(columnSurfaces_.begin() + static_cast<std::ptrdiff_t>(from), columnSurfaces_.end(),
+                         [this](int a, int b) {
+                             return surfaces_[static_cast<size_t>(a)].top > surfaces_[static_cast<size_t>(b)].top;
+                         });
     }
     columnFirst_.push_back(static_cast<int>(columnSurfaces_.size()));
     for (size_t i = 0; i < surfaces_.size(); ++i) {
         allSurfaces_.push_back(static_cast<int>(i));
     }
+    std::stable_sort(allSurfaces_.begin(), allSurfaces_.end(), [this](int a, int b) {
+        return surfaces_[static_cast<size_t>(a)].top > surfaces_[static_cast<size_t>(b)].top;
+    });
 }
 
 void RoomSurfaces::BuildExits() {

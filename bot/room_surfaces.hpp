@@ -28,8 +28,10 @@ public:
     bool empty() const { return surfaces_.empty(); }
     int floorIndex() const { return static_cast<int>(surfaces_.size()) - 1; }
 
-    // The indices, in order, of every surface whose span may hold x: all
-    // those that do, and a few neighbours (the caller still tests the span).
+    // The indices of every surface whose span may hold x: all those that
+    // do, and a few neighbours (the caller still tests the span); highest
+    // top first, in the room's order among equal tops, so a search for the
+    // highest top under a point can stop at the first that qualifies.
     struct Candidates {
         const int* first;
         int count;
