@@ -34,6 +34,8 @@ constexpr float FULL_FORESIGHT = 3.0f;
 // How far a hazard may stray from where the plan expected it, in units
 // (a little more per second ahead), before the plan is made again.
 constexpr float PLAN_TOLERANCE = 0.08f;
+// How far the character may stray from where the plan's model put it.
+constexpr float PLAN_TOLERANCE_MOVED = 0.25f;
 // An attention lapse lasts this many frames.
 constexpr int LAPSE_MIN_FRAMES = 15;
 constexpr int LAPSE_MAX_FRAMES = 40;
@@ -164,8 +166,16 @@ MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
 }
 
 bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) const {
+    // A boss hops and swerves without warning, which no forecast of its
+    // motion sees coming: in its room every frame gets a fresh plan.
+    if (!BotCensus::Shared().bosses().empty()) {
+        return false;
+    }
     const int frames = plan_.close ? CLOSE_REPLAN_FRAMES : REPLAN_FRAMES;
     if (!planned_ || planFrames_ >= frames || now.grounded != planGrounded_) {
+        return false;
+    }
+    if (std::fabs(now.x - planModel_.x) > PLAN_TOLERANCE_MOVED || std::fabs(now.y - planModel_.y) > PLAN_TOLERANCE_MOVED) {
         return false;
     }
     if (target.present != planTarget_.present ||
@@ -177,6 +187,9 @@ bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Targ
 }
 
 void BotPilot::Update() {
+    // What the keys did over the frame just played, for the plan's model.
+    const int steered = heldDirection_;
+    const bool jumped = jumpHeld_;
     if (jumpHeld_) {
         // A jump is a press; let go on the next frame so the next one counts.
         engine::InputDevices::Release(JUMP);
@@ -226,6 +239,12 @@ void BotPilot::Update() {
     const MovePlanner::Target target = ChooseDiamond(surface, p.x);
     ++planFrames_;
     planSeconds_ += engine::Time::deltaTime;
+    if (planned_) {
+        // Where the plan's own movement model says the keys have taken the
+        // character: the real one may stop against a platform's side or
+        // land where the model does not.
+        planner_.Step(planModel_, steered, jumped, engine::Time::deltaTime, room_);
+    }
     // A weaker player now and then stops paying attention for a moment and
     // keeps doing what it was doing.
     if (lapseFrames_ > 0) {
@@ -242,9 +261,21 @@ void BotPilot::Update() {
     // their size.
     const float margin = MARGIN * skill_ - MAX_MISJUDGED_SIZE * (1.0f - skill_);
     if (PlanStands(now, target)) {
-        // Keep to the plan's first move; its jump, if any, was pressed
-        // when it was made.
-        Steer(plan_.direction);
+        // Keep to the plan: its first move (whose jump, if any, was pressed
+        // when it was made), then its second, jumping when it stands.
+        // (half a frame early, so that float sums of frame times cannot
+        // hold the first move a frame too long)
+        if (planSeconds_ + 0.5f * engine::Time::deltaTime <
+            static_cast<float>(MovePlanner::FIRST_STEPS) * MovePlanner::STEP) {
+            Steer(plan_.direction);
+            return;
+        }
+        Steer(plan_.then);
+        if (plan_.thenJump && !planJumpDone_ && now.grounded) {
+            engine::InputDevices::Press(JUMP);
+            jumpHeld_ = true;
+            planJumpDone_ = true;
+        }
         return;
     }
     const MovePlanner::Choice choice = planner_.Plan(now, room_, forecast_, target, margin, heldDirection_);
@@ -254,6 +285,8 @@ void BotPilot::Update() {
     planFrames_ = 0;
     planSeconds_ = 0.0f;
     planGrounded_ = now.grounded;
+    planModel_ = now;
+    planJumpDone_ = false;
     planTarget_ = target;
     planHazards_ = forecast_.hazards();
     Steer(choice.direction);

@@ -35,11 +35,13 @@ public:
     static constexpr float MIN_FORESIGHT_SECONDS = 0.45f;
     static constexpr float MAX_MISJUDGED_SIZE = 0.2f;
     static constexpr float MAX_LAPSES_PER_SECOND = 1.2f;
-    // A plan is followed this many frames at most before the next is made,
-    // and the shorter time when it passes close to a hazard; sooner still
-    // when the character lands or takes off, the target changes or the
-    // hazards stop going where the plan expected them.
-    static constexpr int REPLAN_FRAMES = 12;
+    // A plan is followed for this long at most before the next is made (its
+    // first move, then its second), and for the shorter time when it passes
+    // close to a hazard; a new one is made sooner when the character lands
+    // or takes off or strays from where the plan's model put it, the target
+    // changes or the hazards stop going where the plan expected them. With a
+    // boss in the room it plans every frame.
+    static constexpr int REPLAN_FRAMES = 24;
     static constexpr int CLOSE_REPLAN_FRAMES = 4;
 
     // Plans made so far (tests, benchmarks).
@@ -78,6 +80,8 @@ private:
     int planFrames_ = 0;
     float planSeconds_ = 0.0f;
     bool planGrounded_ = false;
+    MovePlanner::State planModel_; // the plan's model of the character, frame by frame
+    bool planJumpDone_ = false; // the second move's jump was pressed
     MovePlanner::Target planTarget_;
     std::vector<HazardForecast::Hazard> planHazards_;
     uint64_t plans_ = 0;

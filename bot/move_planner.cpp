@@ -225,7 +225,7 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
                     cost += jumpCost;
                     cost += turnCost;
                     if (cost < best.cost) {
-                        best = {first, firstJump != 0, safe, close, cost};
+                        best = {first, firstJump != 0, safe, close, cost, second, secondJump != 0};
                     }
                 }
             }

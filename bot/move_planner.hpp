@@ -37,6 +37,10 @@ public:
         bool safe = true;  // no hazard met within the horizon
         bool close = false; // it passes near a hazard (or through one)
         float cost = 0.0f;
+        // The move after the first (from FIRST_STEPS steps on), and whether
+        // it jumps as soon as the character stands.
+        int then = 0;
+        bool thenJump = false;
     };
 
     // A point to pass through (a diamond), or none.

@@ -84,6 +84,8 @@ TEST_F(BotCensusTest, ListsWhatEachLookupFindsAsTheSceneChanges) {
     };
     for (const Level level : {Level{1, 2}, Level{2, 3}, Level{3, 1}}) {
         Play(level.chapter, level.index);
+        // A trap of one's own too, whose shots come and go.
+        Place<Trap>(TrapType::Gorlo, {5.0f, 2.5f, 0.0f}, 6.0f);
         for (int look = 0; look < 40; ++look) {
             GiveHearts();
             Frames(9);
