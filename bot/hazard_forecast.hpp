@@ -12,7 +12,8 @@
 
 namespace engine {
 class Collider;
-}
+class SceneObject;
+} // namespace engine
 
 class Boss;
 class EffectDestroy;
@@ -74,8 +75,26 @@ private:
     void Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime, std::vector<Hazard>& out);
     engine::Vector2 Velocity(int32_t id, engine::Vector2 now, float deltaTime);
 
-    std::map<int32_t, engine::Vector2> lastSeen_;
-    std::map<int32_t, engine::Vector2> seenNow_;
+    // Where each moving object was seen, by instance id: a few dozen at
+    // most, so a list beats a tree, and it keeps its storage frame to frame.
+    struct Seen {
+        int32_t id;
+        engine::Vector2 at;
+    };
+    std::vector<Seen> lastSeen_;
+    std::vector<Seen> seenNow_;
+    // The colliders of each object boxed since the scenes last changed (an
+    // object's colliders change only with the scenes).
+    void BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::Vector2& center,
+               engine::Vector2& half);
+    struct ColliderSet {
+        const engine::SceneObject* object;
+        size_t first;
+        size_t count;
+    };
+    std::vector<ColliderSet> colliderSets_;
+    std::vector<engine::Collider*> colliderPool_;
+    uint64_t collidersSeen_ = 0;
     std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;
