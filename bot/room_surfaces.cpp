@@ -99,16 +99,6 @@ void RoomSurfaces::BuildExits() {
     movesFirst_.push_back(static_cast<int>(moves_.size()));
 }
 
-RoomSurfaces::Candidates RoomSurfaces::SpanCandidates(float x) const {
-    if (!(x >= -WALL_X && x <= WALL_X) || columnFirst_.empty()) {
-        return {allSurfaces_.data(), static_cast<int>(allSurfaces_.size())};
-    }
-    const float width = 2.0f * WALL_X / static_cast<float>(COLUMNS);
-    const int c = std::clamp(static_cast<int>((x + WALL_X) / width), 0, COLUMNS - 1);
-    const int first = columnFirst_[static_cast<size_t>(c)];
-    return {columnSurfaces_.data() + first, columnFirst_[static_cast<size_t>(c) + 1] - first};
-}
-
 int RoomSurfaces::SurfaceUnder(float x, float feetY, float below) const {
     int best = floorIndex();
     float bestTop = -INF;

@@ -36,7 +36,17 @@ public:
         const int* first;
         int count;
     };
-    Candidates SpanCandidates(float x) const;
+    // (Inline: the planner asks it at every step it plays out.)
+    Candidates SpanCandidates(float x) const {
+        if (!(x >= -WALL_X && x <= WALL_X) || columnFirst_.empty()) {
+            return {allSurfaces_.data(), static_cast<int>(allSurfaces_.size())};
+        }
+        constexpr float WIDTH = 2.0f * WALL_X / static_cast<float>(COLUMNS);
+        int c = static_cast<int>((x + WALL_X) / WIDTH);
+        c = c < 0 ? 0 : (c > COLUMNS - 1 ? COLUMNS - 1 : c);
+        const int first = columnFirst_[static_cast<size_t>(c)];
+        return {columnSurfaces_.data() + first, columnFirst_[static_cast<size_t>(c) + 1] - first};
+    }
 
     // The surface under a point: the highest one whose top is at or below
     // `feetY` (within `below`) and whose span holds x; the floor otherwise.
