@@ -175,7 +175,8 @@ bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Targ
     if (!planned_ || planFrames_ >= frames || now.grounded != planGrounded_) {
         return false;
     }
-    if (std::fabs(now.x - planModel_.x) > PLAN_TOLERANCE_MOVED || std::fabs(now.y - planModel_.y) > PLAN_TOLERANCE_MOVED) {
+    if (std::fabs(now.x - planModel_.x) > PLAN_TOLERANCE_MOVED ||
+        std::fabs(now.y - planModel_.y) > PLAN_TOLERANCE_MOVED) {
         return false;
     }
     if (target.present != planTarget_.present ||

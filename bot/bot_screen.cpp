@@ -54,7 +54,8 @@ bool OnScreen(engine::Vector2 p) {
 // Whether a tap at the centre of a shown button would reach it: nothing
 // that takes the click lies over it.
 bool Reaches(const engine::Button& button) {
-    const engine::Vector2 centre = static_cast<const engine::RectTransform&>(button.transform()).ScreenRect().center();
+    const auto& rect = static_cast<const engine::RectTransform&>(button.transform());
+    const engine::Vector2 centre = rect.ScreenRect().center();
     engine::Canvas::RefreshRootCanvases();
     const engine::RaycastResult hit = engine::EventSystem::Instance().RaycastTop(centre);
     return ClickTarget(hit.gameObject.Get()) == &button.gameObject();

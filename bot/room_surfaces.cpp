@@ -70,17 +70,13 @@ void RoomSurfaces::BuildColumns() {
             }
         }
         std::stable_sort(columnSurfaces_.begin() + static_cast<std::ptrdiff_t>(from), columnSurfaces_.end(),
-                         [this](int a, int b) {
-                             return surfaces_[static_cast<size_t>(a)].top > surfaces_[static_cast<size_t>(b)].top;
-                         });
+                         [this](int a, int b) { return Higher(a, b); });
     }
     columnFirst_.push_back(static_cast<int>(columnSurfaces_.size()));
     for (size_t i = 0; i < surfaces_.size(); ++i) {
         allSurfaces_.push_back(static_cast<int>(i));
     }
-    std::stable_sort(allSurfaces_.begin(), allSurfaces_.end(), [this](int a, int b) {
-        return surfaces_[static_cast<size_t>(a)].top > surfaces_[static_cast<size_t>(b)].top;
-    });
+    std::stable_sort(allSurfaces_.begin(), allSurfaces_.end(), [this](int a, int b) { return Higher(a, b); });
 }
 
 void RoomSurfaces::BuildExits() {

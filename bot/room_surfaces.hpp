@@ -71,6 +71,9 @@ public:
 private:
     std::vector<Surface> surfaces_;
     void BuildColumns();
+    bool Higher(int a, int b) const {
+        return surfaces_[static_cast<size_t>(a)].top > surfaces_[static_cast<size_t>(b)].top;
+    }
     void BuildExits();
 
     // Every move out of each surface the room allows, worked out once per

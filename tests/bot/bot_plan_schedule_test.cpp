@@ -50,7 +50,8 @@ TEST_F(BotPlanScheduleTest, WithABossInTheRoomEveryFrameGetsAPlan) {
     GiveHearts();
     Play(1, 2);
     AddBot();
-    ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Boss>() != nullptr; }, 10.0f)) << "no boss came";
+    const auto bossCame = [] { return engine::FindObjectOfType<Boss>() != nullptr; };
+    ASSERT_TRUE(RunUntil(bossCame, 10.0f)) << "no boss came";
     constexpr int FRAMES = 60;
     const uint64_t before = bot->plans();
     for (int frame = 0; frame < FRAMES; ++frame) {

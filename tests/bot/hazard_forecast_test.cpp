@@ -70,7 +70,8 @@ TEST(HazardForecastTest, APlanStandsOnlyWhileTheHazardsGoWhereItExpected) {
         {"a drop that comes sooner", [](std::vector<Hazard>& h) { h[2].appears = 0.2f; }, false},
         {"a boss that keeps on moving", [](std::vector<Hazard>& h) { h[3].movesFor = 1e9f; }, false},
         {"a hazard grown", [](std::vector<Hazard>& h) { h[0].half = {0.6f, 0.6f}; }, false},
-        {"a new hazard", [](std::vector<Hazard>& h) { h.push_back(Box({0.0f, 0.0f}, {0.3f, 0.3f}, {})); }, false},
+        {"a new hazard",
+         [](std::vector<Hazard>& h) { h.push_back(Box({0.0f, 0.0f}, {0.3f, 0.3f}, {})); }, false},
         {"a hazard gone", [](std::vector<Hazard>& h) { h.pop_back(); }, false},
     };
     for (const Case& c : cases) {
