@@ -1,5 +1,7 @@
 #include "bot/bot_navigator.hpp"
 
+#include "bot/bot_census.hpp"
+
 #include "ui/texts.hpp"
 
 #include "screens/text_keys.hpp"
@@ -137,7 +139,9 @@ void BotNavigator::Update() {
         return;
     }
     framesSinceLook_ = 0;
-    targets_ = BotScreen::TappableButtons();
+    // The in-level controls are the pilot's and never tapped here; they
+    // only tell one screen from the next, for which being shown is enough.
+    targets_ = BotScreen::TappableButtons(IsPlayControl);
     ForgetTriesWhenTheScreenChanges();
     // A new screen is looked at before it is touched, as a person would.
     if (sinceTap_ >= ReactionSeconds() && sinceChange_ >= SettleSeconds()) {
@@ -172,7 +176,7 @@ void BotNavigator::ForgetTriesWhenTheScreenChanges() {
         key += t.button->gameObject().name;
         key += ';';
     }
-    for (const TutorialMask* m : masks_.Find()) {
+    for (const TutorialMask* m : BotCensus::Shared().masks()) {
         // Where the hole is tells one step of a tutorial from the next.
         engine::Vector2 hole;
         if (m->rt) {
@@ -251,7 +255,7 @@ bool BotNavigator::Act() {
 }
 
 bool BotNavigator::TapHint() {
-    for (TutorialMask* mask : masks_.Find()) {
+    for (TutorialMask* mask : BotCensus::Shared().masks()) {
         if (!mask->IsShowing()) {
             continue;
         }

@@ -5,7 +5,6 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/object.hpp"
-#include "engine/scene_query.hpp"
 
 #include <cstdint>
 #include <random>
@@ -95,7 +94,6 @@ private:
     std::unordered_map<int32_t, Tries> tries_;
     float clock_ = 0.0f;
     std::string screenKey_;
-    engine::SceneQuery<TutorialMask> masks_;
     // What the last look saw; read only in the frame of that look.
     std::vector<BotScreen::Target> targets_;
     int framesSinceLook_ = 0;

@@ -1,5 +1,7 @@
 #include "bot/bot_pilot.hpp"
 
+#include "bot/bot_census.hpp"
+
 #include "gameplay/diamond.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/map.hpp"
@@ -29,6 +31,11 @@ constexpr float SWITCH_SECONDS = 0.4f;
 constexpr float DANGER_SECONDS = 1.5f;
 // The moves and the landing after them, as far as the planner looks.
 constexpr float FULL_FORESIGHT = 3.0f;
+// How far a hazard may stray from where the plan expected it, in units
+// (a little more per second ahead), before the plan is made again.
+constexpr float PLAN_TOLERANCE = 0.08f;
+// How far the character may stray from where the plan's model put it.
+constexpr float PLAN_TOLERANCE_MOVED = 0.25f;
 // An attention lapse lasts this many frames.
 constexpr int LAPSE_MIN_FRAMES = 15;
 constexpr int LAPSE_MAX_FRAMES = 40;
@@ -68,7 +75,10 @@ void BotPilot::ReleaseAll() {
     }
 }
 
-void BotPilot::OnDisable() { ReleaseAll(); }
+void BotPilot::OnDisable() {
+    ReleaseAll();
+    planned_ = false;
+}
 
 bool BotPilot::ReadRoom() {
     const Map* map = nullptr;
@@ -91,13 +101,14 @@ bool BotPilot::ReadRoom() {
         roomId_ = map->GetInstanceID();
         forecast_.Clear();
         targetId_ = 0;
+        planned_ = false;
     }
     return true;
 }
 
 MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
     MovePlanner::Target target;
-    const std::vector<Diamond*>& diamonds = diamonds_.Find();
+    const std::vector<Diamond*>& diamonds = BotCensus::Shared().diamonds();
     const Diamond* best = nullptr;
     float bestCost = 1e30f;
     float keptCost = 1e30f;
@@ -154,7 +165,32 @@ MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
     return target;
 }
 
+bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) const {
+    // A boss hops and swerves without warning, which no forecast of its
+    // motion sees coming: in its room every frame gets a fresh plan.
+    if (!BotCensus::Shared().bosses().empty()) {
+        return false;
+    }
+    const int frames = plan_.close ? CLOSE_REPLAN_FRAMES : REPLAN_FRAMES;
+    if (!planned_ || planFrames_ >= frames || now.grounded != planGrounded_) {
+        return false;
+    }
+    if (std::fabs(now.x - planModel_.x) > PLAN_TOLERANCE_MOVED ||
+        std::fabs(now.y - planModel_.y) > PLAN_TOLERANCE_MOVED) {
+        return false;
+    }
+    if (target.present != planTarget_.present ||
+        (target.present && (target.position.x != planTarget_.position.x ||
+                            target.position.y != planTarget_.position.y))) {
+        return false;
+    }
+    return forecast_.Agrees(planHazards_, planSeconds_, PLAN_TOLERANCE);
+}
+
 void BotPilot::Update() {
+    // What the keys did over the frame just played, for the plan's model.
+    const int steered = heldDirection_;
+    const bool jumped = jumpHeld_;
     if (jumpHeld_) {
         // A jump is a press; let go on the next frame so the next one counts.
         engine::InputDevices::Release(JUMP);
@@ -162,12 +198,14 @@ void BotPilot::Update() {
     }
     if (!GameController::HasInstance() || GameController::Instance().isEndGame || engine::Time::timeScale <= 0.0f) {
         Steer(0);
+        planned_ = false;
         return;
     }
     engine::Transform* player = GameController::Instance().GetPlayerTransform();
     PlayerController* character = player != nullptr ? player->GetComponent<PlayerController>() : nullptr;
     if (character == nullptr || !ReadRoom()) {
         Steer(0);
+        planned_ = false;
         return;
     }
     forecast_.Observe(room_, roomRead_, engine::Time::deltaTime);
@@ -200,6 +238,14 @@ void BotPilot::Update() {
     }
 
     const MovePlanner::Target target = ChooseDiamond(surface, p.x);
+    ++planFrames_;
+    planSeconds_ += engine::Time::deltaTime;
+    if (planned_) {
+        // Where the plan's own movement model says the keys have taken the
+        // character: the real one may stop against a platform's side or
+        // land where the model does not.
+        planner_.Step(planModel_, steered, jumped, engine::Time::deltaTime, room_);
+    }
     // A weaker player now and then stops paying attention for a moment and
     // keeps doing what it was doing.
     if (lapseFrames_ > 0) {
@@ -215,7 +261,35 @@ void BotPilot::Update() {
     // It also cuts its distance from hazards finer, down to misjudging
     // their size.
     const float margin = MARGIN * skill_ - MAX_MISJUDGED_SIZE * (1.0f - skill_);
+    if (PlanStands(now, target)) {
+        // Keep to the plan: its first move (whose jump, if any, was pressed
+        // when it was made), then its second, jumping when it stands.
+        // (half a frame early, so that float sums of frame times cannot
+        // hold the first move a frame too long)
+        if (planSeconds_ + 0.5f * engine::Time::deltaTime <
+            static_cast<float>(MovePlanner::FIRST_STEPS) * MovePlanner::STEP) {
+            Steer(plan_.direction);
+            return;
+        }
+        Steer(plan_.then);
+        if (plan_.thenJump && !planJumpDone_ && now.grounded) {
+            engine::InputDevices::Press(JUMP);
+            jumpHeld_ = true;
+            planJumpDone_ = true;
+        }
+        return;
+    }
     const MovePlanner::Choice choice = planner_.Plan(now, room_, forecast_, target, margin, heldDirection_);
+    ++plans_;
+    planned_ = true;
+    plan_ = choice;
+    planFrames_ = 0;
+    planSeconds_ = 0.0f;
+    planGrounded_ = now.grounded;
+    planModel_ = now;
+    planJumpDone_ = false;
+    planTarget_ = target;
+    planHazards_ = forecast_.hazards();
     Steer(choice.direction);
     if (choice.jump && now.grounded) {
         engine::InputDevices::Press(JUMP);

@@ -5,10 +5,10 @@
 #include "bot/room_surfaces.hpp"
 
 #include "engine/behaviour.hpp"
-#include "engine/scene_query.hpp"
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 class Diamond;
 class Map;
@@ -35,6 +35,17 @@ public:
     static constexpr float MIN_FORESIGHT_SECONDS = 0.45f;
     static constexpr float MAX_MISJUDGED_SIZE = 0.2f;
     static constexpr float MAX_LAPSES_PER_SECOND = 1.2f;
+    // A plan is followed for this long at most before the next is made (its
+    // first move, then its second), and for the shorter time when it passes
+    // close to a hazard; a new one is made sooner when the character lands
+    // or takes off or strays from where the plan's model put it, the target
+    // changes or the hazards stop going where the plan expected them. With a
+    // boss in the room it plans every frame.
+    static constexpr int REPLAN_FRAMES = 24;
+    static constexpr int CLOSE_REPLAN_FRAMES = 4;
+
+    // Plans made so far (tests, benchmarks).
+    uint64_t plans() const { return plans_; }
 
 protected:
     void Update() override;
@@ -47,9 +58,10 @@ private:
     // Picks the diamond to go for and sets it as the goal; the target
     // the planner may pass through.
     MovePlanner::Target ChooseDiamond(int surface, float x);
+    // Whether the plan being followed was made on what the bot sees now.
+    bool PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) const;
 
     RoomSurfaces room_;
-    engine::SceneQuery<Diamond> diamonds_;
     HazardForecast forecast_;
     MovePlanner planner_;
     const Map* roomRead_ = nullptr;
@@ -61,4 +73,16 @@ private:
     std::mt19937 random_{20241225u};
     int heldDirection_ = 0;
     bool jumpHeld_ = false;
+
+    // The plan being followed and what it was made on.
+    bool planned_ = false;
+    MovePlanner::Choice plan_;
+    int planFrames_ = 0;
+    float planSeconds_ = 0.0f;
+    bool planGrounded_ = false;
+    MovePlanner::State planModel_; // the plan's model of the character, frame by frame
+    bool planJumpDone_ = false; // the second move's jump was pressed
+    MovePlanner::Target planTarget_;
+    std::vector<HazardForecast::Hazard> planHazards_;
+    uint64_t plans_ = 0;
 };

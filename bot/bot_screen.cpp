@@ -1,10 +1,11 @@
 #include "bot/bot_screen.hpp"
 
+#include "bot/bot_census.hpp"
+
 #include "engine/behaviour.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/pointer_space.hpp"
 #include "engine/render/screen.hpp"
-#include "engine/scene_query.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
@@ -50,6 +51,16 @@ bool OnScreen(engine::Vector2 p) {
            p.y < static_cast<float>(engine::Screen::height());
 }
 
+// Whether a tap at the centre of a shown button would reach it: nothing
+// that takes the click lies over it.
+bool Reaches(const engine::Button& button) {
+    const auto& rect = static_cast<const engine::RectTransform&>(button.transform());
+    const engine::Vector2 centre = rect.ScreenRect().center();
+    engine::Canvas::RefreshRootCanvases();
+    const engine::RaycastResult hit = engine::EventSystem::Instance().RaycastTop(centre);
+    return ClickTarget(hit.gameObject.Get()) == &button.gameObject();
+}
+
 } // namespace
 
 bool BotScreen::Centre(const engine::RectTransform& rect, engine::Vector2& reference) {
@@ -80,7 +91,7 @@ bool BotScreen::TouchableIn(const engine::RectTransform& rect, engine::Vector2& 
     return false;
 }
 
-bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& reference) {
+bool BotScreen::Shows(const engine::Button& button, engine::Vector2& reference) {
     if (!button.isActiveAndEnabled() || !button.IsInteractable()) {
         return false;
     }
@@ -92,23 +103,27 @@ bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& referenc
     if (!OnScreen(centre)) {
         return false;
     }
-    engine::Canvas::RefreshRootCanvases();
-    const engine::RaycastResult hit = engine::EventSystem::Instance().RaycastTop(centre);
-    if (ClickTarget(hit.gameObject.Get()) != &button.gameObject()) {
-        return false;
-    }
     reference = engine::PointerSpace::ToReference(centre);
     return true;
 }
 
-std::vector<BotScreen::Target> BotScreen::TappableButtons() {
-    // Looked up again only when the scene changed.
-    static engine::SceneQuery<engine::Button> buttons;
+bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& reference) {
+    engine::Vector2 point;
+    if (!Shows(button, point) || !Reaches(button)) {
+        return false;
+    }
+    reference = point;
+    return true;
+}
+
+std::vector<BotScreen::Target> BotScreen::TappableButtons(bool (*unseen)(const engine::Button&)) {
     std::vector<Target> out;
-    for (engine::Button* b : buttons.Find()) {
+    for (engine::Button* b : BotCensus::Shared().buttons()) {
         Target t;
         t.button = b;
-        if (TapPoint(*b, t.point)) {
+        // The cheap tests first: most buttons of a scene are on panels out
+        // of sight.
+        if (Shows(*b, t.point) && ((unseen != nullptr && unseen(*b)) || Reaches(*b))) {
             out.push_back(t);
         }
     }

@@ -23,9 +23,16 @@ public:
     };
 
     // Every active, interactable button whose centre a tap would reach.
-    static std::vector<Target> TappableButtons();
+    // Those `unseen` picks are listed when shown, without asking whether
+    // something lies over them: a caller that never taps them, and only
+    // counts them, need not pay for a raycast each (the in-level controls,
+    // looked at a few times a second through the whole level).
+    static std::vector<Target> TappableButtons(bool (*unseen)(const engine::Button&) = nullptr);
     // The point to tap `button` at, when a tap there would reach it.
     static bool TapPoint(const engine::Button& button, engine::Vector2& reference);
+    // Whether `button` is shown and takes taps, and its centre on the screen
+    // (nothing drawn over it is looked for).
+    static bool Shows(const engine::Button& button, engine::Vector2& reference);
     // The centre of a rectangle in reference space, and whether that lies on
     // the screen.
     static bool Centre(const engine::RectTransform& rect, engine::Vector2& reference);

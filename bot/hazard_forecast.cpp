@@ -1,5 +1,7 @@
 #include "bot/hazard_forecast.hpp"
 
+#include "bot/bot_census.hpp"
+
 #include "gameplay/bird.hpp"
 #include "gameplay/bird_boss.hpp"
 #include "gameplay/bomb.hpp"
@@ -18,6 +20,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 
@@ -58,18 +61,62 @@ constexpr float SWEEP_TOP_SPEED = 5.0f;
 
 engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 
+// Position on a segment [lo, hi] of something that moved `travel` from
+// `start` and turned back at each end.
+float Fold(float start, float travel, float lo, float hi) {
+    const float length = hi - lo;
+    if (length <= 0.0f) {
+        return start + travel;
+    }
+    float u = std::fmod(start + travel - lo, 2.0f * length);
+    if (u < 0.0f) {
+        u += 2.0f * length;
+    }
+    return lo + (u > length ? 2.0f * length - u : u);
+}
+
+} // namespace
+
+void HazardForecast::Clear() {
+    history_.clear();
+    view_.clear();
+    lastSeen_.clear();
+    seenNow_.clear();
+    restingSince_.clear();
+}
+
 // The box of an object's colliders in the play plane; `fallback` half
 // extents when it has none.
-void BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::Vector2& center,
-           engine::Vector2& half, std::vector<engine::Collider*>& colliders) {
-    colliders.clear();
-    object.GetComponentsInChildren<engine::Collider>(colliders);
+void HazardForecast::BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::Vector2& center,
+                           engine::Vector2& half) {
+    const uint64_t scenes = engine::SceneChanges::Count();
+    if (scenes != collidersSeen_) {
+        colliderSets_.clear();
+        colliderPool_.clear();
+        collidersSeen_ = scenes;
+    }
+    const ColliderSet* set = nullptr;
+    for (const ColliderSet& s : colliderSets_) {
+        if (s.object == &object) {
+            set = &s;
+            break;
+        }
+    }
+    if (set == nullptr) {
+        colliders_.clear();
+        object.GetComponentsInChildren<engine::Collider>(colliders_);
+        colliderSets_.push_back({&object, colliderPool_.size(), colliders_.size()});
+        colliderPool_.insert(colliderPool_.end(), colliders_.begin(), colliders_.end());
+        set = &colliderSets_.back();
+    }
     bool any = false;
     float minX = 0.0f;
     float minY = 0.0f;
     float maxX = 0.0f;
     float maxY = 0.0f;
-    for (const engine::Collider* c : colliders) {
+    for (size_t i = set->first; i < set->first + set->count; ++i) {
+        const engine::Collider* c = colliderPool_[i];
+        // Enabling a collider is no change to the scenes: asked every time.
         if (!c->isActiveAndEnabled()) {
             continue;
         }
@@ -96,37 +143,29 @@ void BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::
     half = {0.5f * (maxX - minX), 0.5f * (maxY - minY)};
 }
 
-// Position on a segment [lo, hi] of something that moved `travel` from
-// `start` and turned back at each end.
-float Fold(float start, float travel, float lo, float hi) {
-    const float length = hi - lo;
-    if (length <= 0.0f) {
-        return start + travel;
-    }
-    float u = std::fmod(start + travel - lo, 2.0f * length);
-    if (u < 0.0f) {
-        u += 2.0f * length;
-    }
-    return lo + (u > length ? 2.0f * length - u : u);
-}
-
-} // namespace
-
-void HazardForecast::Clear() {
-    history_.clear();
-    view_.clear();
-    lastSeen_.clear();
-    seenNow_.clear();
-    restingSince_.clear();
-}
-
 engine::Vector2 HazardForecast::Velocity(int32_t id, engine::Vector2 now, float deltaTime) {
-    seenNow_[id] = now;
-    const auto last = lastSeen_.find(id);
-    if (last == lastSeen_.end() || deltaTime <= 0.0f) {
+    bool noted = false;
+    for (Seen& s : seenNow_) {
+        if (s.id == id) {
+            s.at = now;
+            noted = true;
+            break;
+        }
+    }
+    if (!noted) {
+        seenNow_.push_back({id, now});
+    }
+    const Seen* last = nullptr;
+    for (const Seen& s : lastSeen_) {
+        if (s.id == id) {
+            last = &s;
+            break;
+        }
+    }
+    if (last == nullptr || deltaTime <= 0.0f) {
         return {0.0f, 0.0f};
     }
-    const engine::Vector2 v{(now.x - last->second.x) / deltaTime, (now.y - last->second.y) / deltaTime};
+    const engine::Vector2 v{(now.x - last->at.x) / deltaTime, (now.y - last->at.y) / deltaTime};
     // A pooled copy that was put somewhere else is not moving that fast.
     if (std::fabs(v.x) > 40.0f || std::fabs(v.y) > 40.0f) {
         return {0.0f, 0.0f};
@@ -137,11 +176,12 @@ engine::Vector2 HazardForecast::Velocity(int32_t id, engine::Vector2 now, float 
 void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime, std::vector<Hazard>& out) {
     out.clear();
     seenNow_.clear();
+    BotCensus& census = BotCensus::Shared();
 
-    for (Projectile* p : projectiles_.Find()) {
+    for (Projectile* p : census.projectiles()) {
         const engine::Transform& t = p->transform();
         Hazard h;
-        BoxOf(p->gameObject(), {0.3f, 0.3f}, h.center, h.half, colliders_);
+        BoxOf(p->gameObject(), {0.3f, 0.3f}, h.center, h.half);
         const engine::Vector2 forward = Flat(t.forward());
         if (const auto* shot = dynamic_cast<const GorloProjectile*>(p)) {
             h.velocity = {forward.x * shot->speed, forward.y * shot->speed};
@@ -161,17 +201,17 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         out.push_back(h);
     }
 
-    for (const GorloBossProjectile* s : bossShots_.Find()) {
+    for (const GorloBossProjectile* s : census.bossShots()) {
         Hazard h;
-        BoxOf(s->gameObject(), {0.3f, 0.3f}, h.center, h.half, colliders_);
+        BoxOf(s->gameObject(), {0.3f, 0.3f}, h.center, h.half);
         const engine::Vector2 forward = Flat(s->transform().forward());
         h.velocity = {forward.x * s->speed, forward.y * s->speed};
         out.push_back(h);
     }
 
-    for (Trap* trap : traps_.Find()) {
+    for (Trap* trap : census.traps()) {
         Hazard h;
-        BoxOf(trap->gameObject(), {0.6f, 0.7f}, h.center, h.half, colliders_);
+        BoxOf(trap->gameObject(), {0.6f, 0.7f}, h.center, h.half);
         h.velocity = Velocity(trap->gameObject().GetInstanceID(), Flat(trap->transform().position()), deltaTime);
         out.push_back(h);
         const auto* bird = dynamic_cast<const Bird*>(trap);
@@ -196,9 +236,9 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
     bool birdSeen = false;
     engine::Vector2 birdAt;
     engine::Vector2 birdVelocity;
-    for (Boss* boss : bosses_.Find()) {
+    for (Boss* boss : census.bosses()) {
         Hazard h;
-        BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half, colliders_);
+        BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half);
         const int32_t id = boss->gameObject().GetInstanceID();
         h.velocity = Velocity(id, Flat(boss->transform().position()), deltaTime);
         // A boss hops and swerves without warning: keep well clear of it.
@@ -282,7 +322,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         const auto found = map->trapTransforms.find(TrapType::SkreeBird);
         birdSpots = found != map->trapTransforms.end() ? &found->second : nullptr;
     }
-    for (const EffectDestroy* effect : effects_.Find()) {
+    for (const EffectDestroy* effect : census.effects()) {
         const engine::Vector2 m = Flat(effect->transform().position());
         if (effect->gameEffectType == GameEffectType::DangerousBoss) {
             Hazard h;
@@ -383,4 +423,33 @@ bool HazardForecast::Hits(engine::Vector2 feet, float t, float margin) const {
         }
     }
     return false;
+}
+
+bool HazardForecast::Agrees(const std::vector<Hazard>& earlier, float elapsed, float tolerance) const {
+    if (earlier.size() != view_.size()) {
+        return false;
+    }
+    // Now, a moment into the moves, and toward the end of a plan's reach.
+    constexpr float AHEAD[] = {0.0f, 0.4f, 1.0f};
+    for (size_t i = 0; i < view_.size(); ++i) {
+        const Hazard& was = earlier[i];
+        const Hazard& is = view_[i];
+        if (std::fabs(was.half.x - is.half.x) > tolerance || std::fabs(was.half.y - is.half.y) > tolerance) {
+            return false;
+        }
+        for (const float t : AHEAD) {
+            engine::Vector2 then;
+            engine::Vector2 now;
+            const bool wasThere = Predict(was, elapsed + t, then);
+            const bool isThere = Predict(is, t, now);
+            if (wasThere != isThere) {
+                return false;
+            }
+            const float room = tolerance * (1.0f + t);
+            if (isThere && (std::fabs(then.x - now.x) > room || std::fabs(then.y - now.y) > room)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

@@ -3,7 +3,6 @@
 #include "bot/room_surfaces.hpp"
 
 #include "engine/math/vector2.hpp"
-#include "engine/scene_query.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -13,7 +12,8 @@
 
 namespace engine {
 class Collider;
-}
+class SceneObject;
+} // namespace engine
 
 class Boss;
 class EffectDestroy;
@@ -61,6 +61,11 @@ public:
     // Whether a character standing with its feet at `feet` is inside any
     // hazard's box grown by `margin`, `t` seconds ahead.
     bool Hits(engine::Vector2 feet, float t, float margin) const;
+    // Whether the hazards seen now are those of `earlier`, seen `elapsed`
+    // seconds ago, where that look said they would be: the same ones, there
+    // (within `tolerance`, a little more the further ahead) at the moments
+    // a plan looks at. A plan made on `earlier` still stands while they are.
+    bool Agrees(const std::vector<Hazard>& earlier, float elapsed, float tolerance) const;
 
     // The character's box, from its feet.
     static constexpr float BODY_HALF_WIDTH = 0.4f;
@@ -70,14 +75,26 @@ private:
     void Snapshot(const RoomSurfaces& room, const Map* map, float deltaTime, std::vector<Hazard>& out);
     engine::Vector2 Velocity(int32_t id, engine::Vector2 now, float deltaTime);
 
-    // Looked up again only when the scene changed, not every frame.
-    engine::SceneQuery<Projectile> projectiles_;
-    engine::SceneQuery<GorloBossProjectile> bossShots_;
-    engine::SceneQuery<Trap> traps_;
-    engine::SceneQuery<Boss> bosses_;
-    engine::SceneQuery<EffectDestroy> effects_;
-    std::map<int32_t, engine::Vector2> lastSeen_;
-    std::map<int32_t, engine::Vector2> seenNow_;
+    // Where each moving object was seen, by instance id: a few dozen at
+    // most, so a list beats a tree, and it keeps its storage frame to frame.
+    struct Seen {
+        int32_t id;
+        engine::Vector2 at;
+    };
+    std::vector<Seen> lastSeen_;
+    std::vector<Seen> seenNow_;
+    // The colliders of each object boxed since the scenes last changed (an
+    // object's colliders change only with the scenes).
+    void BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::Vector2& center,
+               engine::Vector2& half);
+    struct ColliderSet {
+        const engine::SceneObject* object;
+        size_t first;
+        size_t count;
+    };
+    std::vector<ColliderSet> colliderSets_;
+    std::vector<engine::Collider*> colliderPool_;
+    uint64_t collidersSeen_ = 0;
     std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;

@@ -35,4 +35,15 @@ private:
     };
     std::vector<Box> boxes_;
     std::vector<int> first_; // boxes of moment i: [first_[i], first_[i + 1])
+    // The reach of all the boxes of a moment together: feet well outside it
+    // (by more than any rounding) meet none of them, and most feet a plan
+    // tries are.
+    struct Span {
+        float minX;
+        float maxX;
+        float minY;
+        float maxY;
+    };
+    std::vector<Span> spans_;
+    bool Outside(int slot, engine::Vector2 feet, float margin) const;
 };

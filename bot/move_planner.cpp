@@ -44,16 +44,20 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
     // The platform ray: the nearest top under the feet within its length
     // becomes the solid one (the floor makes none solid).
     int hit = -2;
-    float hitTop = -1e9f;
-    // Only the surfaces over the character's column can hold it, in the
-    // room's order, so the first of equal tops still wins.
+    // Only the surfaces over the character's column can hold it. They come
+    // highest first (the room's first among equal tops), so the first that
+    // holds the feet is the nearest top, and once one lies beyond the ray
+    // every later one does too.
     const RoomSurfaces::Candidates near = room.SpanCandidates(s.x);
     for (int n = 0; n < near.count; ++n) {
         const int i = near.first[n];
         const RoomSurfaces::Surface& p = surfaces[static_cast<size_t>(i)];
-        if (s.x >= p.left && s.x <= p.right && p.top <= s.y + STAND && s.y - p.top <= RAY_LENGTH && p.top > hitTop) {
+        if (s.y - p.top > RAY_LENGTH) {
+            break;
+        }
+        if (s.x >= p.left && s.x <= p.right && p.top <= s.y + STAND) {
             hit = i;
-            hitTop = p.top;
+            break;
         }
     }
     if (hit == floor) {
@@ -88,49 +92,86 @@ void MovePlanner::Step(State& s, int direction, bool jump, float dt, const RoomS
                      RoomSurfaces::WALL_X);
 }
 
-float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
-                            const RoomSurfaces& room, const Target& target, float margin, float jumpCost,
-                            float turnCost, float beat, bool& safe) const {
+float MovePlanner::Contact(int k, const State& s, float margin, bool& hit, bool& close) const {
+    const float t = static_cast<float>(k + 1) * STEP;
+    // Every moment inside a hazard counts, the sooner the worse, so that
+    // when every way is hit the one out soonest wins.
+    const float urgency = 1.0f + (static_cast<float>(STEPS) * STEP - t);
+    const HazardTimeline::Contact contact = timeline_.Test(k, {s.x, s.y}, margin, margin + NEAR_MARGIN);
+    if (contact != HazardTimeline::Contact::Clear) {
+        close = true;
+    }
+    if (contact == HazardTimeline::Contact::Hit) {
+        const float cost = (hit ? HIT_COST * STEP * 4.0f : HIT_COST) * urgency;
+        hit = true;
+        return cost;
+    }
+    if (contact == HazardTimeline::Contact::Near) {
+        return NEAR_COST * STEP;
+    }
+    return 0.0f;
+}
+
+bool MovePlanner::Reaches(const State& s, const Target& target) {
+    if (!target.present) {
+        return false;
+    }
+    const float bodyMid = s.y + 0.5f * HazardForecast::BODY_HEIGHT;
+    return std::fabs(target.position.x - s.x) < target.radius + HazardForecast::BODY_HALF_WIDTH - 0.1f &&
+           std::fabs(target.position.y - bodyMid) < target.radius + 0.5f * HazardForecast::BODY_HEIGHT - 0.1f;
+}
+
+void MovePlanner::PlayOpening(const State& now, int first, bool firstJump, const RoomSurfaces& room,
+                              const Target& target, float margin, Opening& out) const {
+    out = Opening{};
+    out.s = now;
+    for (int k = 0; k < FIRST_STEPS; ++k) {
+        Step(out.s, first, firstJump && k == 0, STEP, room);
+        out.cost += Contact(k, out.s, margin, out.hit, out.close);
+        if (Reaches(out.s, target)) {
+            out.reached = true;
+            out.reachedCost = out.cost + static_cast<float>(k + 1) * STEP;
+            return;
+        }
+    }
+}
+
+float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump, const RoomSurfaces& room,
+                            const Target& target, float margin, float jumpCost, float turnCost, float beat,
+                            bool& safe, bool& close) const {
     // Every term below adds a cost of zero or more, and the sequence ends no
     // sooner than the moment reached, so (cost so far + time so far) plus the
     // sequence's own jump and turn costs bounds its total from below; once
     // that bound cannot beat `beat` the rest is not played out. The bound is
     // summed in the order the total is, so float rounding cannot make a
-    // sequence that would have won look beaten.
+    // sequence that would have won look beaten. The bound only grows, so
+    // asking it first at the end of the shared opening beats the same
+    // sequences as asking it at every step of it.
     const auto beaten = [&](float cost, float t) { return ((cost + t) + jumpCost) + turnCost >= beat; };
-    State s = now;
-    float cost = 0.0f;
-    bool hit = false;
+    safe = !opening.hit;
+    close = opening.close;
+    if (opening.reached) {
+        return opening.reachedCost;
+    }
+    State s = opening.s;
+    float cost = opening.cost;
+    bool hit = opening.hit;
+    if (beaten(cost, static_cast<float>(FIRST_STEPS) * STEP)) {
+        return BEATEN;
+    }
     bool jumpPending = secondJump;
-    for (int k = 0; k < STEPS; ++k) {
-        const bool firstPart = k < FIRST_STEPS;
+    for (int k = FIRST_STEPS; k < STEPS; ++k) {
         bool jump = false;
-        if (firstPart) {
-            jump = firstJump && k == 0;
-        } else if (jumpPending && s.grounded) {
+        if (jumpPending && s.grounded) {
             jump = true;
             jumpPending = false;
         }
-        Step(s, firstPart ? first : second, jump, STEP, room);
+        Step(s, second, jump, STEP, room);
         const float t = static_cast<float>(k + 1) * STEP;
-        const engine::Vector2 feet{s.x, s.y};
-        // Every moment inside a hazard counts, the sooner the worse, so
-        // that when every way is hit the one out soonest wins.
-        const float urgency = 1.0f + (static_cast<float>(STEPS) * STEP - t);
-        const HazardTimeline::Contact contact = timeline_.Test(k, feet, margin, margin + NEAR_MARGIN);
-        if (contact == HazardTimeline::Contact::Hit) {
-            cost += (hit ? HIT_COST * STEP * 4.0f : HIT_COST) * urgency;
-            hit = true;
-        } else if (contact == HazardTimeline::Contact::Near) {
-            cost += NEAR_COST * STEP;
-        }
-        if (target.present) {
-            const float bodyMid = s.y + 0.5f * HazardForecast::BODY_HEIGHT;
-            if (std::fabs(target.position.x - s.x) < target.radius + HazardForecast::BODY_HALF_WIDTH - 0.1f &&
-                std::fabs(target.position.y - bodyMid) < target.radius + 0.5f * HazardForecast::BODY_HEIGHT - 0.1f) {
-                safe = !hit;
-                return cost + t;
-            }
+        cost += Contact(k, s, margin, hit, close);
+        if (Reaches(s, target)) {
+            safe = !hit;
+            return cost + t;
         }
         if (beaten(cost, t)) {
             safe = !hit;
@@ -145,6 +186,7 @@ float MovePlanner::Evaluate(const State& now, int first, bool firstJump, int sec
         extra += STEP;
         if (!hit && timeline_.Hits(STEPS + k, {s.x, s.y}, margin)) {
             hit = true;
+            close = true;
             cost += HIT_COST;
         }
         if (beaten(cost, static_cast<float>(STEPS) * STEP + extra)) {
@@ -168,19 +210,22 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
     timeline_.Build(forecast, times.at, STEPS + LANDING_STEPS);
     Choice best;
     best.cost = 1e30f;
+    Opening opening;
     for (int first = -1; first <= 1; ++first) {
         for (int firstJump = 0; firstJump <= (now.grounded ? 1 : 0); ++firstJump) {
+            PlayOpening(now, first, firstJump != 0, room, target, margin, opening);
             for (int second = -1; second <= 1; ++second) {
                 for (int secondJump = 0; secondJump <= (firstJump != 0 ? 0 : 1); ++secondJump) {
                     bool safe = true;
+                    bool close = false;
                     const float jumpCost = (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
                     const float turnCost = first != heldDirection ? TURN_COST : 0.0f;
-                    float cost = Evaluate(now, first, firstJump != 0, second, secondJump != 0, room, target, margin,
-                                          jumpCost, turnCost, best.cost, safe);
+                    float cost = Evaluate(opening, second, secondJump != 0, room, target, margin, jumpCost,
+                                          turnCost, best.cost, safe, close);
                     cost += jumpCost;
                     cost += turnCost;
                     if (cost < best.cost) {
-                        best = {first, firstJump != 0, safe, cost};
+                        best = {first, firstJump != 0, safe, close, cost, second, secondJump != 0};
                     }
                 }
             }

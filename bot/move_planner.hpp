@@ -35,7 +35,12 @@ public:
         int direction = 0; // -1 left, 0 none, +1 right
         bool jump = false;
         bool safe = true;  // no hazard met within the horizon
+        bool close = false; // it passes near a hazard (or through one)
         float cost = 0.0f;
+        // The move after the first (from FIRST_STEPS steps on), and whether
+        // it jumps as soon as the character stands.
+        int then = 0;
+        bool thenJump = false;
     };
 
     // A point to pass through (a diamond), or none.
@@ -59,9 +64,26 @@ public:
     void Step(State& s, int direction, bool jump, float dt, const RoomSurfaces& room) const;
 
 private:
-    float Evaluate(const State& now, int first, bool firstJump, int second, bool secondJump,
-                   const RoomSurfaces& room, const Target& target, float margin, float jumpCost, float turnCost,
-                   float beat, bool& safe) const;
+    // The first move played out: every sequence that starts with it shares
+    // these steps, so they are played once for all of them.
+    struct Opening {
+        State s;
+        float cost = 0.0f;
+        bool hit = false;
+        bool close = false;
+        bool reached = false; // the target was passed through, at `reachedCost`
+        float reachedCost = 0.0f;
+    };
+    void PlayOpening(const State& now, int first, bool firstJump, const RoomSurfaces& room, const Target& target,
+                     float margin, Opening& out) const;
+    float Evaluate(const Opening& opening, int second, bool secondJump, const RoomSurfaces& room,
+                   const Target& target, float margin, float jumpCost, float turnCost, float beat,
+                   bool& safe, bool& close) const;
+    // The cost of meeting the hazards at step k; whether it was a hit, and
+    // whether it came near one.
+    float Contact(int k, const State& s, float margin, bool& hit, bool& close) const;
+    // Whether feet after step k are inside the target.
+    static bool Reaches(const State& s, const Target& target);
 
     Body body_;
     // The hazards at every moment a plan looks at, predicted once per plan.

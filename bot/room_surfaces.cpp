@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace {
@@ -43,6 +44,7 @@ bool RoomSurfaces::Read(const Map& room) {
     cost_.assign(surfaces_.size(), INF);
     goal_ = -1;
     BuildColumns();
+    BuildExits();
     // Costs worked out for the old surfaces mean nothing for these.
     for (Remembered& r : remembered_) {
         r.goal = -1;
@@ -61,26 +63,36 @@ void RoomSurfaces::BuildColumns() {
         // never leaves out a surface that holds a point inside it.
         const float lo = -WALL_X + width * static_cast<float>(c) - 0.01f;
         const float hi = -WALL_X + width * static_cast<float>(c + 1) + 0.01f;
+        const size_t from = columnSurfaces_.size();
         for (size_t i = 0; i < surfaces_.size(); ++i) {
             if (surfaces_[i].left <= hi && surfaces_[i].right >= lo) {
                 columnSurfaces_.push_back(static_cast<int>(i));
             }
         }
+        std::stable_sort(columnSurfaces_.begin() + static_cast<std::ptrdiff_t>(from), columnSurfaces_.end(),
+                         [this](int a, int b) { return Higher(a, b); });
     }
     columnFirst_.push_back(static_cast<int>(columnSurfaces_.size()));
     for (size_t i = 0; i < surfaces_.size(); ++i) {
         allSurfaces_.push_back(static_cast<int>(i));
     }
+    std::stable_sort(allSurfaces_.begin(), allSurfaces_.end(), [this](int a, int b) { return Higher(a, b); });
 }
 
-RoomSurfaces::Candidates RoomSurfaces::SpanCandidates(float x) const {
-    if (!(x >= -WALL_X && x <= WALL_X) || columnFirst_.empty()) {
-        return {allSurfaces_.data(), static_cast<int>(allSurfaces_.size())};
+void RoomSurfaces::BuildExits() {
+    moves_.clear();
+    movesFirst_.clear();
+    for (size_t a = 0; a < surfaces_.size(); ++a) {
+        movesFirst_.push_back(static_cast<int>(moves_.size()));
+        for (size_t b = 0; b < surfaces_.size(); ++b) {
+            float exitX = 0.0f;
+            float seconds = 0.0f;
+            if (b != a && Exit(static_cast<int>(a), static_cast<int>(b), exitX, seconds)) {
+                moves_.push_back({static_cast<int>(b), exitX, seconds});
+            }
+        }
     }
-    const float width = 2.0f * WALL_X / static_cast<float>(COLUMNS);
-    const int c = std::clamp(static_cast<int>((x + WALL_X) / width), 0, COLUMNS - 1);
-    const int first = columnFirst_[static_cast<size_t>(c)];
-    return {columnSurfaces_.data() + first, columnFirst_[static_cast<size_t>(c) + 1] - first};
+    movesFirst_.push_back(static_cast<int>(moves_.size()));
 }
 
 int RoomSurfaces::SurfaceUnder(float x, float feetY, float below) const {
@@ -207,24 +219,22 @@ float RoomSurfaces::SecondsToGoal(int surface, float x) const {
         return std::fabs(x - goalX_) / speed_;
     }
     float best = INF;
-    for (size_t b = 0; b < surfaces_.size(); ++b) {
-        if (static_cast<int>(b) == surface || cost_[b] == INF) {
-            continue;
-        }
-        float exitX = 0.0f;
-        float seconds = 0.0f;
-        if (!Exit(surface, static_cast<int>(b), exitX, seconds)) {
+    const int end = movesFirst_[static_cast<size_t>(surface) + 1];
+    for (int m = movesFirst_[static_cast<size_t>(surface)]; m < end; ++m) {
+        const Move& move = moves_[static_cast<size_t>(m)];
+        const size_t b = static_cast<size_t>(move.to);
+        if (cost_[b] == INF) {
             continue;
         }
         // On the goal surface the walk from the landing place counts; on
         // the others the cost from their middle stands for it.
         float rest = cost_[b];
-        if (static_cast<int>(b) == goal_) {
+        if (move.to == goal_) {
             const Surface& to = surfaces_[b];
-            const float landX = std::clamp(exitX, to.left + EDGE_MARGIN, to.right - EDGE_MARGIN);
+            const float landX = std::clamp(move.exitX, to.left + EDGE_MARGIN, to.right - EDGE_MARGIN);
             rest = std::fabs(landX - goalX_) / speed_;
         }
-        best = std::min(best, std::fabs(x - exitX) / speed_ + seconds + rest);
+        best = std::min(best, std::fabs(x - move.exitX) / speed_ + move.seconds + rest);
     }
     return best;
 }

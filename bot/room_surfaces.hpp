@@ -28,13 +28,25 @@ public:
     bool empty() const { return surfaces_.empty(); }
     int floorIndex() const { return static_cast<int>(surfaces_.size()) - 1; }
 
-    // The indices, in order, of every surface whose span may hold x: all
-    // those that do, and a few neighbours (the caller still tests the span).
+    // The indices of every surface whose span may hold x: all those that
+    // do, and a few neighbours (the caller still tests the span); highest
+    // top first, in the room's order among equal tops, so a search for the
+    // highest top under a point can stop at the first that qualifies.
     struct Candidates {
         const int* first;
         int count;
     };
-    Candidates SpanCandidates(float x) const;
+    // (Inline: the planner asks it at every step it plays out.)
+    Candidates SpanCandidates(float x) const {
+        if (!(x >= -WALL_X && x <= WALL_X) || columnFirst_.empty()) {
+            return {allSurfaces_.data(), static_cast<int>(allSurfaces_.size())};
+        }
+        constexpr float WIDTH = 2.0f * WALL_X / static_cast<float>(COLUMNS);
+        int c = static_cast<int>((x + WALL_X) / WIDTH);
+        c = c < 0 ? 0 : (c > COLUMNS - 1 ? COLUMNS - 1 : c);
+        const int first = columnFirst_[static_cast<size_t>(c)];
+        return {columnSurfaces_.data() + first, columnFirst_[static_cast<size_t>(c) + 1] - first};
+    }
 
     // The surface under a point: the highest one whose top is at or below
     // `feetY` (within `below`) and whose span holds x; the floor otherwise.
@@ -59,6 +71,21 @@ public:
 private:
     std::vector<Surface> surfaces_;
     void BuildColumns();
+    bool Higher(int a, int b) const {
+        return surfaces_[static_cast<size_t>(a)].top > surfaces_[static_cast<size_t>(b)].top;
+    }
+    void BuildExits();
+
+    // Every move out of each surface the room allows, worked out once per
+    // room: SecondsToGoal is asked many times a frame and the moves depend
+    // on the surfaces alone, not on the goal.
+    struct Move {
+        int to;
+        float exitX;
+        float seconds;
+    };
+    std::vector<Move> moves_;
+    std::vector<int> movesFirst_; // surface a: [movesFirst_[a], movesFirst_[a + 1])
 
     std::vector<float> cost_; // seconds from the middle of each surface
     // The room's width cut into columns, each listing the surfaces over it.

@@ -63,12 +63,36 @@ void ProceduralPose::Rest() {
     }
 }
 
+ProceduralPose::Motion ProceduralPose::MotionOf(const std::string& state) {
+    if (Is(state, "Run")) {
+        return Motion::Run;
+    }
+    if (Is(state, "Fall") || Is(state, "Jump")) {
+        return Motion::Air;
+    }
+    if (Is(state, "Win")) {
+        return Motion::Win;
+    }
+    if (Is(state, "Die")) {
+        return Motion::Die;
+    }
+    if (Is(state, "Attack") || Is(state, "Fire") || Is(state, "Throw") || Is(state, "Shoot")) {
+        return Motion::Strike;
+    }
+    return Motion::Idle;
+}
+
 void ProceduralPose::LateUpdate() {
     engine::Animator* a = animator.Get();
     if (!a) {
         return;
     }
     const std::string& state = a->currentStateName();
+    if (!motionKnown_ || state != motionState_) {
+        motion_ = MotionOf(state);
+        motionState_ = state;
+        motionKnown_ = true;
+    }
     const float t = a->normalizedTime();
     const float phase = TWO_PI * (t - std::floor(t));
     const float once = engine::Mathf::Clamp01(t); // for clips that do not loop
@@ -77,23 +101,23 @@ void ProceduralPose::LateUpdate() {
     // (degrees about z, away from the body) and body bob/lean/hop/squash.
     float legSwing = 0, armSwing = 0, armLift = 0, wingFlap = 0, weaponSwing = 0;
     float bob = 0, lean = 0, squash = 0;
-    if (Is(state, "Run")) {
+    if (motion_ == Motion::Run) {
         legSwing = 35.0f * std::sin(phase);
         armSwing = -30.0f * std::sin(phase);
         bob = 0.05f * std::fabs(std::sin(phase));
         lean = 8.0f;
-    } else if (Is(state, "Fall") || Is(state, "Jump")) {
+    } else if (motion_ == Motion::Air) {
         legSwing = 20.0f;
         armLift = 70.0f + 10.0f * std::sin(phase);
         wingFlap = 40.0f * std::sin(phase * 2.0f);
-    } else if (Is(state, "Win")) {
+    } else if (motion_ == Motion::Win) {
         armLift = 120.0f + 25.0f * std::sin(phase * 2.0f);
         bob = 0.18f * std::fabs(std::sin(phase));
-    } else if (Is(state, "Die")) {
+    } else if (motion_ == Motion::Die) {
         // A squash into the floor, then flat.
         squash = 0.45f * engine::Mathf::Clamp01(once * 2.5f);
         armLift = 90.0f * engine::Mathf::Clamp01(once * 3.0f);
-    } else if (Is(state, "Attack") || Is(state, "Fire") || Is(state, "Throw") || Is(state, "Shoot")) {
+    } else if (motion_ == Motion::Strike) {
         // Wind up, then strike: a lean forward with a quick squash.
         float strike = std::sin(engine::Mathf::PI * once);
         lean = 18.0f * strike;

@@ -51,8 +51,16 @@ private:
         engine::Vector3 restPosition;
         float halfLength;
     };
+    // How the state moves the body, from its name.
+    enum class Motion { Idle, Run, Air, Win, Die, Strike };
+    static Motion MotionOf(const std::string& state);
     void Rest();
     std::vector<Limb> limbs_;
+    // The state name last posed and its motion: the name is read every
+    // frame, but searched only when it changes.
+    std::string motionState_;
+    Motion motion_ = Motion::Idle;
+    bool motionKnown_ = false;
     engine::Vector3 modelRestPosition_;
     engine::Quaternion modelRestRotation_;
     engine::Vector3 modelRestScale_{1, 1, 1};

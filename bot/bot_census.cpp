@@ -1,0 +1,136 @@
+#include "bot/bot_census.hpp"
+
+#include "gameplay/boss.hpp"
+#include "gameplay/diamond.hpp"
+#include "gameplay/effect_destroy.hpp"
+#include "gameplay/gorlo_boss_projectile.hpp"
+#include "gameplay/projectile.hpp"
+#include "gameplay/trap.hpp"
+
+#include "screens/tutorial_mask.hpp"
+
+#include "engine/component.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene_changes.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+
+namespace {
+
+enum Kind : uint32_t {
+    PROJECTILE = 1u << 0,
+    BOSS_SHOT = 1u << 1,
+    TRAP = 1u << 2,
+    BOSS = 1u << 3,
+    EFFECT = 1u << 4,
+    DIAMOND = 1u << 5,
+    BUTTON = 1u << 6,
+    MASK = 1u << 7,
+};
+
+// Kinds are told apart by the engine's own cast, so a component counts here
+// exactly when FindObjectsOfType would find it.
+template <class T>
+uint32_t Bit(engine::Component& c, uint32_t bit) {
+    return engine::ComponentCast<T>(&c) != nullptr ? bit : 0u;
+}
+
+template <class T>
+void Add(std::vector<T*>& to, engine::Component* c, uint32_t kinds, uint32_t bit) {
+    if ((kinds & bit) != 0) {
+        to.push_back(static_cast<T*>(c));
+    }
+}
+
+} // namespace
+
+BotCensus& BotCensus::Shared() {
+    static BotCensus census;
+    return census;
+}
+
+uint32_t BotCensus::KindsOf(const engine::Component& component) {
+    const std::type_info* type = &typeid(component);
+    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % VERDICTS;
+    for (size_t probe = 0; probe < VERDICTS; ++probe) {
+        Verdict& v = verdicts_[slot];
+        if (v.type == type) {
+            return v.kinds;
+        }
+        if (v.type == nullptr) {
+            break;
+        }
+        slot = (slot + 1) % VERDICTS;
+    }
+    auto& c = const_cast<engine::Component&>(component);
+    const uint32_t kinds = Bit<Projectile>(c, PROJECTILE) | Bit<GorloBossProjectile>(c, BOSS_SHOT) |
+                           Bit<Trap>(c, TRAP) | Bit<Boss>(c, BOSS) | Bit<EffectDestroy>(c, EFFECT) |
+                           Bit<Diamond>(c, DIAMOND) | Bit<engine::Button>(c, BUTTON) |
+                           Bit<TutorialMask>(c, MASK);
+    Verdict& v = verdicts_[slot];
+    if (v.type == nullptr) {
+        v.type = type;
+        v.kinds = kinds;
+    }
+    return kinds;
+}
+
+void BotCensus::Sort(engine::Component* c) {
+    const uint32_t kinds = KindsOf(*c);
+    if (kinds == 0) {
+        return;
+    }
+    Add(projectiles_, c, kinds, PROJECTILE);
+    Add(bossShots_, c, kinds, BOSS_SHOT);
+    Add(traps_, c, kinds, TRAP);
+    Add(bosses_, c, kinds, BOSS);
+    Add(effects_, c, kinds, EFFECT);
+    Add(diamonds_, c, kinds, DIAMOND);
+    Add(buttons_, c, kinds, BUTTON);
+    Add(masks_, c, kinds, MASK);
+}
+
+void BotCensus::Visit(const engine::SceneObject& object) {
+    // As GetComponentsInChildren walks: inactive subtrees and destroyed
+    // objects and components are left out.
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    for (const auto& c : object.components()) {
+        if (c->IsAlive()) {
+            Sort(c.get());
+        }
+    }
+    const engine::Transform& t = object.transform();
+    const int children = t.childCount();
+    for (int i = 0; i < children; ++i) {
+        const engine::SceneObject& child = t.GetChild(i)->gameObject();
+        if (child.IsAlive()) {
+            Visit(child);
+        }
+    }
+}
+
+BotCensus& BotCensus::Fresh() {
+    const uint64_t now = engine::SceneChanges::Count();
+    if (now == seen_) {
+        return *this;
+    }
+    seen_ = now;
+    ++walks_;
+    projectiles_.clear();
+    bossShots_.clear();
+    traps_.clear();
+    bosses_.clear();
+    effects_.clear();
+    diamonds_.clear();
+    buttons_.clear();
+    masks_.clear();
+    roots_.clear();
+    engine::detail::CollectRoots(roots_);
+    for (const engine::SceneObject* root : roots_) {
+        Visit(*root);
+    }
+    return *this;
+}
