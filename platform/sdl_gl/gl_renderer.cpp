@@ -344,10 +344,11 @@ void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, 
                              pages_[static_cast<size_t>(pageNumber)].texture
                          ? &pages_[static_cast<size_t>(pageNumber)]
                          : nullptr;
-        // A run of fully opaque pixels needs no blending (the result is the
-        // same, and the rasteriser skips reading what lies behind); an
-        // untinted one needs no colour; one shown one to one, no filtering.
-        bool opaque = page && page->opaque, white = page != nullptr, oneToOne = page != nullptr;
+        // A run of fully opaque pixels (flat colours or an opaque page under
+        // an opaque tint) needs no blending: the result is the same, and the
+        // rasteriser skips reading what lies behind. An untinted run needs
+        // no colour; one shown one to one, no filtering.
+        bool opaque = !page || page->opaque, white = page != nullptr, oneToOne = page != nullptr;
         scratch_.clear();
         size_t j = i;
         for (; j < quads.size() && quads[j].texture == pageNumber; ++j) {
