@@ -140,6 +140,12 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
 constexpr float NEAREST_SCALE_SLACK_BACKDROP = 0.03f;
 constexpr float NEAREST_SCALE_SLACK = 0.005f;
 
+// Round shapes with this many sides stray from the true circle by
+// 1 - cos(pi / 12), 3.4 % of their radius: under half a pixel up to a
+// radius of COARSE_MAX_RADIUS pixels, where a quarter of the triangles do.
+constexpr int COARSE_SEGMENTS = 12;
+constexpr float COARSE_MAX_RADIUS = 14.0f;
+
 bool AxisAligned(const DrawList::Quad& q) {
     return q.xy[1] == q.xy[3] && q.xy[5] == q.xy[7] && q.xy[0] == q.xy[6] && q.xy[2] == q.xy[4] &&
            q.uv[1] == q.uv[3] && q.uv[5] == q.uv[7] && q.uv[0] == q.uv[6] && q.uv[2] == q.uv[4];
@@ -217,8 +223,9 @@ bool GlRenderer::Init(std::string& error) {
     glUseProgram(0);
     viewProjLocation_ = glGetUniformLocation(meshProgram_, "uViewProj");
     lightDirLocation_ = glGetUniformLocation(meshProgram_, "uLightDir");
-    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
-        MeshData data = BuildPrimitive(static_cast<PrimitiveKind>(k));
+    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count) * DETAILS; ++k) {
+        const auto kind = static_cast<PrimitiveKind>(k / DETAILS);
+        MeshData data = k % DETAILS == 0 ? BuildPrimitive(kind) : BuildPrimitive(kind, COARSE_SEGMENTS);
         GpuMesh& m = meshes_[k];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -399,15 +406,39 @@ void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Me
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, list.viewProjection.data());
     glUniform3fv(lightDirLocation_, 1, list.lightDirection.data());
-    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
+    const auto& vp = list.viewProjection;
+    // Clip-space x per world unit (the camera's right row): with the clip w
+    // at a model's centre, how many pixels a world unit spans there.
+    const float unitX = std::sqrt(vp[0] * vp[0] + vp[4] * vp[4] + vp[8] * vp[8]) * 0.5f *
+                        static_cast<float>(viewportWidth_);
+    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count) * DETAILS; ++k) {
+        const auto kind = static_cast<PrimitiveKind>(k / DETAILS);
+        const bool coarse = k % DETAILS == 1;
         scratch_.clear();
         int count = 0;
         for (const auto& m : meshes) {
-            if (static_cast<int>(m.kind) != k) {
+            if (m.kind != kind) {
                 continue;
             }
             const bool opaque = m.color[3] >= 1.0f;
             if ((which == Opacity::Opaque && !opaque) || (which == Opacity::Translucent && opaque)) {
+                continue;
+            }
+            if (kind != PrimitiveKind::Box && kind != PrimitiveKind::Quad) {
+                // The round sides' radius on screen, from the widest of the
+                // model's axes across (half a unit each).
+                const float w = vp[3] * m.model[12] + vp[7] * m.model[13] + vp[11] * m.model[14] + vp[15];
+                float across = 0.0f;
+                for (int c : {0, 1, 2}) {
+                    const auto i = static_cast<size_t>(c * 4);
+                    across = std::max(across, std::sqrt(m.model[i] * m.model[i] + m.model[i + 1] * m.model[i + 1] +
+                                                        m.model[i + 2] * m.model[i + 2]));
+                }
+                const bool small = w > 1.0e-4f && 0.5f * across * unitX / w <= COARSE_MAX_RADIUS;
+                if (small != coarse) {
+                    continue;
+                }
+            } else if (coarse) {
                 continue;
             }
             scratch_.insert(scratch_.end(), m.model.begin(), m.model.end());
@@ -437,6 +468,7 @@ bool GlRenderer::CoversScreen(const DrawList::Quad& q, int width, int height) co
 
 void GlRenderer::Draw(const DrawList& list, int width, int height, const ScreenRect* region) {
     drawCalls_ = 0;
+    viewportWidth_ = width;
     glViewport(0, 0, width, height);
     if (region) {
         // GL counts rows from the bottom.

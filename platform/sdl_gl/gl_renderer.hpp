@@ -72,7 +72,10 @@ private:
     int viewProjLocation_ = -1, lightDirLocation_ = -1;
     // Flat colour, picture times colour, picture as it is.
     QuadProgram quadPrograms_[QUAD_PROGRAMS];
-    GpuMesh meshes_[static_cast<int>(PrimitiveKind::Count)];
+    // Each shape twice: smooth, and with fewer sides for models small on
+    // screen, where the difference is under half a pixel.
+    static constexpr int DETAILS = 2;
+    GpuMesh meshes_[static_cast<int>(PrimitiveKind::Count) * DETAILS];
     unsigned quadVao_ = 0, quadVbo_ = 0;
     // Page number to texture; pages 0 and 1 always exist.
     std::vector<Page> pages_;
@@ -80,6 +83,7 @@ private:
     unsigned keptBuffers_[2] = {0, 0}; // colour, depth
     int keptWidth_ = 0, keptHeight_ = 0;
     std::vector<float> scratch_;
+    int viewportWidth_ = 0;
     int drawCalls_ = 0;
 };
 
