@@ -93,7 +93,7 @@ bool RunGame(const GameRun& run, const std::function<void(int64_t)>& onFrame) {
     const fs::path dir = fs::temp_directory_path() / ("starhop_busy_level_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
-    if (!run.splash) {
+    if (!run.splash || run.pastTutorials) {
         std::ofstream(dir / "save" / "settings.json") << SETTINGS;
     }
     std::ofstream(dir / "input.jsonl") << INPUT;

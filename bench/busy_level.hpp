@@ -24,6 +24,9 @@ struct GameRun {
     int windowHeight = 0;
     // From the splash screen on a fresh save (no level started).
     bool splash = false;
+    // With the busy level's save instead (its tutorials done): from the
+    // splash to the chapter map, which then waits for the player.
+    bool pastTutorials = false;
 };
 bool RunGame(const GameRun& run, const std::function<void(int64_t)>& onFrame);
 

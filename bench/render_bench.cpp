@@ -1,6 +1,7 @@
 // CPU per frame of the real game in a window, as a player runs it: the
 // busy level 6-10 (busy_level.hpp) at 540 x 960 (the phone-shaped default)
-// and at 1280 x 720, and the splash screen's CPU per second of wall time.
+// and at 1280 x 720, and the CPU per second of wall time of the splash
+// screen and of the chapter map after it (both still screens).
 // CPU is the whole process's (every thread, so a software rasteriser's
 // work counts too), over frames 301 to 1,200 of the level (15 s at the
 // game's 60 frames per second) and seconds 1 to 4.5 of the splash's wait. Run it
@@ -97,6 +98,46 @@ void BM_WindowSplash(benchmark::State& state) {
     state.counters["cpu_ms_per_second"] = (cpu1 - cpu0) * 1000.0 / (wall1 - wall0);
 }
 BENCHMARK(BM_WindowSplash)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_WindowMap(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    // Seconds 8 to 15 at the game's pace: the splash has given way to the
+    // chapter map, where nothing happens until the player acts.
+    constexpr int64_t FIRST = 480;
+    constexpr int64_t LAST = 900;
+    double cpu0 = 0.0;
+    double cpu1 = 0.0;
+    double wall0 = 0.0;
+    double wall1 = 0.0;
+    const std::function<void(int64_t)> onFrame = [&](int64_t frame) {
+        if (frame == FIRST) {
+            cpu0 = benchutil::ProcessCpuSeconds();
+            wall0 = benchutil::WallSeconds();
+        } else if (frame == LAST) {
+            cpu1 = benchutil::ProcessCpuSeconds();
+            wall1 = benchutil::WallSeconds();
+        }
+    };
+    benchutil::GameRun run;
+    run.frames = LAST + 1;
+    run.windowWidth = 540;
+    run.windowHeight = 960;
+    run.splash = true;
+    run.pastTutorials = true;
+    bool ran = false;
+    for (auto _ : state) {
+        ran = benchutil::RunGame(run, onFrame);
+    }
+    if (!ran) {
+        state.SkipWithError("the game did not run its frames in a window");
+        return;
+    }
+    state.counters["cpu_ms_per_second"] = (cpu1 - cpu0) * 1000.0 / (wall1 - wall0);
+}
+BENCHMARK(BM_WindowMap)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -8,6 +8,13 @@
 
 namespace platform {
 
+// A rectangle of the screen in whole pixels from the top left.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const ScreenRect&) const = default;
+};
+
 // What one frame draws, filled by the scene walker and consumed by the GL
 // renderer. Keeping it plain data lets the walker be tested headless and the
 // renderer batch by kind (one instanced draw per primitive, one per UI page).
@@ -47,17 +54,24 @@ struct DrawList {
 
     bool operator==(const DrawList&) const = default;
 
-    // Whether drawing this list would change nothing a player can see on a
-    // screen showing `shown`: the same things in the same order, models in
-    // the same places, and every quad corner within POSITION_SLACK pixels
-    // and every colour within COLOUR_SLACK of what is shown. A still screen
-    // whose only motion is slow (the splash's filling bar, a panel's
-    // breathing glow) is then drawn when it has moved a pixel, not every
-    // frame; the drift is measured from the frame on screen, so it never
-    // adds up.
-    bool LooksLike(const DrawList& shown) const;
+    // Whether drawing this list on a `width` x `height` screen would change
+    // nothing a player can see on a screen showing `shown`: the same things
+    // in the same order, every quad corner and every corner of a model's
+    // box within POSITION_SLACK pixels, and every colour within
+    // COLOUR_SLACK of what is shown. A still screen whose only motion is
+    // slow (the splash's filling bar, the map's idling hero) is then drawn
+    // when it has moved a pixel, not every frame; the drift is measured from
+    // the frame on screen, so it never adds up.
+    bool LooksLike(const DrawList& shown, int width, int height) const;
     static constexpr float POSITION_SLACK = 1.0f;
     static constexpr float COLOUR_SLACK = 1.0f / 255.0f;
+
+    // The part of a `width` x `height` screen showing `shown` that drawing
+    // this list changes: every pixel any changed quad or model covered
+    // before or covers now, in one rectangle (empty when nothing changed).
+    // False when the whole screen changes or could (a different number of
+    // things, another light, a model reaching behind the camera).
+    bool ChangedRegion(const DrawList& shown, int width, int height, ScreenRect& region) const;
 
     void Clear() {
         meshes.clear();

@@ -2,6 +2,8 @@
 
 #include "platform/sdl_gl/gl_api.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -49,14 +51,43 @@ void main() {
 }
 )";
 
-const char* QUAD_FS = STARHOP_GLSL_VERSION R"(in vec2 vUv;
+// One quad program per kind of run rather than one with a branch: the
+// software rasteriser runs a plain "texture", "texture times colour" or
+// "colour" shader much faster than one switching between them, and every
+// varying it need not interpolate saves work on each pixel.
+const char* QUAD_TINTED_FS = STARHOP_GLSL_VERSION R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uTextured;
 out vec4 fragColor;
 void main() {
-    vec4 t = uTextured == 1 ? texture(uTex, vUv) : vec4(1.0);
-    fragColor = t * vColor;
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+const char* QUAD_PLAIN_VS = STARHOP_GLSL_VERSION R"(layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+uniform float uDepth;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    vec2 ndc = vec2(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0);
+    gl_Position = vec4(ndc, uDepth, 1.0);
+}
+)";
+
+const char* QUAD_PLAIN_FS = STARHOP_GLSL_VERSION R"(in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv);
+}
+)";
+
+const char* QUAD_FLAT_FS = STARHOP_GLSL_VERSION R"(in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -100,9 +131,39 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-// Clip-space depth of the background quads: behind every model the camera
-// keeps (its far plane is at 1).
-constexpr float BACKGROUND_DEPTH = 0.9999f;
+// A picture drawn within this share of its own size shows each texel on
+// about one pixel: sampling the nearest texel looks the same as blending
+// four, and saves the software rasteriser about a third of its work on the
+// backdrop, most of the screen. A backdrop's soft art takes a little
+// stretch (540 texels over 552 pixels) without a visible seam; sharp UI
+// pictures only a rounding's worth.
+constexpr float NEAREST_SCALE_SLACK_BACKDROP = 0.03f;
+constexpr float NEAREST_SCALE_SLACK = 0.005f;
+
+// Round shapes with this many sides stray from the true circle by
+// 1 - cos(pi / 12), 3.4 % of their radius: under half a pixel up to a
+// radius of COARSE_MAX_RADIUS pixels, where a quarter of the triangles do.
+constexpr int COARSE_SEGMENTS = 12;
+constexpr float COARSE_MAX_RADIUS = 14.0f;
+
+bool AxisAligned(const DrawList::Quad& q) {
+    return q.xy[1] == q.xy[3] && q.xy[5] == q.xy[7] && q.xy[0] == q.xy[6] && q.xy[2] == q.xy[4] &&
+           q.uv[1] == q.uv[3] && q.uv[5] == q.uv[7] && q.uv[0] == q.uv[6] && q.uv[2] == q.uv[4];
+}
+
+// Whether the quad shows its texels about one to one on screen.
+bool OneToOne(const DrawList::Quad& q, int pageWidth, int pageHeight, float slack) {
+    if (!AxisAligned(q)) {
+        return false;
+    }
+    const float pixelsX = std::fabs(q.xy[2] - q.xy[0]), pixelsY = std::fabs(q.xy[5] - q.xy[1]);
+    const float texelsX = std::fabs(q.uv[2] - q.uv[0]) * static_cast<float>(pageWidth);
+    const float texelsY = std::fabs(q.uv[5] - q.uv[1]) * static_cast<float>(pageHeight);
+    if (texelsX < 1.0f || texelsY < 1.0f) {
+        return false;
+    }
+    return std::fabs(pixelsX / texelsX - 1.0f) <= slack && std::fabs(pixelsY / texelsY - 1.0f) <= slack;
+}
 
 } // namespace
 
@@ -120,16 +181,19 @@ void GlRenderer::Shutdown() {
     }
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
-    for (unsigned& t : textures_) {
-        if (t) {
-            glDeleteTextures(1, &t);
+    for (Page& p : pages_) {
+        if (p.texture) {
+            glDeleteTextures(1, &p.texture);
         }
     }
-    textures_.clear();
-    opaquePages_.clear();
+    pages_.clear();
+    ReleaseKept();
     glDeleteProgram(meshProgram_);
-    glDeleteProgram(quadProgram_);
-    meshProgram_ = quadProgram_ = 0;
+    for (QuadProgram& q : quadPrograms_) {
+        glDeleteProgram(q.program);
+        q = {};
+    }
+    meshProgram_ = 0;
     for (auto& m : meshes_) {
         m = {};
     }
@@ -138,12 +202,30 @@ void GlRenderer::Shutdown() {
 
 bool GlRenderer::Init(std::string& error) {
     meshProgram_ = Link(MESH_VS, MESH_FS, error);
-    quadProgram_ = meshProgram_ ? Link(QUAD_VS, QUAD_FS, error) : 0;
-    if (!meshProgram_ || !quadProgram_) {
+    if (!meshProgram_) {
         return false;
     }
-    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
-        MeshData data = BuildPrimitive(static_cast<PrimitiveKind>(k));
+    const char* const QUAD_SHADERS[QUAD_PROGRAMS][2] = {
+        {QUAD_VS, QUAD_FLAT_FS}, {QUAD_VS, QUAD_TINTED_FS}, {QUAD_PLAIN_VS, QUAD_PLAIN_FS}};
+    for (int k = 0; k < QUAD_PROGRAMS; ++k) {
+        QuadProgram& q = quadPrograms_[k];
+        q.program = Link(QUAD_SHADERS[k][0], QUAD_SHADERS[k][1], error);
+        if (!q.program) {
+            return false;
+        }
+        q.screen = glGetUniformLocation(q.program, "uScreen");
+        q.depth = glGetUniformLocation(q.program, "uDepth");
+        if (k != FLAT) {
+            glUseProgram(q.program);
+            glUniform1i(glGetUniformLocation(q.program, "uTex"), 0);
+        }
+    }
+    glUseProgram(0);
+    viewProjLocation_ = glGetUniformLocation(meshProgram_, "uViewProj");
+    lightDirLocation_ = glGetUniformLocation(meshProgram_, "uLightDir");
+    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count) * DETAILS; ++k) {
+        const auto kind = static_cast<PrimitiveKind>(k / DETAILS);
+        MeshData data = k % DETAILS == 0 ? BuildPrimitive(kind) : BuildPrimitive(kind, COARSE_SEGMENTS);
         GpuMesh& m = meshes_[k];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -187,14 +269,15 @@ bool GlRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, qstride, reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
-    textures_.assign(2, 0);
-    opaquePages_.assign(2, false);
-    glGenTextures(2, textures_.data());
+    pages_.assign(2, Page{});
+    for (Page& p : pages_) {
+        glGenTextures(1, &p.texture);
+    }
     return true;
 }
 
-void GlRenderer::Upload(unsigned texture, int width, int height, const std::vector<uint8_t>& rgba) {
-    glBindTexture(GL_TEXTURE_2D, texture);
+void GlRenderer::Upload(Page& page, int width, int height, const std::vector<uint8_t>& rgba) {
+    glBindTexture(GL_TEXTURE_2D, page.texture);
     // Rows of any width (pages are sized to their content).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -202,66 +285,85 @@ void GlRenderer::Upload(unsigned texture, int width, int height, const std::vect
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    page.width = width;
+    page.height = height;
+    page.nearest = false;
+    page.opaque = true;
+    for (size_t i = 3; i < rgba.size() && page.opaque; i += 4) {
+        page.opaque = rgba[i] == 255;
+    }
 }
 
 void GlRenderer::SetTexture(int page, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (page < 0 || page > 1 || textures_.size() < 2 ||
+    if (page < 0 || page > 1 || pages_.size() < 2 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         return;
     }
-    Upload(textures_[static_cast<size_t>(page)], width, height, rgba);
+    Upload(pages_[static_cast<size_t>(page)], width, height, rgba);
 }
 
 int GlRenderer::AddTexture(int width, int height, const std::vector<uint8_t>& rgba) {
-    if (textures_.size() < 2 || width <= 0 || height <= 0 ||
+    if (pages_.size() < 2 || width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         return -1;
     }
     size_t page = 2;
-    while (page < textures_.size() && textures_[page]) {
+    while (page < pages_.size() && pages_[page].texture) {
         ++page;
     }
-    if (page == textures_.size()) {
-        textures_.push_back(0);
-        opaquePages_.push_back(false);
+    if (page == pages_.size()) {
+        pages_.emplace_back();
     }
-    bool opaque = true;
-    for (size_t i = 3; i < rgba.size() && opaque; i += 4) {
-        opaque = rgba[i] == 255;
-    }
-    opaquePages_[page] = opaque;
-    glGenTextures(1, &textures_[page]);
-    Upload(textures_[page], width, height, rgba);
+    pages_[page] = Page{};
+    glGenTextures(1, &pages_[page].texture);
+    Upload(pages_[page], width, height, rgba);
     return static_cast<int>(page);
 }
 
 void GlRenderer::RemoveTexture(int page) {
-    if (page < 2 || static_cast<size_t>(page) >= textures_.size() || !textures_[static_cast<size_t>(page)]) {
+    if (page < 2 || static_cast<size_t>(page) >= pages_.size() || !pages_[static_cast<size_t>(page)].texture) {
         return;
     }
-    glDeleteTextures(1, &textures_[static_cast<size_t>(page)]);
-    textures_[static_cast<size_t>(page)] = 0;
-    opaquePages_[static_cast<size_t>(page)] = false;
+    glDeleteTextures(1, &pages_[static_cast<size_t>(page)].texture);
+    pages_[static_cast<size_t>(page)] = Page{};
 }
 
 void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height, float depth) {
     if (quads.empty()) {
         return;
     }
-    glUseProgram(quadProgram_);
-    glUniform1f(glGetUniformLocation(quadProgram_, "uDepth"), depth);
-    glUniform2f(glGetUniformLocation(quadProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
+    for (const QuadProgram& q : quadPrograms_) {
+        glUseProgram(q.program);
+        glUniform1f(q.depth, depth);
+        glUniform2f(q.screen, static_cast<float>(width), static_cast<float>(height));
+    }
+    int programInUse = QUAD_PROGRAMS - 1;
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    bool blending = true;
     // Consecutive quads with the same texture go in one draw.
     size_t i = 0;
     while (i < quads.size()) {
-        int page = quads[i].texture;
+        const int pageNumber = quads[i].texture;
+        Page* page = pageNumber >= 0 && static_cast<size_t>(pageNumber) < pages_.size() &&
+                             pages_[static_cast<size_t>(pageNumber)].texture
+                         ? &pages_[static_cast<size_t>(pageNumber)]
+                         : nullptr;
+        // A run of fully opaque pixels (flat colours or an opaque page under
+        // an opaque tint) needs no blending: the result is the same, and the
+        // rasteriser skips reading what lies behind. An untinted run needs
+        // no colour; one shown one to one, no filtering.
+        bool opaque = !page || page->opaque, white = page != nullptr, oneToOne = page != nullptr;
         scratch_.clear();
         size_t j = i;
-        for (; j < quads.size() && quads[j].texture == page; ++j) {
+        for (; j < quads.size() && quads[j].texture == pageNumber; ++j) {
             const auto& q = quads[j];
+            opaque = opaque && q.color[3] >= 1.0f;
+            white = white && q.color[0] >= 1.0f && q.color[1] >= 1.0f && q.color[2] >= 1.0f && q.color[3] >= 1.0f;
+            oneToOne = oneToOne && OneToOne(q, page->width, page->height,
+                                            page->opaque ? NEAREST_SCALE_SLACK_BACKDROP : NEAREST_SCALE_SLACK);
             static constexpr int ORDER[6] = {0, 1, 2, 0, 2, 3};
             for (int k : ORDER) {
                 auto c = static_cast<size_t>(k * 2);
@@ -269,44 +371,74 @@ void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, 
                                                  q.color[2], q.color[3]});
             }
         }
-        bool textured = page >= 0 && static_cast<size_t>(page) < textures_.size() && textures_[static_cast<size_t>(page)];
-        bool opaque = textured && static_cast<size_t>(page) < opaquePages_.size() && opaquePages_[static_cast<size_t>(page)];
-        for (size_t k = i; k < j && opaque; ++k) {
-            opaque = quads[k].color[3] >= 1.0f;
+        if (opaque == blending) {
+            blending = !opaque;
+            if (blending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
         }
-        const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
-        if (opaque && blending) {
-            glDisable(GL_BLEND);
+        const int program = !page ? FLAT : white ? PLAIN : TINTED;
+        if (program != programInUse) {
+            glUseProgram(quadPrograms_[program].program);
+            programInUse = program;
         }
-        glUniform1i(glGetUniformLocation(quadProgram_, "uTextured"), textured ? 1 : 0);
-        if (textured) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(page)]);
+        if (page) {
+            glBindTexture(GL_TEXTURE_2D, page->texture);
+            if (page->nearest != oneToOne) {
+                page->nearest = oneToOne;
+                const GLint filter = oneToOne ? GL_NEAREST : GL_LINEAR;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            }
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / 8));
-        if (opaque && blending) {
-            glEnable(GL_BLEND);
-        }
         ++drawCalls_;
         i = j;
     }
+    glEnable(GL_BLEND);
 }
 
 void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, Opacity which) {
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, list.viewProjection.data());
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, list.lightDirection.data());
-    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count); ++k) {
+    glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, list.viewProjection.data());
+    glUniform3fv(lightDirLocation_, 1, list.lightDirection.data());
+    const auto& vp = list.viewProjection;
+    // Clip-space x per world unit (the camera's right row): with the clip w
+    // at a model's centre, how many pixels a world unit spans there.
+    const float unitX = std::sqrt(vp[0] * vp[0] + vp[4] * vp[4] + vp[8] * vp[8]) * 0.5f *
+                        static_cast<float>(viewportWidth_);
+    for (int k = 0; k < static_cast<int>(PrimitiveKind::Count) * DETAILS; ++k) {
+        const auto kind = static_cast<PrimitiveKind>(k / DETAILS);
+        const bool coarse = k % DETAILS == 1;
         scratch_.clear();
         int count = 0;
         for (const auto& m : meshes) {
-            if (static_cast<int>(m.kind) != k) {
+            if (m.kind != kind) {
                 continue;
             }
             const bool opaque = m.color[3] >= 1.0f;
             if ((which == Opacity::Opaque && !opaque) || (which == Opacity::Translucent && opaque)) {
+                continue;
+            }
+            if (kind != PrimitiveKind::Box && kind != PrimitiveKind::Quad) {
+                // The round sides' radius on screen, from the widest of the
+                // model's axes across (half a unit each).
+                const float w = vp[3] * m.model[12] + vp[7] * m.model[13] + vp[11] * m.model[14] + vp[15];
+                float across = 0.0f;
+                for (int c : {0, 1, 2}) {
+                    const auto i = static_cast<size_t>(c * 4);
+                    across = std::max(across, std::sqrt(m.model[i] * m.model[i] + m.model[i + 1] * m.model[i + 1] +
+                                                        m.model[i + 2] * m.model[i + 2]));
+                }
+                const bool small = w > 1.0e-4f && 0.5f * across * unitX / w <= COARSE_MAX_RADIUS;
+                if (small != coarse) {
+                    continue;
+                }
+            } else if (coarse) {
                 continue;
             }
             scratch_.insert(scratch_.end(), m.model.begin(), m.model.end());
@@ -326,37 +458,105 @@ void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Me
     }
 }
 
-void GlRenderer::Draw(const DrawList& list, int width, int height) {
-    drawCalls_ = 0;
-    glViewport(0, 0, width, height);
-    glClearColor(list.clearColor[0], list.clearColor[1], list.clearColor[2], list.clearColor[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+bool GlRenderer::CoversScreen(const DrawList::Quad& q, int width, int height) const {
+    const bool opaquePage = q.texture >= 0 && static_cast<size_t>(q.texture) < pages_.size() &&
+                            pages_[static_cast<size_t>(q.texture)].texture && pages_[static_cast<size_t>(q.texture)].opaque;
+    return opaquePage && q.color[3] >= 1.0f && AxisAligned(q) && std::min(q.xy[0], q.xy[2]) <= 0.0f &&
+           std::max(q.xy[0], q.xy[2]) >= static_cast<float>(width) && std::min(q.xy[1], q.xy[5]) <= 0.0f &&
+           std::max(q.xy[1], q.xy[5]) >= static_cast<float>(height);
+}
 
-    // Opaque models first, without blending: nothing behind them is read.
+void GlRenderer::Draw(const DrawList& list, int width, int height, const ScreenRect* region) {
+    drawCalls_ = 0;
+    viewportWidth_ = width;
+    glViewport(0, 0, width, height);
+    if (region) {
+        // GL counts rows from the bottom.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region->x, height - region->y - region->height, region->width, region->height);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // An opaque backdrop over the whole screen repaints every pixel: clearing
+    // the colour first would be a full-screen pass for nothing.
+    if (!list.background.empty() && CoversScreen(list.background.front(), width, height)) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(list.clearColor[0], list.clearColor[1], list.clearColor[2], list.clearColor[3]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // The background first, with no depth test: the models come over it.
+    // (Drawing it after the opaque models, only where they left the screen
+    // uncovered, saves less than the depth test costs on every pixel.)
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    DrawQuads(list.background, width, height, 0.0f);
+    // Opaque models without blending: nothing behind them is read.
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     DrawMeshes(list, list.meshes, Opacity::Opaque);
-    // The background then fills only what they left uncovered: drawn at the
-    // far end of the depth range without writing depth, its pixels behind a
-    // model fail the depth test instead of being shaded and then painted
-    // over (it covers the whole screen, the models much of it).
     glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    DrawQuads(list.background, width, height, BACKGROUND_DEPTH);
-    glDepthMask(GL_TRUE);
     DrawMeshes(list, list.meshes, Opacity::Translucent);
     glDisable(GL_DEPTH_TEST);
-    DrawQuads(list.overlay, width, height);
+    DrawQuads(list.overlay, width, height, 0.0f);
     if (!list.overlayMeshes.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         DrawMeshes(list, list.overlayMeshes, Opacity::All);
         glDisable(GL_DEPTH_TEST);
     }
-    DrawQuads(list.topmost, width, height);
+    DrawQuads(list.topmost, width, height, 0.0f);
     glBindVertexArray(0);
+    if (region) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const ScreenRect* region) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    if (!keptFramebuffer_ || keptWidth_ != width || keptHeight_ != height) {
+        ReleaseKept();
+        glGenFramebuffers(1, &keptFramebuffer_);
+        glGenRenderbuffers(2, keptBuffers_);
+        glBindRenderbuffer(GL_RENDERBUFFER, keptBuffers_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, keptBuffers_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptBuffers_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptBuffers_[1]);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            ReleaseKept();
+            return false;
+        }
+        keptWidth_ = width;
+        keptHeight_ = height;
+        region = nullptr; // nothing in it yet
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+    Draw(list, width, height, region);
+    const int calls = drawCalls_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawCalls_ = calls + 1;
+    return true;
+}
+
+void GlRenderer::ReleaseKept() {
+    if (keptFramebuffer_) {
+        glDeleteFramebuffers(1, &keptFramebuffer_);
+        glDeleteRenderbuffers(2, keptBuffers_);
+    }
+    keptFramebuffer_ = 0;
+    keptBuffers_[0] = keptBuffers_[1] = 0;
+    keptWidth_ = keptHeight_ = 0;
 }
 
 } // namespace platform

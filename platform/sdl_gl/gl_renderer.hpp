@@ -8,9 +8,10 @@
 
 namespace platform {
 
-// Draws a DrawList with OpenGL 3.3: instanced primitives lit by one soft
-// directional light in two toon steps, then screen-space quads from the
-// picture atlas. Needs a current GL context.
+// Draws a DrawList with OpenGL 3.3: the background's screen-space quads,
+// instanced primitives lit by one soft directional light in toon steps over
+// them, then the UI's quads from the picture atlas. Needs a current GL
+// context.
 class GlRenderer final {
 public:
     GlRenderer() = default;
@@ -27,7 +28,17 @@ public:
     int AddTexture(int width, int height, const std::vector<uint8_t>& rgba);
     // Frees a page made by AddTexture; its number may be handed out again.
     void RemoveTexture(int page);
-    void Draw(const DrawList& list, int width, int height);
+    // Draws the list into the bound framebuffer (the window's); with a
+    // `region`, only the pixels inside it change.
+    void Draw(const DrawList& list, int width, int height, const ScreenRect* region = nullptr);
+    // Draws into a copy of the screen kept off screen, then copies all of it
+    // to the window: a `region` then redraws just that part of what was
+    // kept, for a still screen where one small thing moved. The first draw
+    // at a size draws everything. False (nothing drawn) when the driver
+    // offers no such copy.
+    bool DrawKept(const DrawList& list, int width, int height, const ScreenRect* region);
+    // Frees the kept copy (a screen that moves all over has no use for it).
+    void ReleaseKept();
     int lastDrawCalls() const { return drawCalls_; }
 
 private:
@@ -35,23 +46,44 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0, instances = 0;
         int indexCount = 0;
     };
+    struct Page {
+        unsigned texture = 0; // 0: a free slot
+        int width = 0, height = 0;
+        // Every pixel fully opaque (a backdrop), so quads of it with an
+        // opaque tint are drawn without blending, the result being the same.
+        bool opaque = false;
+        bool nearest = false; // the filter the texture is set to
+    };
     // `depth` is the quads' depth in clip space (0 for the screen plane).
-    void DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height, float depth = 0.0f);
+    void DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height, float depth);
     enum class Opacity { Opaque, Translucent, All };
     // Draws the meshes of that opacity (colour alpha 1 or below 1).
     void DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, Opacity which);
+    // Whether the quad paints every pixel of the screen opaquely.
+    bool CoversScreen(const DrawList::Quad& q, int width, int height) const;
+    void Upload(Page& page, int width, int height, const std::vector<uint8_t>& rgba);
 
+    struct QuadProgram {
+        unsigned program = 0;
+        int screen = -1, depth = -1;
+    };
+    enum QuadProgramKind { FLAT, TINTED, PLAIN, QUAD_PROGRAMS };
     unsigned meshProgram_ = 0;
-    unsigned quadProgram_ = 0;
-    GpuMesh meshes_[static_cast<int>(PrimitiveKind::Count)];
+    int viewProjLocation_ = -1, lightDirLocation_ = -1;
+    // Flat colour, picture times colour, picture as it is.
+    QuadProgram quadPrograms_[QUAD_PROGRAMS];
+    // Each shape twice: smooth, and with fewer sides for models small on
+    // screen, where the difference is under half a pixel.
+    static constexpr int DETAILS = 2;
+    GpuMesh meshes_[static_cast<int>(PrimitiveKind::Count) * DETAILS];
     unsigned quadVao_ = 0, quadVbo_ = 0;
-    void Upload(unsigned texture, int width, int height, const std::vector<uint8_t>& rgba);
-    // Page number to GL texture (0: a free slot); pages 0 and 1 always exist.
-    std::vector<unsigned> textures_;
-    // Per page: every pixel fully opaque (a backdrop), so quads of it with an
-    // opaque tint are drawn without blending, the result being the same.
-    std::vector<bool> opaquePages_;
+    // Page number to texture; pages 0 and 1 always exist.
+    std::vector<Page> pages_;
+    unsigned keptFramebuffer_ = 0;
+    unsigned keptBuffers_[2] = {0, 0}; // colour, depth
+    int keptWidth_ = 0, keptHeight_ = 0;
     std::vector<float> scratch_;
+    int viewportWidth_ = 0;
     int drawCalls_ = 0;
 };
 

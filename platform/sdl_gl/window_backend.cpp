@@ -28,6 +28,11 @@ constexpr int ON_DEMAND_KEEP_FRAMES = 120;
 // per second), in case a window system reports no exposure of a window
 // another one uncovered.
 constexpr int STILL_REDRAW_FRAMES = 240;
+// A screen that held still within this many drawn frames is drawn through
+// the kept copy, so that when one small thing on it moves only that part is
+// drawn again; one that keeps changing all over (a level) draws straight to
+// the window, without the copy's cost.
+constexpr int KEPT_DRAWS = 60;
 } // namespace
 
 WindowBackend::WindowBackend() = default;
@@ -139,6 +144,7 @@ bool WindowBackend::Capture(const std::filesystem::path& file, std::string& erro
     renderer_.Draw(list_, w, h);
     // The next frame of the loop draws afresh.
     shownWidth_ = 0;
+    keptShown_ = false;
     pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
     std::vector<uint8_t> pixels;
     ReadBackBuffer(w, h, pixels);
@@ -328,13 +334,34 @@ void WindowBackend::Render() {
     const bool screenshotDue =
         !config_.screenshotFile.empty() && !screenshotWritten_ && engine::Time::frameCount >= config_.screenshotFrame;
     const bool exposed = std::exchange(exposed_, false);
-    if (!screenshotDue && !exposed && w == shownWidth_ && h == shownHeight_ && ++stillFrames_ < STILL_REDRAW_FRAMES &&
-        list_.LooksLike(shown_)) {
+    const bool sameSize = w == shownWidth_ && h == shownHeight_;
+    const bool forced = screenshotDue || exposed || !sameSize || ++stillFrames_ >= STILL_REDRAW_FRAMES;
+    if (!forced && list_.LooksLike(shown_, w, h)) {
+        // Not drawn, so not presented either: the window keeps what it shows.
         pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
+        ++skippedFrames_;
+        drawsSinceStill_ = 0;
         return;
     }
     stillFrames_ = 0;
-    renderer_.Draw(list_, w, h);
+    bool drawn = false;
+    if (drawsSinceStill_ < KEPT_DRAWS) {
+        ScreenRect region;
+        const bool partial = keptShown_ && !forced && list_.ChangedRegion(shown_, w, h, region);
+        drawn = renderer_.DrawKept(list_, w, h, partial ? &region : nullptr);
+        if (drawn && partial) {
+            ++partialFrames_;
+        }
+        keptShown_ = drawn;
+    } else if (keptShown_) {
+        renderer_.ReleaseKept();
+        keptShown_ = false;
+    }
+    if (!drawn) {
+        renderer_.Draw(list_, w, h);
+    }
+    drawsSinceStill_ = std::min(drawsSinceStill_ + 1, KEPT_DRAWS);
+    ++presentedFrames_;
     shown_ = list_; // keeps its capacity: no allocation once the lists have grown
     shownWidth_ = w;
     shownHeight_ = h;

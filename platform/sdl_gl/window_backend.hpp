@@ -69,6 +69,12 @@ public:
     void DrawableSize(int& width, int& height) const { window_.DrawableSize(width, height); }
 
     int lastDrawCalls() const { return renderer_.lastDrawCalls(); }
+    // Frames drawn and presented, frames left as they were (nothing on
+    // screen moved a pixel), and of the drawn ones those where only the
+    // part that changed was drawn again.
+    int64_t presentedFrames() const { return presentedFrames_; }
+    int64_t skippedFrames() const { return skippedFrames_; }
+    int64_t partialFrames() const { return partialFrames_; }
     bool screenshotWritten() const { return screenshotWritten_; }
 
 private:
@@ -94,6 +100,11 @@ private:
     DrawList shown_;
     int shownWidth_ = 0, shownHeight_ = 0;
     int stillFrames_ = 0;
+    // Frames drawn since the screen last held still (capped), and whether
+    // the renderer's kept copy holds what the window shows.
+    int drawsSinceStill_ = 1 << 20;
+    bool keptShown_ = false;
+    int64_t presentedFrames_ = 0, skippedFrames_ = 0, partialFrames_ = 0;
     bool exposed_ = false;
     float pictureScale_ = 1.0f; // the scale the pictures were rasterised at
     bool open_ = false;

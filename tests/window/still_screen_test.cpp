@@ -1,0 +1,219 @@
+// A still screen is drawn only when something on it moves, and then only
+// where it moved: these check that the part drawn again gives the very
+// pixels a whole draw would, and that frames not drawn are not presented.
+
+#include "engine/engine.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/transform.hpp"
+#include "platform/sdl_gl/draw_list.hpp"
+#include "platform/sdl_gl/gl_renderer.hpp"
+#include "platform/sdl_gl/gl_window.hpp"
+#include "platform/sdl_gl/screenshot.hpp"
+#include "platform/sdl_gl/window_backend.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int W = 200;
+constexpr int H = 300;
+
+using Quad = platform::DrawList::Quad;
+
+platform::DrawList::Mesh Model(platform::PrimitiveKind kind, float x, float y, float z, float size,
+                               std::array<float, 4> color) {
+    platform::DrawList::Mesh m{};
+    m.kind = kind;
+    m.model[0] = m.model[5] = m.model[10] = size;
+    m.model[15] = 1.0f;
+    m.model[12] = x;
+    m.model[13] = y;
+    m.model[14] = z;
+    m.color = color;
+    return m;
+}
+
+// A screen like the map's: an opaque backdrop picture over all of it,
+// models, translucent UI over them and a text-like picture quad.
+platform::DrawList MapLike(int backdrop, int picture) {
+    platform::DrawList l;
+    // Orthographic, x and y from -2 to 2, depth from z = -2 (near) to 2.
+    l.viewProjection = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    l.background.push_back(Quad::Rect(0, 0, W, H, {1, 1, 1, 1}, backdrop, 0, 0, 1, 1));
+    l.background.push_back(Quad::Rect(20, 200, 90, 260, {0.2f, 0.9f, 0.3f, 0.6f}));
+    l.meshes.push_back(Model(platform::PrimitiveKind::Box, -0.5f, 0.4f, 0.0f, 1.0f, {0.9f, 0.3f, 0.2f, 1}));
+    l.meshes.push_back(Model(platform::PrimitiveKind::Sphere, 0.6f, -0.9f, -0.5f, 0.5f, {0.3f, 0.4f, 1.0f, 1}));
+    l.meshes.push_back(Model(platform::PrimitiveKind::Capsule, 0.2f, 0.2f, 0.5f, 0.6f, {1.0f, 1.0f, 0.2f, 0.5f}));
+    l.overlay.push_back(Quad::Rect(30, 30, 170, 70, {0, 0, 0, 0.4f}));
+    l.overlay.push_back(Quad::Rect(120, 240, 152, 272, {1, 0.8f, 0.8f, 0.9f}, picture, 0, 0, 1, 1));
+    return l;
+}
+
+std::vector<uint8_t> Gradient(int w, int h, bool opaque) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(x * 255 / w);
+            p[1] = static_cast<uint8_t>(y * 255 / h);
+            p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256); // fine detail: filtering shows
+            p[3] = opaque ? 255 : static_cast<uint8_t>((x + y) % 2 ? 255 : 90);
+        }
+    }
+    return rgba;
+}
+
+size_t DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(StillScreenTest, DrawingOnlyWhatChangedGivesThePixelsOfAWholeDraw) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    platform::GlWindow window;
+    platform::WindowOptions options;
+    options.width = W;
+    options.height = H;
+    std::string error;
+    ASSERT_TRUE(window.Open(options, error)) << error;
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    ASSERT_EQ(w, W);
+    ASSERT_EQ(h, H);
+    platform::GlRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    // A backdrop page the size of the screen (drawn one to one) and a small
+    // translucent picture drawn larger than it is.
+    const int backdrop = renderer.AddTexture(W, H, Gradient(W, H, true));
+    const int picture = renderer.AddTexture(8, 8, Gradient(8, 8, false));
+    ASSERT_GE(backdrop, 2);
+    ASSERT_GE(picture, 2);
+
+    struct Motion {
+        const char* what;
+        void (*apply)(platform::DrawList&);
+    };
+    const Motion motions[] = {
+        {"the hero bobs up a few pixels", [](platform::DrawList& l) { l.meshes[1].model[13] += 0.05f; }},
+        {"a panel slides right and down",
+         [](platform::DrawList& l) {
+             for (size_t k = 0; k < 8; k += 2) {
+                 l.overlay[0].xy[k] += 9.0f;
+                 l.overlay[0].xy[k + 1] += 4.0f;
+             }
+         }},
+        {"a picture fades", [](platform::DrawList& l) { l.overlay[1].color[3] = 0.3f; }},
+        {"a translucent model turns", [](platform::DrawList& l) {
+             l.meshes[2].model[1] = 0.2f;
+             l.meshes[2].model[4] = -0.2f;
+         }},
+        {"a shade behind the models grows", [](platform::DrawList& l) { l.background[1].xy[2] += 6.0f; l.background[1].xy[4] += 6.0f; }},
+    };
+    for (const Motion& m : motions) {
+        SCOPED_TRACE(m.what);
+        const platform::DrawList before = MapLike(backdrop, picture);
+        platform::DrawList after = before;
+        m.apply(after);
+        platform::ScreenRect region;
+        ASSERT_TRUE(after.ChangedRegion(before, W, H, region));
+        ASSERT_FALSE(region.empty());
+        EXPECT_LT(region.width * region.height, W * H / 3) << "a small change redraws a small part";
+
+        std::vector<uint8_t> whole, beforePixels, partial;
+        renderer.Draw(before, W, H);
+        platform::ReadBackBuffer(W, H, beforePixels);
+        renderer.Draw(after, W, H);
+        platform::ReadBackBuffer(W, H, whole);
+        ASSERT_GT(DifferentPixels(beforePixels, whole), 0u) << "the motion shows";
+
+        ASSERT_TRUE(renderer.DrawKept(before, W, H, nullptr));
+        ASSERT_TRUE(renderer.DrawKept(after, W, H, &region));
+        platform::ReadBackBuffer(W, H, partial);
+        EXPECT_EQ(DifferentPixels(partial, whole), 0u) << "region " << region.x << ", " << region.y << " "
+                                                      << region.width << " x " << region.height;
+        window.Swap();
+    }
+    renderer.Shutdown();
+    window.Close();
+}
+
+TEST(StillScreenTest, AStillScreenIsNotPresentedAndOneSmallMotionIsDrawnInPlace) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    engine::Engine::Instance().Reset();
+    auto* cam = engine::SceneObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto& camera = cam->AddComponent<engine::Camera>();
+    camera.fieldOfView = 30.0f;
+    camera.backgroundColor = {0.1f, 0.1f, 0.3f, 1.0f};
+    cam->transform().SetPosition({0, 0, -10});
+    auto* box = engine::SceneObject::Create("Box");
+    auto& mr = box->AddComponent<engine::MeshRenderer>();
+    mr.primitive = engine::PrimitiveKind::Box;
+    box->transform().SetLocalScale({1, 1, 1});
+
+    platform::WindowConfig config;
+    config.window.width = W;
+    config.window.height = H;
+    config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
+    platform::WindowBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.Open(config, error)) << error;
+    float cursorX = 20.0f;
+    backend.drawTopmost = [&cursorX](platform::DrawList& list, int, int) {
+        list.topmost.push_back(Quad::Rect(cursorX, 20, cursorX + 10, 30, {1, 1, 0, 1}));
+    };
+    engine::Engine::Instance().AddSubsystem(&backend);
+    auto tick = [](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Engine::Instance().Tick(1.0f / 60.0f);
+        }
+    };
+
+    tick(20);
+    EXPECT_EQ(backend.presentedFrames(), 1) << "nothing moved after the first frame";
+    EXPECT_EQ(backend.skippedFrames(), 19);
+
+    // A tenth of a pixel a frame: drawn once a pixel's worth has built up.
+    for (int i = 0; i < 30; ++i) {
+        cursorX += 0.1f;
+        tick(1);
+    }
+    EXPECT_GE(backend.presentedFrames(), 1 + 2);
+    EXPECT_LE(backend.presentedFrames(), 1 + 3);
+
+    // Four pixels a frame: every frame drawn, each but the first after the
+    // still spell only where the marker was and is.
+    const int64_t presented = backend.presentedFrames();
+    const int64_t partial = backend.partialFrames();
+    for (int i = 0; i < 10; ++i) {
+        cursorX += 4.0f;
+        tick(1);
+    }
+    EXPECT_EQ(backend.presentedFrames() - presented, 10);
+    EXPECT_GE(backend.partialFrames() - partial, 9);
+
+    // The box growing is drawn too.
+    box->transform().SetLocalScale({1.3f, 1, 1});
+    tick(1);
+    EXPECT_EQ(backend.presentedFrames() - presented, 11);
+
+    engine::Engine::Instance().RemoveSubsystem(&backend);
+    backend.Close();
+    engine::Engine::Instance().Reset();
+}
