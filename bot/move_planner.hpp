@@ -78,12 +78,13 @@ private:
                      float margin, Opening& out) const;
     float Evaluate(const Opening& opening, int second, bool secondJump, const RoomSurfaces& room,
                    const Target& target, float margin, float jumpCost, float turnCost, float beat,
-                   bool& safe, bool& close) const;
+                   bool tieWins, bool& safe, bool& close) const;
     // The cost of meeting the hazards at step k; whether it was a hit, and
     // whether it came near one.
     float Contact(int k, const State& s, float margin, bool& hit, bool& close) const;
     // Whether feet after step k are inside the target.
     static bool Reaches(const State& s, const Target& target);
+    static bool Same(const State& a, const State& b);
 
     Body body_;
     // The hazards at every moment a plan looks at, predicted once per plan.
