@@ -142,7 +142,7 @@ void MovePlanner::PlayOpening(const State& now, int first, bool firstJump, const
 
 float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump, const RoomSurfaces& room,
                             const Target& target, float margin, float jumpCost, float turnCost, float beat,
-                            bool tieWins, bool& safe, bool& close) const {
+                            bool tieWins, Prefix* record, const Prefix* resume, bool& safe, bool& close) const {
     // Every term below adds a cost of zero or more, and the sequence ends no
     // sooner than the moment reached, so (cost so far + time so far) plus the
     // sequence's own jump and turn costs bounds its total from below; once
@@ -164,7 +164,14 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
     State s = opening.s;
     float cost = opening.cost;
     bool hit = opening.hit;
-    if (beaten(cost, static_cast<float>(FIRST_STEPS) * STEP)) {
+    int from = FIRST_STEPS;
+    if (resume != nullptr) {
+        s = resume->s;
+        cost = resume->cost;
+        hit = resume->hit;
+        close = resume->close;
+        from = resume->k;
+    } else if (beaten(cost, static_cast<float>(FIRST_STEPS) * STEP)) {
         return BEATEN;
     }
     bool jumpPending = secondJump;
@@ -173,7 +180,11 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
     // does too: only the hazards go on moving.
     bool still = false;
     bool reachedOnce = false;
-    for (int k = FIRST_STEPS; k < STEPS; ++k) {
+    for (int k = from; k < STEPS; ++k) {
+        if (record != nullptr && !record->grounds && s.grounded) {
+            // Where the same move with a jump would take off.
+            *record = {true, k, s, cost, hit, close};
+        }
         if (!still) {
             bool jump = false;
             if (jumpPending && s.grounded) {
@@ -256,6 +267,7 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
             lead = i;
         }
     }
+    Prefix prefixes[18]; // by opening and second move
     Choice best;
     best.cost = 1e30f;
     int bestIndex = count;
@@ -267,8 +279,30 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
         bool close = false;
         const float jumpCost = (q.firstJump || q.secondJump) ? JUMP_COST : 0.0f;
         const float turnCost = q.first != heldDirection ? TURN_COST : 0.0f;
-        float cost = Evaluate(openings[(q.first + 1) * 2 + (q.firstJump ? 1 : 0)], q.second, q.secondJump, room,
-                              target, margin, jumpCost, turnCost, best.cost, tieWins, safe, close);
+        const int opening = (q.first + 1) * 2 + (q.firstJump ? 1 : 0);
+        // A second move with a jump goes just as the one without until the
+        // character first stands, where the jump is pressed: it is played
+        // from there, or not at all when that never comes (its cost is the
+        // other's). A bound that would have given up on it sooner does not
+        // change the pick: it gives up only on sequences that cannot win.
+        Prefix& prefix = prefixes[opening * 3 + q.second + 1];
+        float cost = 0.0f;
+        if (!q.secondJump) {
+            prefix = Prefix{};
+            cost = Evaluate(openings[opening], q.second, false, room, target, margin, jumpCost, turnCost, best.cost,
+                            tieWins, &prefix, nullptr, safe, close);
+            prefix.done = true;
+            prefix.result = cost;
+            prefix.safe = safe;
+            prefix.closeAfter = close;
+        } else if (prefix.done && !prefix.grounds) {
+            cost = prefix.result;
+            safe = prefix.safe;
+            close = prefix.closeAfter;
+        } else {
+            cost = Evaluate(openings[opening], q.second, true, room, target, margin, jumpCost, turnCost, best.cost,
+                            tieWins, nullptr, prefix.done ? &prefix : nullptr, safe, close);
+        }
         cost += jumpCost;
         cost += turnCost;
         if (cost < best.cost || (tieWins && cost == best.cost && cost < BEATEN)) {
