@@ -202,7 +202,19 @@ void BotPilot::Update() {
         return;
     }
     engine::Transform* player = GameController::Instance().GetPlayerTransform();
-    PlayerController* character = player != nullptr ? player->GetComponent<PlayerController>() : nullptr;
+    // The character's controller is looked up again only when the
+    // character is another one (a lookup walks its components).
+    PlayerController* character = nullptr;
+    if (player != nullptr) {
+        if (playerSeen_.Get() == player) {
+            character = character_.Get();
+        }
+        if (character == nullptr) {
+            character = player->GetComponent<PlayerController>();
+            playerSeen_ = player;
+            character_ = character;
+        }
+    }
     if (character == nullptr || !ReadRoom()) {
         Steer(0);
         planned_ = false;

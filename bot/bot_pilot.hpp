@@ -5,6 +5,7 @@
 #include "bot/room_surfaces.hpp"
 
 #include "engine/behaviour.hpp"
+#include "engine/object.hpp"
 
 #include <cstdint>
 #include <random>
@@ -12,6 +13,11 @@
 
 class Diamond;
 class Map;
+class PlayerController;
+
+namespace engine {
+class Transform;
+} // namespace engine
 
 // The built-in player in the level (`--bot`): it looks at the room, the
 // diamonds and every hazard and warning mark, forecasts where the danger
@@ -65,6 +71,8 @@ private:
     HazardForecast forecast_;
     MovePlanner planner_;
     const Map* roomRead_ = nullptr;
+    engine::Ref<engine::Transform> playerSeen_;
+    engine::Ref<PlayerController> character_;
     int32_t roomId_ = 0;
     int32_t targetId_ = 0;
     float aimOffset_ = 0.0f;

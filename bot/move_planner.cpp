@@ -112,6 +112,10 @@ float MovePlanner::Contact(int k, const State& s, float margin, bool& hit, bool&
     return 0.0f;
 }
 
+bool MovePlanner::Same(const State& a, const State& b) {
+    return a.x == b.x && a.y == b.y && a.vy == b.vy && a.solid == b.solid && a.grounded == b.grounded;
+}
+
 bool MovePlanner::Reaches(const State& s, const Target& target) {
     if (!target.present) {
         return false;
@@ -138,7 +142,7 @@ void MovePlanner::PlayOpening(const State& now, int first, bool firstJump, const
 
 float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump, const RoomSurfaces& room,
                             const Target& target, float margin, float jumpCost, float turnCost, float beat,
-                            bool& safe, bool& close) const {
+                            bool tieWins, Prefix* record, const Prefix* resume, bool& safe, bool& close) const {
     // Every term below adds a cost of zero or more, and the sequence ends no
     // sooner than the moment reached, so (cost so far + time so far) plus the
     // sequence's own jump and turn costs bounds its total from below; once
@@ -147,7 +151,11 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
     // sequence that would have won look beaten. The bound only grows, so
     // asking it first at the end of the shared opening beats the same
     // sequences as asking it at every step of it.
-    const auto beaten = [&](float cost, float t) { return ((cost + t) + jumpCost) + turnCost >= beat; };
+    // A sequence that wins a tie with `beat` is beaten only by a bound above it.
+    const auto beaten = [&](float cost, float t) {
+        const float bound = ((cost + t) + jumpCost) + turnCost;
+        return tieWins ? bound > beat : bound >= beat;
+    };
     safe = !opening.hit;
     close = opening.close;
     if (opening.reached) {
@@ -156,20 +164,41 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
     State s = opening.s;
     float cost = opening.cost;
     bool hit = opening.hit;
-    if (beaten(cost, static_cast<float>(FIRST_STEPS) * STEP)) {
+    int from = FIRST_STEPS;
+    if (resume != nullptr) {
+        s = resume->s;
+        cost = resume->cost;
+        hit = resume->hit;
+        close = resume->close;
+        from = resume->k;
+    } else if (beaten(cost, static_cast<float>(FIRST_STEPS) * STEP)) {
         return BEATEN;
     }
     bool jumpPending = secondJump;
-    for (int k = FIRST_STEPS; k < STEPS; ++k) {
-        bool jump = false;
-        if (jumpPending && s.grounded) {
-            jump = true;
-            jumpPending = false;
+    // A step is a function of the state alone, so once one leaves the state
+    // as it was (standing still, or pressed against a wall) every later one
+    // does too: only the hazards go on moving.
+    bool still = false;
+    bool reachedOnce = false;
+    for (int k = from; k < STEPS; ++k) {
+        if (record != nullptr && !record->grounds && s.grounded) {
+            // Where the same move with a jump would take off.
+            *record = {true, k, s, cost, hit, close};
         }
-        Step(s, second, jump, STEP, room);
+        if (!still) {
+            bool jump = false;
+            if (jumpPending && s.grounded) {
+                jump = true;
+                jumpPending = false;
+            }
+            const State before = s;
+            Step(s, second, jump, STEP, room);
+            still = !jump && !jumpPending && Same(before, s);
+            reachedOnce = Reaches(s, target);
+        }
         const float t = static_cast<float>(k + 1) * STEP;
         cost += Contact(k, s, margin, hit, close);
-        if (Reaches(s, target)) {
+        if (reachedOnce) {
             safe = !hit;
             return cost + t;
         }
@@ -208,27 +237,77 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
                                       const Target& target, float margin, int heldDirection) const {
     static const PlanTimes times;
     timeline_.Build(forecast, times.at, STEPS + LANDING_STEPS);
-    Choice best;
-    best.cost = 1e30f;
-    Opening opening;
+    // Every sequence, in the order whose first among equal costs wins.
+    struct Sequence {
+        int first;
+        bool firstJump;
+        int second;
+        bool secondJump;
+    };
+    Sequence sequences[27];
+    int count = 0;
+    Opening openings[6]; // by (first + 1) * 2 + firstJump
     for (int first = -1; first <= 1; ++first) {
         for (int firstJump = 0; firstJump <= (now.grounded ? 1 : 0); ++firstJump) {
-            PlayOpening(now, first, firstJump != 0, room, target, margin, opening);
+            PlayOpening(now, first, firstJump != 0, room, target, margin, openings[(first + 1) * 2 + firstJump]);
             for (int second = -1; second <= 1; ++second) {
                 for (int secondJump = 0; secondJump <= (firstJump != 0 ? 0 : 1); ++secondJump) {
-                    bool safe = true;
-                    bool close = false;
-                    const float jumpCost = (firstJump != 0 || secondJump != 0) ? JUMP_COST : 0.0f;
-                    const float turnCost = first != heldDirection ? TURN_COST : 0.0f;
-                    float cost = Evaluate(opening, second, secondJump != 0, room, target, margin, jumpCost,
-                                          turnCost, best.cost, safe, close);
-                    cost += jumpCost;
-                    cost += turnCost;
-                    if (cost < best.cost) {
-                        best = {first, firstJump != 0, safe, close, cost, second, secondJump != 0};
-                    }
+                    sequences[count++] = {first, firstJump != 0, second, secondJump != 0};
                 }
             }
+        }
+    }
+    // Keeping on as the keys are held is most often the best or near it, so
+    // it is played first: the low cost it sets stops most other sequences
+    // early. The winner is still the first in order among the cheapest.
+    int lead = 0;
+    for (int i = 0; i < count; ++i) {
+        const Sequence& q = sequences[i];
+        if (q.first == heldDirection && !q.firstJump && q.second == heldDirection && !q.secondJump) {
+            lead = i;
+        }
+    }
+    Prefix prefixes[18]; // by opening and second move
+    Choice best;
+    best.cost = 1e30f;
+    int bestIndex = count;
+    for (int n = 0; n < count; ++n) {
+        const int i = n == 0 ? lead : (n <= lead ? n - 1 : n);
+        const Sequence& q = sequences[i];
+        const bool tieWins = i < bestIndex;
+        bool safe = true;
+        bool close = false;
+        const float jumpCost = (q.firstJump || q.secondJump) ? JUMP_COST : 0.0f;
+        const float turnCost = q.first != heldDirection ? TURN_COST : 0.0f;
+        const int opening = (q.first + 1) * 2 + (q.firstJump ? 1 : 0);
+        // A second move with a jump goes just as the one without until the
+        // character first stands, where the jump is pressed: it is played
+        // from there, or not at all when that never comes (its cost is the
+        // other's). A bound that would have given up on it sooner does not
+        // change the pick: it gives up only on sequences that cannot win.
+        Prefix& prefix = prefixes[opening * 3 + q.second + 1];
+        float cost = 0.0f;
+        if (!q.secondJump) {
+            prefix = Prefix{};
+            cost = Evaluate(openings[opening], q.second, false, room, target, margin, jumpCost, turnCost, best.cost,
+                            tieWins, &prefix, nullptr, safe, close);
+            prefix.done = true;
+            prefix.result = cost;
+            prefix.safe = safe;
+            prefix.closeAfter = close;
+        } else if (prefix.done && !prefix.grounds) {
+            cost = prefix.result;
+            safe = prefix.safe;
+            close = prefix.closeAfter;
+        } else {
+            cost = Evaluate(openings[opening], q.second, true, room, target, margin, jumpCost, turnCost, best.cost,
+                            tieWins, nullptr, prefix.done ? &prefix : nullptr, safe, close);
+        }
+        cost += jumpCost;
+        cost += turnCost;
+        if (cost < best.cost || (tieWins && cost == best.cost && cost < BEATEN)) {
+            best = {q.first, q.firstJump, safe, close, cost, q.second, q.secondJump};
+            bestIndex = i;
         }
     }
     return best;

@@ -76,14 +76,32 @@ private:
     };
     void PlayOpening(const State& now, int first, bool firstJump, const RoomSurfaces& room, const Target& target,
                      float margin, Opening& out) const;
+    // A second move played without a jump, as far as the character first
+    // stands (where the same move with a jump would press it), and how it
+    // ended.
+    struct Prefix {
+        bool grounds = false; // it stood at step k, in state s, with the sums so far
+        int k = 0;
+        State s;
+        float cost = 0.0f;
+        bool hit = false;
+        bool close = false;
+        bool done = false; // played out, to `result`
+        float result = 0.0f;
+        bool safe = true;
+        bool closeAfter = false;
+    };
+    // `record` gets the prefix of a sequence without a second jump; one
+    // with it starts from `resume`, that prefix, when it is given.
     float Evaluate(const Opening& opening, int second, bool secondJump, const RoomSurfaces& room,
                    const Target& target, float margin, float jumpCost, float turnCost, float beat,
-                   bool& safe, bool& close) const;
+                   bool tieWins, Prefix* record, const Prefix* resume, bool& safe, bool& close) const;
     // The cost of meeting the hazards at step k; whether it was a hit, and
     // whether it came near one.
     float Contact(int k, const State& s, float margin, bool& hit, bool& close) const;
     // Whether feet after step k are inside the target.
     static bool Reaches(const State& s, const Target& target);
+    static bool Same(const State& a, const State& b);
 
     Body body_;
     // The hazards at every moment a plan looks at, predicted once per plan.
