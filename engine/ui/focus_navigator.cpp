@@ -43,6 +43,40 @@ constexpr std::array<DirectionKeys, 4> DIRECTION_KEYS{{
     {FocusGeometry::Direction::Right, "<Keyboard>/rightArrow", "<Gamepad>/dpad/right"},
 }};
 
+// The keys above as controls, resolved once: every key change of play (the
+// character's run and jump keys too) passes through here, and parsing a
+// path costs far more than comparing two controls.
+struct ResolvedKey {
+    const char* path;
+    ControlRef ref;
+};
+struct ResolvedKeys {
+    ControlRef stick;
+    std::array<ResolvedKey, SUBMIT_KEYS.size()> submit;
+    std::array<ResolvedKey, BACK_KEYS.size()> back;
+    std::array<ResolvedKey, DIRECTION_KEYS.size()> direction;
+    std::array<ResolvedKey, DIRECTION_KEYS.size()> dpad;
+};
+
+const ResolvedKeys& Keys() {
+    static const ResolvedKeys keys = [] {
+        ResolvedKeys k;
+        k.stick = ControlPath::Resolve(STICK);
+        for (size_t i = 0; i < SUBMIT_KEYS.size(); ++i) {
+            k.submit[i] = {SUBMIT_KEYS[i], ControlPath::Resolve(SUBMIT_KEYS[i])};
+        }
+        for (size_t i = 0; i < BACK_KEYS.size(); ++i) {
+            k.back[i] = {BACK_KEYS[i], ControlPath::Resolve(BACK_KEYS[i])};
+        }
+        for (size_t i = 0; i < DIRECTION_KEYS.size(); ++i) {
+            k.direction[i] = {DIRECTION_KEYS[i].key, ControlPath::Resolve(DIRECTION_KEYS[i].key)};
+            k.dpad[i] = {DIRECTION_KEYS[i].dpad, ControlPath::Resolve(DIRECTION_KEYS[i].dpad)};
+        }
+        return k;
+    }();
+    return keys;
+}
+
 RectTransform* RectOf(const Button& button) { return dynamic_cast<RectTransform*>(&button.transform()); }
 
 } // namespace
@@ -347,24 +381,24 @@ void FocusNavigator::OnControl(ControlRef ref) {
     }
     // Each control's press acts once a frame, on its own change only: a key
     // that ended a capture earlier in the same poll is not taken again.
-    auto pressed = [&](const char* path) {
-        const ControlRef target = ControlPath::Resolve(path);
-        if (target.control != ref.control || !state.WasPressedThisFrame(path)) {
+    auto pressed = [&](const ResolvedKey& key) {
+        if (key.ref.control != ref.control || !state.WasPressedThisFrame(key.ref)) {
             return false;
         }
-        if (std::find(handled_.begin(), handled_.end(), path) != handled_.end()) {
+        if (std::find(handled_.begin(), handled_.end(), key.path) != handled_.end()) {
             return false;
         }
-        handled_.push_back(path);
+        handled_.push_back(key.path);
         return true;
     };
-    for (const DirectionKeys& k : DIRECTION_KEYS) {
-        if (pressed(k.key) || pressed(k.dpad)) {
-            Move(k.direction);
+    const ResolvedKeys& keys = Keys();
+    for (size_t i = 0; i < DIRECTION_KEYS.size(); ++i) {
+        if (pressed(keys.direction[i]) || pressed(keys.dpad[i])) {
+            Move(DIRECTION_KEYS[i].direction);
         }
     }
-    if (ref.control == ControlPath::Resolve(STICK).control) {
-        const Vector2 stick = state.ReadVector2(STICK);
+    if (ref.control == keys.stick.control) {
+        const Vector2 stick = state.ReadVector2(keys.stick);
         const float push = std::max(std::fabs(stick.x), std::fabs(stick.y));
         if (stickArmed_ && push >= STICK_PRESS) {
             stickArmed_ = false;
@@ -377,12 +411,12 @@ void FocusNavigator::OnControl(ControlRef ref) {
             stickArmed_ = true;
         }
     }
-    for (const char* key : SUBMIT_KEYS) {
+    for (const ResolvedKey& key : keys.submit) {
         if (pressed(key)) {
             Submit();
         }
     }
-    for (const char* key : BACK_KEYS) {
+    for (const ResolvedKey& key : keys.back) {
         if (pressed(key)) {
             Back();
         }
