@@ -34,6 +34,47 @@ if(STARHOP_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The standard headers nearly every source includes, parsed once per build
+# into a precompiled header instead of once per source (in a debug build that
+# parsing is a fifth to a third of a source's compile time). Only system
+# headers go in: a source still includes what it uses of the project's own
+# headers, and editing one of those rebuilds only its includers.
+# nlohmann/json stays out: a quarter of the sources include it, and loading
+# it costs the other three quarters more than it saves the one.
+option(STARHOP_PCH "Precompile the common standard headers" ON)
+set(STARHOP_PCH_HEADERS <algorithm> <array> <chrono> <cmath> <cstddef> <cstdint> <filesystem>
+  <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <string>
+  <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
+
+# starhop_precompiled(TARGET [TEST]) makes TARGET load the shared
+# precompiled header (TEST: the one that also holds GoogleTest). The header
+# is built by a target of its own with the flags every library shares; the
+# compiler refuses a precompiled header built with other flags
+# (-Winvalid-pch, an error under STARHOP_WERROR), so a drift shows.
+function(starhop_precompiled target)
+  if(NOT STARHOP_PCH)
+    return()
+  endif()
+  set(owner starhop_pch)
+  set(headers ${STARHOP_PCH_HEADERS})
+  if("TEST" IN_LIST ARGN)
+    set(owner starhop_test_pch)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  if(NOT TARGET ${owner})
+    set(source ${CMAKE_BINARY_DIR}/generated/${owner}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Builds the precompiled header ${owner}.\n")
+    add_library(${owner} OBJECT ${source})
+    starhop_warnings(${owner})
+    target_precompile_headers(${owner} PRIVATE ${headers})
+    if("TEST" IN_LIST ARGN)
+      # GoogleTest's own macros (GTEST_HAS_PTHREAD) must match its users'.
+      target_link_libraries(${owner} PRIVATE GTest::gtest)
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # starhop_layer(NAME DIR...) builds a static library from every .cpp under
 # the given folders, so a new source file needs no CMake edit.
 function(starhop_layer name)
@@ -51,5 +92,6 @@ function(starhop_layer name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   starhop_warnings(${name})
+  starhop_precompiled(${name})
   target_compile_definitions(${name} PUBLIC STARHOP_SOURCE_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 endfunction()
