@@ -6,8 +6,12 @@ function(starhop_warnings target)
     -Wno-missing-field-initializers)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # g++ 12 optimising reports "const char*" + std::string&& as an
-    # overlapping memcpy (GCC bug 105651); it is the library's own code.
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+    # overlapping memcpy (GCC bug 105651), and, depending on what it inlined
+    # first (the precompiled header changes that), as a memcpy out of the
+    # string's bounds or of a size past the largest object; it is the
+    # library's own code, and g++ 13 no longer says so.
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow -Wno-array-bounds>)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # clang 14 takes a coroutine that starts its next run of itself for
@@ -23,6 +27,13 @@ endfunction()
 if(STARHOP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The instrumented programs hold millions of pointers in their data (the
+  # sanitizers' records of each checked spot); as position-independent
+  # executables each is a relocation that the loader applies, touching every
+  # page, at every start: a third of a second before a test's first line, for
+  # each of the thousand test processes. Linked at a fixed address, there is
+  # nothing to relocate and the pages are read only when used.
+  add_link_options(-no-pie)
 endif()
 
 # The fuzz build instruments every library for coverage (the fuzzer's own
