@@ -52,12 +52,14 @@ namespace {
 // stays resident for the rest of the run. Fixed, lower thresholds serve
 // those blocks with their own mappings, handed back to the system as soon as
 // they are freed, and trim the heap top early. Measured on a busy level in
-// a 540x960 window: about 4 MB less at the peak and 8 MB less while playing,
-// with no change in frame cost.
+// a 540x960 window: about 2-3 MB less at the peak. A threshold of 64 KB
+// saves about 2 MB more, but then the driver's per-frame bin blocks (just
+// over 64 KB) each cost a map and unmap, close to a millisecond a frame on
+// the main thread.
 void KeepLargeBlocksReturnable() {
 #ifdef __GLIBC__
-    constexpr int MMAP_THRESHOLD_BYTES = 64 * 1024;
-    constexpr int TRIM_THRESHOLD_BYTES = 128 * 1024;
+    constexpr int MMAP_THRESHOLD_BYTES = 256 * 1024;
+    constexpr int TRIM_THRESHOLD_BYTES = 256 * 1024;
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
     mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
 #endif
