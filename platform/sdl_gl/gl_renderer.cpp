@@ -278,9 +278,47 @@ bool GlRenderer::Init(std::string& error) {
 
 void GlRenderer::Upload(Page& page, int width, int height, const std::vector<uint8_t>& rgba) {
     glBindTexture(GL_TEXTURE_2D, page.texture);
-    // Rows of any width (pages are sized to their content).
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // A page whose colour is grey everywhere (the glyph page: white text
+    // with soft edges) keeps only what differs per pixel, and the sampler's
+    // swizzle puts the rest back. Filtering works per channel, so what the
+    // shaders read is the same as from the full four channels; the driver
+    // holds a half or a quarter of the bytes.
+    bool grey = true, white = true;
+    for (size_t i = 0; i + 3 < rgba.size() && grey; i += 4) {
+        grey = rgba[i] == rgba[i + 1] && rgba[i] == rgba[i + 2];
+        white = white && rgba[i] == 255;
+    }
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    if (grey) {
+        const size_t pixels = rgba.size() / 4;
+        const size_t channels = white ? 1 : 2;
+        std::vector<uint8_t> packed(pixels * channels);
+        for (size_t i = 0; i < pixels; ++i) {
+            if (white) {
+                packed[i] = rgba[i * 4 + 3];
+            } else {
+                packed[i * 2] = rgba[i * 4];
+                packed[i * 2 + 1] = rgba[i * 4 + 3];
+            }
+        }
+        // Rows of one or two bytes a pixel need not start on four bytes.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (white) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, packed.data());
+            swizzle[0] = swizzle[1] = swizzle[2] = GL_ONE;
+            swizzle[3] = GL_RED;
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, packed.data());
+            swizzle[0] = swizzle[1] = swizzle[2] = GL_RED;
+            swizzle[3] = GL_GREEN;
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    } else {
+        // Rows of any width (pages are sized to their content).
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <utility>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -39,8 +42,34 @@ WindowBackend::WindowBackend() = default;
 
 WindowBackend::~WindowBackend() { Close(); }
 
+namespace {
+
+// The software GL driver keeps textures, tile bins and compiled shaders in
+// malloc'd blocks of tens to hundreds of kilobytes, many of them short-lived
+// (one per shader compile, one per scene). glibc's default raises its mmap
+// threshold each time such a block is freed, so the next ones land in the
+// main heap, whose top is then held by a single live block: the freed space
+// stays resident for the rest of the run. Fixed, lower thresholds serve
+// those blocks with their own mappings, handed back to the system as soon as
+// they are freed, and trim the heap top early. Measured on a busy level in
+// a 540x960 window: about 2-3 MB less at the peak. A threshold of 64 KB
+// saves about 2 MB more, but then the driver's per-frame bin blocks (just
+// over 64 KB) each cost a map and unmap, close to a millisecond a frame on
+// the main thread.
+void KeepLargeBlocksReturnable() {
+#ifdef __GLIBC__
+    constexpr int MMAP_THRESHOLD_BYTES = 256 * 1024;
+    constexpr int TRIM_THRESHOLD_BYTES = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
+    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
+#endif
+}
+
+} // namespace
+
 bool WindowBackend::Open(const WindowConfig& config, std::string& error) {
     config_ = config;
+    KeepLargeBlocksReturnable();
     if (!window_.Open(config.window, error)) {
         return false;
     }
