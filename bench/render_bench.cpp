@@ -60,33 +60,32 @@ BENCHMARK(BM_WindowLevelFrame)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-void BM_WindowSplash(benchmark::State& state) {
+// The game's CPU per second of wall time between two frames of a run that
+// starts at the splash, at the game's own pace.
+void StillScreenCpu(benchmark::State& state, int64_t first, int64_t last, bool pastTutorials) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display (run under xvfb-run)");
         return;
     }
-    // Frames at the game's pace: 60 to 270 are seconds 1 to 4.5, while the
-    // splash waits (5 s at least) before it loads the game scene.
-    constexpr int64_t FIRST = 60;
-    constexpr int64_t LAST = 270;
     double cpu0 = 0.0;
     double cpu1 = 0.0;
     double wall0 = 0.0;
     double wall1 = 0.0;
     const std::function<void(int64_t)> onFrame = [&](int64_t frame) {
-        if (frame == FIRST) {
+        if (frame == first) {
             cpu0 = benchutil::ProcessCpuSeconds();
             wall0 = benchutil::WallSeconds();
-        } else if (frame == LAST) {
+        } else if (frame == last) {
             cpu1 = benchutil::ProcessCpuSeconds();
             wall1 = benchutil::WallSeconds();
         }
     };
     benchutil::GameRun run;
-    run.frames = LAST + 1;
+    run.frames = last + 1;
     run.windowWidth = 540;
     run.windowHeight = 960;
     run.splash = true;
+    run.pastTutorials = pastTutorials;
     bool ran = false;
     for (auto _ : state) {
         ran = benchutil::RunGame(run, onFrame);
@@ -97,46 +96,15 @@ void BM_WindowSplash(benchmark::State& state) {
     }
     state.counters["cpu_ms_per_second"] = (cpu1 - cpu0) * 1000.0 / (wall1 - wall0);
 }
+
+// Frames 60 to 270 are seconds 1 to 4.5, while the splash waits (5 s at
+// least) before it loads the game scene.
+void BM_WindowSplash(benchmark::State& state) { StillScreenCpu(state, 60, 270, false); }
 BENCHMARK(BM_WindowSplash)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_WindowMap(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("needs a display (run under xvfb-run)");
-        return;
-    }
-    // Seconds 8 to 15 at the game's pace: the splash has given way to the
-    // chapter map, where nothing happens until the player acts.
-    constexpr int64_t FIRST = 480;
-    constexpr int64_t LAST = 900;
-    double cpu0 = 0.0;
-    double cpu1 = 0.0;
-    double wall0 = 0.0;
-    double wall1 = 0.0;
-    const std::function<void(int64_t)> onFrame = [&](int64_t frame) {
-        if (frame == FIRST) {
-            cpu0 = benchutil::ProcessCpuSeconds();
-            wall0 = benchutil::WallSeconds();
-        } else if (frame == LAST) {
-            cpu1 = benchutil::ProcessCpuSeconds();
-            wall1 = benchutil::WallSeconds();
-        }
-    };
-    benchutil::GameRun run;
-    run.frames = LAST + 1;
-    run.windowWidth = 540;
-    run.windowHeight = 960;
-    run.splash = true;
-    run.pastTutorials = true;
-    bool ran = false;
-    for (auto _ : state) {
-        ran = benchutil::RunGame(run, onFrame);
-    }
-    if (!ran) {
-        state.SkipWithError("the game did not run its frames in a window");
-        return;
-    }
-    state.counters["cpu_ms_per_second"] = (cpu1 - cpu0) * 1000.0 / (wall1 - wall0);
-}
+// Seconds 8 to 15: the splash has given way to the chapter map, where
+// nothing happens until the player acts.
+void BM_WindowMap(benchmark::State& state) { StillScreenCpu(state, 480, 900, true); }
 BENCHMARK(BM_WindowMap)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
