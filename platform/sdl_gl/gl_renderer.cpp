@@ -283,7 +283,13 @@ void GlRenderer::Upload(Page& page, int width, int height, const std::vector<uin
     // swizzle puts the rest back. Filtering works per channel, so what the
     // shaders read is the same as from the full four channels; the driver
     // holds a half or a quarter of the bytes.
+#ifdef GL_TEXTURE_SWIZZLE_RGBA
     bool grey = true, white = true;
+#else
+    // WebGL has no swizzle to put the missing channels back, so the browser
+    // keeps every page in four channels.
+    bool grey = false, white = false;
+#endif
     for (size_t i = 0; i + 3 < rgba.size() && grey; i += 4) {
         grey = rgba[i] == rgba[i + 1] && rgba[i] == rgba[i + 2];
         white = white && rgba[i] == 255;
@@ -318,7 +324,11 @@ void GlRenderer::Upload(Page& page, int width, int height, const std::vector<uin
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     }
+#ifdef GL_TEXTURE_SWIZZLE_RGBA
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#else
+    static_cast<void>(swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
