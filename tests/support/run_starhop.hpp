@@ -15,9 +15,13 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// Variables set in the child's environment, over what it inherits.
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 struct Exit {
     int code = -1;
@@ -28,7 +32,8 @@ struct Exit {
 // Starts STARHOP_BINARY with `args` in `workDir` and returns its process id
 // (-1 when it could not); its output and error streams go to files there,
 // so a long output cannot block the child.
-inline pid_t StartStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+inline pid_t StartStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                          const Environment& environment = {}) {
     const std::string outPath = (workDir / "stdout.txt").string();
     const std::string errPath = (workDir / "stderr.txt").string();
     std::vector<std::string> argvStore = {STARHOP_BINARY};
@@ -50,6 +55,9 @@ inline pid_t StartStarhop(const std::vector<std::string>& args, const std::files
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        for (const auto& [name, value] : environment) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -80,9 +88,9 @@ inline int WaitForExit(pid_t pid, double seconds) {
 // a child still running after that much wall time is killed and the test
 // fails.
 inline Exit RunStarhop(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                       std::chrono::seconds bound = std::chrono::seconds(0)) {
+                       std::chrono::seconds bound = std::chrono::seconds(0), const Environment& environment = {}) {
     Exit result;
-    const pid_t pid = StartStarhop(args, workDir);
+    const pid_t pid = StartStarhop(args, workDir, environment);
     if (pid < 0) {
         return result;
     }

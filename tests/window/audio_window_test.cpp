@@ -2,42 +2,23 @@
 // windowed game with its real audio back-end, or without one.
 #include "engine/audio/audio_clip.hpp"
 #include "platform/openal/openal_audio_device.hpp"
+#include "support/run_starhop.hpp"
+#include "support/temp_dir.hpp"
+#include "support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Runs the game with ALSOFT_DRIVERS set to `drivers`; its exit code.
-int RunWithDrivers(const std::string& drivers, const std::vector<std::string>& args) {
-    std::vector<std::string> store = {STARHOP_BINARY};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : store) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("ALSOFT_DRIVERS", drivers.c_str(), 1);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+class AudioWindowTest : public testsupport::WindowFixture {};
 
 // Waits up to `bound` of wall time for `done`.
 template <class F>
@@ -87,10 +68,7 @@ TEST(OpenAlAudioDeviceTest, ANullOutputPlaysAClipForItsLengthAndHoldsItWhilePaus
     }
 }
 
-TEST(AudioWindowTest, AWindowedLevelPlaysWithTheRealBackEndOrSilentlyWithoutAnOutput) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
+TEST_F(AudioWindowTest, AWindowedLevelPlaysWithTheRealBackEndOrSilentlyWithoutAnOutput) {
     struct Case {
         const char* drivers;
         const char* logLine;
@@ -99,13 +77,13 @@ TEST(AudioWindowTest, AWindowedLevelPlaysWithTheRealBackEndOrSilentlyWithoutAnOu
     const Case cases[] = {{"null", "Sound through OpenAL"}, {"none-such", "Playing without sound"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drivers);
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("starhop_sound_" + std::to_string(::getpid()) + "_" + c.drivers);
-        std::filesystem::create_directories(dir);
+        const testsupport::TempDir dir;
         const auto trace = dir / "trace.jsonl";
-        const int code = RunWithDrivers(c.drivers, {"--start", "1-1", "--frames", "420", "--bot", "--seed", "2",
-                                                    "--save-dir", (dir / "save").string(), "--trace", trace.string()});
-        ASSERT_EQ(code, 0);
+        const testsupport::Exit run = testsupport::RunStarhop(
+            {"--start", "1-1", "--frames", "420", "--bot", "--seed", "2", "--save-dir", (dir / "save").string(),
+             "--trace", trace.string()},
+            dir.path(), std::chrono::seconds(0), {{"ALSOFT_DRIVERS", c.drivers}});
+        ASSERT_EQ(run.code, 0) << run.err;
         std::ifstream in(trace);
         int sounds = 0, errors = 0, info = 0;
         for (std::string line; std::getline(in, line);) {
@@ -123,6 +101,5 @@ TEST(AudioWindowTest, AWindowedLevelPlaysWithTheRealBackEndOrSilentlyWithoutAnOu
         EXPECT_EQ(info, 1);
         EXPECT_EQ(errors, 0);
         EXPECT_GT(sounds, 0) << "the level's effects were started";
-        std::filesystem::remove_all(dir);
     }
 }

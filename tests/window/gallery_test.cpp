@@ -2,82 +2,62 @@
 // virtual display the test runs under); a few of its pictures are checked
 // by their pixels against the elements the gallery lists for them.
 
+#include "support/run_starhop.hpp"
+#include "support/temp_dir.hpp"
+#include "support/window_fixture.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int RunGallery(const fs::path& dir) {
-    std::vector<std::string> store = {STARHOP_BINARY, "--gallery", dir.string()};
-    std::vector<char*> argv;
-    for (auto& a : store) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
-    const unsigned char* At(int x, int y) const {
-        return data.get() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-    }
-};
+using testsupport::Picture;
 
 struct Box {
     int x0, y0, x1, y1; // pixels from the top left, end exclusive
 };
 
 // The gallery's picture of one state at one size, and its listing.
-class GalleryTest : public ::testing::Test {
+class GalleryTest : public testsupport::WindowFixture {
 protected:
     static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY")) {
+        if (!HasDisplay()) {
             return;
         }
-        dir = new fs::path(fs::temp_directory_path() / ("starhop_gallery_" + std::to_string(::getpid())));
-        exitCode = RunGallery(*dir);
+        work = new testsupport::TempDir;
+        dir = new fs::path(work->path() / "gallery");
+        const testsupport::Exit run = testsupport::RunStarhop({"--gallery", dir->string()}, work->path());
+        exitCode = run.code;
+        errors = new std::string(run.err);
         std::ifstream in(*dir / "gallery.json");
         listing = new nlohmann::json(nlohmann::json::parse(in, nullptr, false));
     }
     static void TearDownTestSuite() {
-        if (dir != nullptr) {
-            std::error_code ignored;
-            fs::remove_all(*dir, ignored);
-        }
+        delete work;
         delete dir;
+        delete errors;
         delete listing;
+        work = nullptr;
         dir = nullptr;
+        errors = nullptr;
         listing = nullptr;
     }
     void SetUp() override {
-        if (dir == nullptr) {
-            GTEST_SKIP() << "no display";
+        WindowFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        ASSERT_EQ(exitCode, 0);
+        ASSERT_EQ(exitCode, 0) << *errors;
         ASSERT_TRUE(listing->is_array());
     }
 
@@ -90,10 +70,9 @@ protected:
         return nullptr;
     }
     static void Load(const nlohmann::json& entry, Picture& picture) {
-        int channels = 0;
         const fs::path file = *dir / entry["file"].get<std::string>();
-        picture.data.reset(stbi_load(file.c_str(), &picture.w, &picture.h, &channels, 4));
-        ASSERT_NE(picture.data, nullptr) << file;
+        picture = Picture::FromFile(file);
+        ASSERT_FALSE(picture.empty()) << file;
         ASSERT_EQ(picture.w, entry["width"].get<int>());
         ASSERT_EQ(picture.h, entry["height"].get<int>());
     }
@@ -115,8 +94,8 @@ protected:
         int differ = 0, all = 0;
         for (int y = box.y0; y < box.y1; ++y) {
             for (int x = box.x0; x < box.x1; ++x) {
-                const unsigned char* p = a.At(x, y);
-                const unsigned char* q = b.At(x, y);
+                const uint8_t* p = a.At(x, y);
+                const uint8_t* q = b.At(x, y);
                 ++all;
                 differ += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 48 ? 1 : 0;
             }
@@ -124,12 +103,16 @@ protected:
         return all == 0 ? 0.0 : static_cast<double>(differ) / all;
     }
 
+    static testsupport::TempDir* work;
     static fs::path* dir;
+    static std::string* errors;
     static nlohmann::json* listing;
     static int exitCode;
 };
 
+testsupport::TempDir* GalleryTest::work = nullptr;
 fs::path* GalleryTest::dir = nullptr;
+std::string* GalleryTest::errors = nullptr;
 nlohmann::json* GalleryTest::listing = nullptr;
 int GalleryTest::exitCode = -1;
 
@@ -162,12 +145,12 @@ TEST_F(GalleryTest, TheLosePanelIsDrawnWithItsTitle) {
         // platforms are gone there) with its own even, light colour.
         const Box plate = BoxOf(*lose, "LosePlate", 12);
         EXPECT_GT(Differing(withPanel, without, plate), 0.2) << "the level shows through the plate";
-        const unsigned char* corner = withPanel.At(plate.x0 + 2, (plate.y0 + plate.y1) / 2);
+        const uint8_t* corner = withPanel.At(plate.x0 + 2, (plate.y0 + plate.y1) / 2);
         EXPECT_GT((corner[0] * 3 + corner[1] * 6 + corner[2]) / 10, 180) << "the plate is not light";
         int even = 0, plateAll = 0;
         for (int y = plate.y0; y < plate.y1; ++y) {
             for (int x = plate.x0; x < plate.x1; ++x) {
-                const unsigned char* p = withPanel.At(x, y);
+                const uint8_t* p = withPanel.At(x, y);
                 even += std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) < 24 ? 1 : 0;
                 ++plateAll;
             }
@@ -179,7 +162,7 @@ TEST_F(GalleryTest, TheLosePanelIsDrawnWithItsTitle) {
         int dark = 0, light = 0, all = 0;
         for (int y = title.y0; y < title.y1; ++y) {
             for (int x = title.x0; x < title.x1; ++x) {
-                const unsigned char* p = withPanel.At(x, y);
+                const uint8_t* p = withPanel.At(x, y);
                 const int luma = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
                 dark += luma < 90 ? 1 : 0;
                 light += luma > 180 ? 1 : 0;
@@ -208,7 +191,7 @@ TEST_F(GalleryTest, TheLevelStatesShowTheRoomsBackdrop) {
             std::set<int> colours;
             for (int y = 0; y < picture.h; y += 2) {
                 for (int x = 0; x < strip; ++x) {
-                    const unsigned char* p = picture.At(x, y);
+                    const uint8_t* p = picture.At(x, y);
                     white += std::min({p[0], p[1], p[2]}) >= 240 ? 1 : 0;
                     colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
                     ++all;

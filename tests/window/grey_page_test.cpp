@@ -3,15 +3,11 @@
 // filtered between texels, tinted and blended over what lies below.
 
 #include "platform/sdl_gl/draw_list.hpp"
-#include "platform/sdl_gl/gl_renderer.hpp"
-#include "platform/sdl_gl/gl_window.hpp"
-#include "platform/sdl_gl/screenshot.hpp"
+#include "support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -57,20 +53,12 @@ platform::DrawList Scene(int page) {
     return l;
 }
 
+class GreyPageTest : public testsupport::WindowFixture {};
+
 } // namespace
 
-TEST(GreyPageTest, AGreyPageDrawsTheSamePixelsAsItsFourChannelCopy) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    platform::GlWindow window;
-    platform::WindowOptions options;
-    options.width = W;
-    options.height = H;
-    std::string error;
-    ASSERT_TRUE(window.Open(options, error)) << error;
-    platform::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
+TEST_F(GreyPageTest, AGreyPageDrawsTheSamePixelsAsItsFourChannelCopy) {
+    ASSERT_TRUE(OpenRenderer(W, H));
 
     struct Case {
         const char* what;
@@ -89,26 +77,16 @@ TEST(GreyPageTest, AGreyPageDrawsTheSamePixelsAsItsFourChannelCopy) {
         const int full = renderer.AddTexture(T, T, FourChannels(c.rgba));
         ASSERT_GE(grey, 2);
         ASSERT_GE(full, 2);
-        std::vector<uint8_t> fromGrey, fromFull, ground;
-        renderer.Draw(Scene(full), W, H);
-        platform::ReadBackBuffer(W, H, fromFull);
-        renderer.Draw(Scene(grey), W, H);
-        platform::ReadBackBuffer(W, H, fromGrey);
+        const testsupport::Picture fromFull = DrawAndRead(Scene(full));
+        const testsupport::Picture fromGrey = DrawAndRead(Scene(grey));
         platform::DrawList empty = Scene(grey);
         empty.overlay.clear();
-        renderer.Draw(empty, W, H);
-        platform::ReadBackBuffer(W, H, ground);
-        ASSERT_EQ(fromGrey.size(), fromFull.size());
-        ASSERT_NE(fromFull, ground) << "the pictures show";
-        size_t different = 0;
-        for (size_t i = 0; i < fromGrey.size(); ++i) {
-            different += fromGrey[i] != fromFull[i];
-        }
-        EXPECT_EQ(different, 0u);
+        const testsupport::Picture ground = DrawAndRead(empty);
+        ASSERT_EQ(fromGrey.rgba.size(), fromFull.rgba.size());
+        ASSERT_NE(fromFull.rgba, ground.rgba) << "the pictures show";
+        EXPECT_EQ(DifferentPixels(fromGrey, fromFull, true), 0u);
         window.Swap();
         renderer.RemoveTexture(grey);
         renderer.RemoveTexture(full);
     }
-    renderer.Shutdown();
-    window.Close();
 }

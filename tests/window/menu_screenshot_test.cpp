@@ -1,36 +1,20 @@
 // The pause menu and the settings panel in a real window: each is opened
 // the way a player opens it (Esc, then a click on Settings), photographed,
 // and the pictures are kept in the window test's output folder.
+#include "support/run_starhop.hpp"
+#include "support/temp_dir.hpp"
+#include "support/window_fixture.hpp"
+
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-int RunStarhop(const std::vector<std::string>& args) {
-    std::vector<std::string> store = {STARHOP_BINARY};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : store) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+class MenuScreenshotTest : public testsupport::WindowFixture {};
 
 // Where the window tests leave their pictures: $STARHOP_SHOTS_DIR, else a
 // folder beside the game binary.
@@ -41,24 +25,19 @@ std::filesystem::path ShotsDir() {
     return std::filesystem::path(STARHOP_BINARY).parent_path() / "window-shots";
 }
 
-struct Picture {
-    int w = 0, h = 0;
-    unsigned char* data = nullptr;
-    ~Picture() { stbi_image_free(data); }
-    // The share of pixels in the rows [top, bottom) (fractions of the
-    // height) across the middle third that are the panels' cream.
-    float CreamShare(float top, float bottom) const {
-        int cream = 0, all = 0;
-        for (int y = static_cast<int>(top * h); y < static_cast<int>(bottom * h); ++y) {
-            for (int x = w / 3; x < 2 * w / 3; ++x) {
-                const unsigned char* p = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-                cream += p[0] > 225 && p[1] > 220 && p[2] > 205 ? 1 : 0;
-                ++all;
-            }
+// The share of pixels in the rows [top, bottom) (fractions of the height)
+// across the middle third that are the panels' cream.
+float CreamShare(const testsupport::Picture& picture, float top, float bottom) {
+    int cream = 0, all = 0;
+    for (int y = static_cast<int>(top * picture.h); y < static_cast<int>(bottom * picture.h); ++y) {
+        for (int x = picture.w / 3; x < 2 * picture.w / 3; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            cream += p[0] > 225 && p[1] > 220 && p[2] > 205 ? 1 : 0;
+            ++all;
         }
-        return all > 0 ? static_cast<float>(cream) / static_cast<float>(all) : 0.0f;
     }
-};
+    return all > 0 ? static_cast<float>(cream) / static_cast<float>(all) : 0.0f;
+}
 
 // Esc at frame 120 opens the pause menu of a level started directly.
 const char* PAUSE_INPUT = R"({"frame":120,"control":"<Keyboard>/escape","value":1}
@@ -72,12 +51,8 @@ const char* SETTINGS_CLICK = R"({"frame":170,"control":"<Pointer>/position","val
 
 } // namespace
 
-TEST(MenuScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnOverAPausedLevel) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    const auto work = std::filesystem::temp_directory_path() / ("starhop_menus_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(work);
+TEST_F(MenuScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnOverAPausedLevel) {
+    const testsupport::TempDir work;
     std::filesystem::create_directories(ShotsDir());
     struct Case {
         const char* name;
@@ -95,10 +70,12 @@ TEST(MenuScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnOverAPausedLevel
         const auto shot = ShotsDir() / (std::string(c.name) + ".png");
         std::filesystem::remove(shot);
         const auto trace = work / (std::string(c.name) + ".trace.jsonl");
-        const int code = RunStarhop({"--start", "1-1", "--frames", "240", "--seed", "3", "--input", input.string(),
-                                     "--screenshot", shot.string(), "--screenshot-frame", "230", "--save-dir",
-                                     (work / c.name).string(), "--trace", trace.string()});
-        ASSERT_EQ(code, 0);
+        const testsupport::Exit run = testsupport::RunStarhop(
+            {"--start", "1-1", "--frames", "240", "--seed", "3", "--input", input.string(), "--screenshot",
+             shot.string(), "--screenshot-frame", "230", "--save-dir", (work / c.name).string(), "--trace",
+             trace.string()},
+            work.path());
+        ASSERT_EQ(run.code, 0) << run.err;
         // Played with whatever sound the run has (the test runs it on
         // OpenAL's null output): no error on the way.
         std::ifstream lines(trace);
@@ -110,13 +87,10 @@ TEST(MenuScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnOverAPausedLevel
                           : 0;
         }
         EXPECT_EQ(errors, 0);
-        Picture picture;
-        int n = 0;
-        picture.data = stbi_load(shot.c_str(), &picture.w, &picture.h, &n, 4);
-        ASSERT_NE(picture.data, nullptr) << shot;
-        EXPECT_GT(picture.CreamShare(0.3f, 0.7f), 0.15f) << "a panel in the middle of the window";
-        EXPECT_EQ(picture.CreamShare(0.13f, 0.17f) > 0.5f, c.creamNearTheTop)
-            << "the settings panel is the taller: " << picture.CreamShare(0.13f, 0.17f);
+        const testsupport::Picture picture = testsupport::Picture::FromFile(shot);
+        ASSERT_FALSE(picture.empty()) << shot;
+        EXPECT_GT(CreamShare(picture, 0.3f, 0.7f), 0.15f) << "a panel in the middle of the window";
+        EXPECT_EQ(CreamShare(picture, 0.13f, 0.17f) > 0.5f, c.creamNearTheTop)
+            << "the settings panel is the taller: " << CreamShare(picture, 0.13f, 0.17f);
     }
-    std::filesystem::remove_all(work);
 }

@@ -1,68 +1,41 @@
 // The game in a real window (on the virtual display the test runs under):
 // a level started directly is drawn with its room, character and HUD.
 
+#include "support/run_starhop.hpp"
+#include "support/temp_dir.hpp"
+#include "support/window_fixture.hpp"
+
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-int RunStarhop(const std::vector<std::string>& args) {
-    std::vector<std::string> store = {STARHOP_BINARY};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : store) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-struct Image {
-    int w = 0, h = 0;
-    unsigned char* data = nullptr;
-    ~Image() { stbi_image_free(data); }
-    const unsigned char* At(int x, int y) const { return data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4; }
-};
+class ScreenshotTest : public testsupport::WindowFixture {};
 
 // Red-orange, also when dimmed behind a panel (the booster offer opens over
 // the level at its start): hearts, the default red suit.
-bool Reddish(const unsigned char* p) {
+bool Reddish(const uint8_t* p) {
     const int r = p[0], g = p[1], b = p[2];
     return r > 40 && r >= std::max(g, b) * 2;
 }
 
 } // namespace
 
-TEST(ScreenshotTest, ALevelShowsTheRoomTheCharacterAndTheHud) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    auto dir = std::filesystem::temp_directory_path() / ("starhop_shot_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto shot = dir / "shot.png";
-    int code = RunStarhop({"--start", "1-2", "--frames", "300", "--screenshot", shot.string(), "--screenshot-frame", "240",
-                    "--seed", "7", "--save-dir", (dir / "save").string()});
-    ASSERT_EQ(code, 0);
-    Image img;
-    int n = 0;
-    img.data = stbi_load(shot.c_str(), &img.w, &img.h, &n, 4);
-    ASSERT_NE(img.data, nullptr);
+TEST_F(ScreenshotTest, ALevelShowsTheRoomTheCharacterAndTheHud) {
+    const testsupport::TempDir dir;
+    const auto shot = dir / "shot.png";
+    const testsupport::Exit run =
+        testsupport::RunStarhop({"--start", "1-2", "--frames", "300", "--screenshot", shot.string(),
+                                 "--screenshot-frame", "240", "--seed", "7", "--save-dir", (dir / "save").string()},
+                                dir.path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const testsupport::Picture img = testsupport::Picture::FromFile(shot);
+    ASSERT_FALSE(img.empty());
     ASSERT_GT(img.w, 100);
     ASSERT_GT(img.h, 100);
 
@@ -70,7 +43,7 @@ TEST(ScreenshotTest, ALevelShowsTheRoomTheCharacterAndTheHud) {
     std::set<uint32_t> colours;
     for (int y = 0; y < img.h; y += 4) {
         for (int x = 0; x < img.w; x += 4) {
-            const unsigned char* p = img.At(x, y);
+            const uint8_t* p = img.At(x, y);
             colours.insert((uint32_t{p[0]} >> 3 << 10) | (uint32_t{p[1]} >> 3 << 5) | (uint32_t{p[2]} >> 3));
         }
     }
@@ -99,12 +72,11 @@ TEST(ScreenshotTest, ALevelShowsTheRoomTheCharacterAndTheHud) {
     std::set<uint32_t> middle;
     for (int y = img.h * 3 / 10; y < img.h * 7 / 10; y += 2) {
         for (int x = 0; x < img.w; x += 2) {
-            const unsigned char* p = img.At(x, y);
+            const uint8_t* p = img.At(x, y);
             middle.insert((uint32_t{p[0]} >> 4 << 8) | (uint32_t{p[1]} >> 4 << 4) | (uint32_t{p[2]} >> 4));
         }
     }
     EXPECT_GT(middle.size(), 8u);
-    std::filesystem::remove_all(dir);
 }
 
 namespace {
@@ -128,20 +100,19 @@ std::string FirstPressPosition(const std::filesystem::path& file) {
 // The bot's first tap (Play on the chapter map) is written at the same
 // reference-space point from a 540 × 960 window as headless, so either
 // recording replays in the other mode.
-TEST(ScreenshotTest, AWindowRecordsThePointerInTheSameSpaceAsHeadless) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    auto dir = std::filesystem::temp_directory_path() / ("starhop_record_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    ASSERT_EQ(RunStarhop({"--bot", "--frames", "500", "--window", "540x960", "--seed", "1", "--save-dir",
-                          (dir / "w").string(), "--record", (dir / "window.jsonl").string()}),
-              0);
-    ASSERT_EQ(RunStarhop({"--headless", "--bot", "--frames", "500", "--seed", "1", "--save-dir", (dir / "h").string(),
-                          "--record", (dir / "headless.jsonl").string()}),
-              0);
+TEST_F(ScreenshotTest, AWindowRecordsThePointerInTheSameSpaceAsHeadless) {
+    const testsupport::TempDir dir;
+    const testsupport::Exit windowed =
+        testsupport::RunStarhop({"--bot", "--frames", "500", "--window", "540x960", "--seed", "1", "--save-dir",
+                                 (dir / "w").string(), "--record", (dir / "window.jsonl").string()},
+                                dir.path());
+    ASSERT_EQ(windowed.code, 0) << windowed.err;
+    const testsupport::Exit headlessRun =
+        testsupport::RunStarhop({"--headless", "--bot", "--frames", "500", "--seed", "1", "--save-dir",
+                                 (dir / "h").string(), "--record", (dir / "headless.jsonl").string()},
+                                dir.path());
+    ASSERT_EQ(headlessRun.code, 0) << headlessRun.err;
     const std::string headless = FirstPressPosition(dir / "headless.jsonl");
     ASSERT_FALSE(headless.empty());
     EXPECT_EQ(FirstPressPosition(dir / "window.jsonl"), headless);
-    std::filesystem::remove_all(dir);
 }

@@ -2,22 +2,15 @@
 // where it moved: these check that the part drawn again gives the very
 // pixels a whole draw would, and that frames not drawn are not presented.
 
-#include "engine/engine.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 #include "platform/sdl_gl/draw_list.hpp"
-#include "platform/sdl_gl/gl_renderer.hpp"
-#include "platform/sdl_gl/gl_window.hpp"
-#include "platform/sdl_gl/screenshot.hpp"
-#include "platform/sdl_gl/window_backend.hpp"
+#include "support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -70,32 +63,12 @@ std::vector<uint8_t> Gradient(int w, int h, bool opaque) {
     return rgba;
 }
 
-size_t DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    size_t n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    }
-    return n;
-}
+class StillScreenTest : public testsupport::WindowFixture {};
 
 } // namespace
 
-TEST(StillScreenTest, DrawingOnlyWhatChangedGivesThePixelsOfAWholeDraw) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    platform::GlWindow window;
-    platform::WindowOptions options;
-    options.width = W;
-    options.height = H;
-    std::string error;
-    ASSERT_TRUE(window.Open(options, error)) << error;
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    ASSERT_EQ(w, W);
-    ASSERT_EQ(h, H);
-    platform::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
+TEST_F(StillScreenTest, DrawingOnlyWhatChangedGivesThePixelsOfAWholeDraw) {
+    ASSERT_TRUE(OpenRenderer(W, H));
     // A backdrop page the size of the screen (drawn one to one) and a small
     // translucent picture drawn larger than it is.
     const int backdrop = renderer.AddTexture(W, H, Gradient(W, H, true));
@@ -133,87 +106,54 @@ TEST(StillScreenTest, DrawingOnlyWhatChangedGivesThePixelsOfAWholeDraw) {
         ASSERT_FALSE(region.empty());
         EXPECT_LT(region.width * region.height, W * H / 3) << "a small change redraws a small part";
 
-        std::vector<uint8_t> whole, beforePixels, partial;
-        renderer.Draw(before, W, H);
-        platform::ReadBackBuffer(W, H, beforePixels);
-        renderer.Draw(after, W, H);
-        platform::ReadBackBuffer(W, H, whole);
+        const testsupport::Picture beforePixels = DrawAndRead(before);
+        const testsupport::Picture whole = DrawAndRead(after);
         ASSERT_GT(DifferentPixels(beforePixels, whole), 0u) << "the motion shows";
 
         ASSERT_TRUE(renderer.DrawKept(before, W, H, nullptr));
         ASSERT_TRUE(renderer.DrawKept(after, W, H, &region));
-        platform::ReadBackBuffer(W, H, partial);
+        const testsupport::Picture partial = ReadBack();
         EXPECT_EQ(DifferentPixels(partial, whole), 0u) << "region " << region.x << ", " << region.y << " "
                                                       << region.width << " x " << region.height;
         window.Swap();
     }
-    renderer.Shutdown();
-    window.Close();
 }
 
-TEST(StillScreenTest, AStillScreenIsNotPresentedAndOneSmallMotionIsDrawnInPlace) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    engine::Engine::Instance().Reset();
-    auto* cam = engine::SceneObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    auto& camera = cam->AddComponent<engine::Camera>();
-    camera.fieldOfView = 30.0f;
-    camera.backgroundColor = {0.1f, 0.1f, 0.3f, 1.0f};
-    cam->transform().SetPosition({0, 0, -10});
-    auto* box = engine::SceneObject::Create("Box");
-    auto& mr = box->AddComponent<engine::MeshRenderer>();
-    mr.primitive = engine::PrimitiveKind::Box;
-    box->transform().SetLocalScale({1, 1, 1});
+TEST_F(StillScreenTest, AStillScreenIsNotPresentedAndOneSmallMotionIsDrawnInPlace) {
+    AddCamera({0.1f, 0.1f, 0.3f, 1.0f});
+    engine::SceneObject& box = AddBox("Box", {1, 1, 1}).gameObject();
 
-    platform::WindowConfig config;
-    config.window.width = W;
-    config.window.height = H;
-    config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
-    platform::WindowBackend backend;
-    std::string error;
-    ASSERT_TRUE(backend.Open(config, error)) << error;
+    ASSERT_TRUE(OpenBackend(Config(W, H)));
     float cursorX = 20.0f;
-    backend.drawTopmost = [&cursorX](platform::DrawList& list, int, int) {
+    backend->drawTopmost = [&cursorX](platform::DrawList& list, int, int) {
         list.topmost.push_back(Quad::Rect(cursorX, 20, cursorX + 10, 30, {1, 1, 0, 1}));
     };
-    engine::Engine::Instance().AddSubsystem(&backend);
-    auto tick = [](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine::Engine::Instance().Tick(1.0f / 60.0f);
-        }
-    };
 
-    tick(20);
-    EXPECT_EQ(backend.presentedFrames(), 1) << "nothing moved after the first frame";
-    EXPECT_EQ(backend.skippedFrames(), 19);
+    Tick(20);
+    EXPECT_EQ(backend->presentedFrames(), 1) << "nothing moved after the first frame";
+    EXPECT_EQ(backend->skippedFrames(), 19);
 
     // A tenth of a pixel a frame: drawn once a pixel's worth has built up.
     for (int i = 0; i < 30; ++i) {
         cursorX += 0.1f;
-        tick(1);
+        Tick(1);
     }
-    EXPECT_GE(backend.presentedFrames(), 1 + 2);
-    EXPECT_LE(backend.presentedFrames(), 1 + 3);
+    EXPECT_GE(backend->presentedFrames(), 1 + 2);
+    EXPECT_LE(backend->presentedFrames(), 1 + 3);
 
     // Four pixels a frame: every frame drawn, each but the first after the
     // still spell only where the marker was and is.
-    const int64_t presented = backend.presentedFrames();
-    const int64_t partial = backend.partialFrames();
+    const int64_t presented = backend->presentedFrames();
+    const int64_t partial = backend->partialFrames();
     for (int i = 0; i < 10; ++i) {
         cursorX += 4.0f;
-        tick(1);
+        Tick(1);
     }
-    EXPECT_EQ(backend.presentedFrames() - presented, 10);
-    EXPECT_GE(backend.partialFrames() - partial, 9);
+    EXPECT_EQ(backend->presentedFrames() - presented, 10);
+    EXPECT_GE(backend->partialFrames() - partial, 9);
 
     // The box growing is drawn too.
-    box->transform().SetLocalScale({1.3f, 1, 1});
-    tick(1);
-    EXPECT_EQ(backend.presentedFrames() - presented, 11);
-
-    engine::Engine::Instance().RemoveSubsystem(&backend);
-    backend.Close();
-    engine::Engine::Instance().Reset();
+    box.transform().SetLocalScale({1.3f, 1, 1});
+    Tick(1);
+    EXPECT_EQ(backend->presentedFrames() - presented, 11);
 }

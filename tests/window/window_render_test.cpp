@@ -1,39 +1,25 @@
 // Opens a real window (on the virtual display the test runs under), draws a
 // small scene and reads the screenshot back.
 
-#include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene_object.hpp"
-#include "engine/transform.hpp"
 #include "platform/sdl_gl/primitive_meshes.hpp"
 #include "platform/sdl_gl/texture_atlas.hpp"
-#include "platform/sdl_gl/window_backend.hpp"
+#include "support/temp_dir.hpp"
+#include "support/window_fixture.hpp"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-Pixel At(const unsigned char* data, int w, int x, int y) {
-    const unsigned char* p = data + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-    return {p[0], p[1], p[2]};
-}
+class WindowRenderTest : public testsupport::WindowFixture {};
 
 } // namespace
 
@@ -148,126 +134,66 @@ TEST(TextureAtlasTest, OnDemandPicturesAreMadeWhenAskedForAndGoWhenNoLongerDrawn
     EXPECT_EQ(atlas.Find("unknown"), nullptr);
 }
 
-TEST(WindowRenderTest, DrawsALitBoxInFrontOfTheCamera) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    engine::Engine::Instance().Reset();
-    auto* cam = engine::SceneObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    auto& camera = cam->AddComponent<engine::Camera>();
-    camera.fieldOfView = 30.0f;
-    camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
-    cam->transform().SetPosition({0, 0, -10});
-    auto* box = engine::SceneObject::Create("Box");
-    auto& mr = box->AddComponent<engine::MeshRenderer>();
-    mr.primitive = engine::PrimitiveKind::Box;
-    mr.materials[0].color = {1.0f, 0.2f, 0.1f, 1.0f};
-    box->transform().SetLocalScale({2, 2, 2});
+TEST_F(WindowRenderTest, DrawsALitBoxInFrontOfTheCamera) {
+    AddCamera({0.0f, 0.0f, 1.0f, 1.0f});
+    AddBox("Box", {2, 2, 2}).materials[0].color = {1.0f, 0.2f, 0.1f, 1.0f};
 
-    auto file = std::filesystem::temp_directory_path() / ("starhop_window_test_" + std::to_string(::getpid()) + ".png");
-    platform::WindowConfig config;
-    config.window.width = 200;
-    config.window.height = 300;
-    config.screenshotFile = file;
+    const testsupport::TempDir dir;
+    platform::WindowConfig config = Config(200, 300);
+    config.screenshotFile = dir / "shot.png";
     config.screenshotFrame = 2;
-    config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
-    config.bakedDirectory = STARHOP_BAKED_DIR;
-    platform::WindowBackend backend;
-    std::string error;
-    ASSERT_TRUE(backend.Open(config, error)) << error;
-    engine::Engine::Instance().AddSubsystem(&backend);
-    for (int i = 0; i < 3; ++i) {
-        engine::Engine::Instance().Tick(1.0f / 60.0f);
-    }
-    engine::Engine::Instance().RemoveSubsystem(&backend);
-    EXPECT_TRUE(backend.screenshotWritten());
-    EXPECT_LE(backend.lastDrawCalls(), 4);
-    backend.Close();
-    engine::Engine::Instance().Reset();
+    ASSERT_TRUE(OpenBackend(config));
+    Tick(3);
+    EXPECT_TRUE(backend->screenshotWritten());
+    EXPECT_LE(backend->lastDrawCalls(), 4);
+    CloseBackend();
 
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(w, 200);
-    EXPECT_EQ(h, 300);
-    Pixel centre = At(data, w, w / 2, h / 2);
-    Pixel corner = At(data, w, 2, 2);
-    EXPECT_GT(centre.r, 150);
-    EXPECT_LT(centre.b, 80);
-    EXPECT_EQ(corner.b, 255);
-    EXPECT_EQ(corner.r, 0);
-    stbi_image_free(data);
-    std::filesystem::remove(file);
+    const testsupport::Picture shot = testsupport::Picture::FromFile(config.screenshotFile);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shot.w, 200);
+    EXPECT_EQ(shot.h, 300);
+    const uint8_t* centre = shot.At(shot.w / 2, shot.h / 2);
+    const uint8_t* corner = shot.At(2, 2);
+    EXPECT_GT(centre[0], 150);
+    EXPECT_LT(centre[2], 80);
+    EXPECT_EQ(corner[2], 255);
+    EXPECT_EQ(corner[0], 0);
 }
 
 // A model on the UI layer (the skin shop's turning preview) is drawn over
 // the UI, and a full-screen advertisement must still cover it.
-TEST(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    engine::Engine::Instance().Reset();
-    auto* cam = engine::SceneObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    auto& camera = cam->AddComponent<engine::Camera>();
-    camera.fieldOfView = 30.0f;
-    camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
-    cam->transform().SetPosition({0, 0, -10});
-    auto* preview = engine::SceneObject::Create("Preview");
-    preview->SetLayer(platform::SceneDrawer::UI_LAYER);
-    auto& mr = preview->AddComponent<engine::MeshRenderer>();
-    mr.primitive = engine::PrimitiveKind::Box;
-    mr.materials[0].color = {1.0f, 0.2f, 0.1f, 1.0f};
-    preview->transform().SetLocalScale({2, 2, 2});
+TEST_F(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
+    AddCamera({0.0f, 0.0f, 1.0f, 1.0f});
+    engine::MeshRenderer& preview = AddBox("Preview", {2, 2, 2});
+    preview.gameObject().SetLayer(platform::SceneDrawer::UI_LAYER);
+    preview.materials[0].color = {1.0f, 0.2f, 0.1f, 1.0f};
 
-    auto file = std::filesystem::temp_directory_path() /
-                ("starhop_window_topmost_" + std::to_string(::getpid()) + ".png");
-    platform::WindowConfig config;
-    config.window.width = 200;
-    config.window.height = 300;
-    config.screenshotFile = file;
+    const testsupport::TempDir dir;
+    platform::WindowConfig config = Config(200, 300);
+    config.screenshotFile = dir / "shot.png";
     config.screenshotFrame = 2;
-    config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
-    config.bakedDirectory = STARHOP_BAKED_DIR;
-    platform::WindowBackend backend;
-    std::string error;
-    ASSERT_TRUE(backend.Open(config, error)) << error;
-    backend.drawTopmost = [](platform::DrawList& list, int w, int h) {
+    ASSERT_TRUE(OpenBackend(config));
+    backend->drawTopmost = [](platform::DrawList& list, int w, int h) {
         list.topmost.push_back(platform::DrawList::Quad::Rect(0, 0, static_cast<float>(w), static_cast<float>(h),
                                                               {0.0f, 1.0f, 0.0f, 1.0f}));
     };
-    engine::Engine::Instance().AddSubsystem(&backend);
-    for (int i = 0; i < 3; ++i) {
-        engine::Engine::Instance().Tick(1.0f / 60.0f);
-    }
-    engine::Engine::Instance().RemoveSubsystem(&backend);
-    EXPECT_TRUE(backend.screenshotWritten());
-    backend.Close();
-    engine::Engine::Instance().Reset();
+    Tick(3);
+    EXPECT_TRUE(backend->screenshotWritten());
+    CloseBackend();
 
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(data, nullptr);
-    Pixel centre = At(data, w, w / 2, h / 2);
-    EXPECT_EQ(centre.g, 255);
-    EXPECT_EQ(centre.r, 0) << "the model shows through";
-    stbi_image_free(data);
-    std::filesystem::remove(file);
+    const testsupport::Picture shot = testsupport::Picture::FromFile(config.screenshotFile);
+    ASSERT_FALSE(shot.empty());
+    const uint8_t* centre = shot.At(shot.w / 2, shot.h / 2);
+    EXPECT_EQ(centre[1], 255);
+    EXPECT_EQ(centre[0], 0) << "the model shows through";
 }
 
 // The window draws what the build baked; a picture whose SVG was edited
 // since is left out with a warning naming it rather than shown stale, and
 // without any bake the window still opens, saying where the pictures went.
-TEST(WindowRenderTest, PicturesComeFromTheBakeWhileTheirSourcesAreUnchanged) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
+TEST_F(WindowRenderTest, PicturesComeFromTheBakeWhileTheirSourcesAreUnchanged) {
     const std::filesystem::path source = STARHOP_SOURCE_DATA_DIR;
-    const std::filesystem::path edited =
-        std::filesystem::temp_directory_path() / ("starhop_window_edited_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(edited);
-    std::filesystem::create_directories(edited);
+    const testsupport::TempDir edited;
     std::filesystem::copy(source, edited / "data", std::filesystem::copy_options::recursive);
     std::ofstream(edited / "data" / "art" / "coin.svg", std::ios::app) << "<!-- edited -->\n";
 
@@ -285,57 +211,35 @@ TEST(WindowRenderTest, PicturesComeFromTheBakeWhileTheirSourcesAreUnchanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::Engine::Instance().Reset();
-        auto log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        platform::WindowConfig config;
-        config.window.width = 120;
-        config.window.height = 160;
+        const engine::MemoryLogSink& log = CaptureLog();
+        platform::WindowConfig config = Config(120, 160);
         config.dataDirectory = c.data;
         config.bakedDirectory = c.baked;
-        platform::WindowBackend backend;
-        std::string error;
-        ASSERT_TRUE(backend.Open(config, error)) << error;
-        backend.Close();
-        engine::Log::RemoveSink(log);
-        EXPECT_TRUE(log->Contains(c.expected));
-        EXPECT_FALSE(log->Contains(c.unexpected));
+        ASSERT_TRUE(OpenBackend(config));
+        CloseBackend();
+        EXPECT_TRUE(log.Contains(c.expected));
+        EXPECT_FALSE(log.Contains(c.unexpected));
     }
-    engine::Engine::Instance().Reset();
-    std::filesystem::remove_all(edited);
 }
 
 // The window carries the title and the icon it is opened with; an icon that
 // cannot be drawn costs only the icon, with a warning naming it.
-TEST(WindowRenderTest, TheWindowShowsItsTitleAndIcon) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
+TEST_F(WindowRenderTest, TheWindowShowsItsTitleAndIcon) {
     struct Case {
         const char* icon;
         bool warned;
     };
     for (const Case& c : {Case{"art/skin_red.svg", false}, Case{"art/no_such_icon.svg", true}}) {
         SCOPED_TRACE(c.icon);
-        engine::Engine::Instance().Reset();
-        auto log = std::make_shared<engine::MemoryLogSink>();
-        engine::Log::AddSink(log);
-        platform::WindowConfig config;
-        config.window.width = 120;
-        config.window.height = 160;
+        const engine::MemoryLogSink& log = CaptureLog();
+        platform::WindowConfig config = Config(120, 160);
         config.window.title = "Starhop";
-        config.dataDirectory = STARHOP_SOURCE_DATA_DIR;
-        config.bakedDirectory = STARHOP_BAKED_DIR;
         config.iconFile = config.dataDirectory / c.icon;
-        platform::WindowBackend backend;
-        std::string error;
-        ASSERT_TRUE(backend.Open(config, error)) << error;
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        ASSERT_NE(window, nullptr);
-        EXPECT_STREQ(SDL_GetWindowTitle(window), "Starhop");
-        EXPECT_EQ(log->Contains("The window has no icon"), c.warned);
-        backend.Close();
-        engine::Log::RemoveSink(log);
+        ASSERT_TRUE(OpenBackend(config));
+        SDL_Window* shown = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_STREQ(SDL_GetWindowTitle(shown), "Starhop");
+        EXPECT_EQ(log.Contains("The window has no icon"), c.warned);
+        CloseBackend();
     }
-    engine::Engine::Instance().Reset();
 }
