@@ -3,11 +3,10 @@
 // a loss when the countdown runs out.
 #include "support/run_starhop.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_records.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <sstream>
 
 using nlohmann::json;
 using testsupport::ReadFileText;
@@ -18,10 +17,8 @@ namespace {
 
 // Frame of the first bus record of `type`, or -1.
 int FirstBus(const std::filesystem::path& trace, const std::string& type) {
-    std::istringstream in(ReadFileText(trace));
-    for (std::string line; std::getline(in, line);) {
-        json r = json::parse(line, nullptr, false);
-        if (r.is_object() && r.value("kind", "") == "bus" && r.value("type", "") == type) {
+    for (const json& r : testsupport::TraceRecords(trace)) {
+        if (r.value("kind", "") == "bus" && r.value("type", "") == type) {
             return r.value("frame", -1);
         }
     }
@@ -30,10 +27,8 @@ int FirstBus(const std::filesystem::path& trace, const std::string& type) {
 
 // The time limit the first level_start record announces, or -1.
 double LevelTimeLimit(const std::filesystem::path& trace) {
-    std::istringstream in(ReadFileText(trace));
-    for (std::string line; std::getline(in, line);) {
-        json r = json::parse(line, nullptr, false);
-        if (r.is_object() && r.value("kind", "") == "level_start") {
+    for (const json& r : testsupport::TraceRecords(trace)) {
+        if (r.value("kind", "") == "level_start") {
             return r.value("timeLimit", -1.0);
         }
     }

@@ -2,17 +2,16 @@
 // the trace shows the sounds the run made, as the silent device kept them.
 #include "support/run_starhop.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_records.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 
 using nlohmann::json;
-using testsupport::ReadFileText;
 using testsupport::RunStarhop;
 using testsupport::TempDir;
 
@@ -24,12 +23,7 @@ TEST(SoundTraceTest, APlayedLevelSoundsItsJumpsLandingsDiamondsAndTrapsOverItsOw
     ASSERT_EQ(e.code, 0) << e.err;
     std::map<std::string, int> sounds;
     std::string firstMusic;
-    std::istringstream in(ReadFileText(dir / "run.jsonl"));
-    for (std::string line; std::getline(in, line);) {
-        const json r = json::parse(line, nullptr, false);
-        if (!r.is_object()) {
-            continue;
-        }
+    for (const json& r : testsupport::TraceRecords(dir / "run.jsonl")) {
         const std::string kind = r.value("kind", "");
         const std::string clip = r.value("clip", "");
         if (kind == "music" && firstMusic.empty()) {
@@ -41,7 +35,7 @@ TEST(SoundTraceTest, APlayedLevelSoundsItsJumpsLandingsDiamondsAndTrapsOverItsOw
                 << clip;
         }
         if (kind == "log") {
-            EXPECT_EQ(r.value("text", "").find(".wav"), std::string::npos) << "a sound that could not be read: " << line;
+            EXPECT_EQ(r.value("text", "").find(".wav"), std::string::npos) << "a sound that could not be read: " << r.dump();
         }
     }
     for (const char* expected : {"jump", "land", "diamond", "trap_warning", "attack_gorlo"}) {

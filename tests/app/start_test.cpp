@@ -1,6 +1,7 @@
 // `starhop --start C-L`: the built executable plays the named level at once.
 #include "support/run_starhop.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_records.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -20,10 +21,8 @@ namespace {
 
 std::vector<json> BusRecords(const std::filesystem::path& trace) {
     std::vector<json> records;
-    std::istringstream in(ReadFileText(trace));
-    for (std::string line; std::getline(in, line);) {
-        json record = json::parse(line, nullptr, false);
-        if (record.is_object() && record.value("kind", "") == "bus") {
+    for (json& record : testsupport::TraceRecords(trace)) {
+        if (record.value("kind", "") == "bus") {
             records.push_back(std::move(record));
         }
     }

@@ -7,11 +7,11 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/focus_navigator.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_records.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,10 +28,8 @@ protected:
         engine::InputDevices::Release(control);
         Frames(1);
         engine::Trace::Close();
-        std::istringstream in(testsupport::ReadFileText(dir / "t.jsonl"));
-        for (std::string line; std::getline(in, line);) {
-            const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
-            if (r.is_object() && r.value("kind", "") == "button") {
+        for (const nlohmann::json& r : testsupport::TraceRecords(dir / "t.jsonl")) {
+            if (r.value("kind", "") == "button") {
                 return r.value("name", "");
             }
         }

@@ -4,6 +4,7 @@
 #include "platform/openal/openal_audio_device.hpp"
 #include "support/run_starhop.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_records.hpp"
 #include "support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,13 +84,8 @@ TEST_F(AudioWindowTest, AWindowedLevelPlaysWithTheRealBackEndOrSilentlyWithoutAn
              "--trace", trace.string()},
             dir.path(), std::chrono::seconds(0), {{"ALSOFT_DRIVERS", c.drivers}});
         ASSERT_EQ(run.code, 0) << run.err;
-        std::ifstream in(trace);
         int sounds = 0, errors = 0, info = 0;
-        for (std::string line; std::getline(in, line);) {
-            const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
-            if (!r.is_object()) {
-                continue;
-            }
+        for (const nlohmann::json& r : testsupport::TraceRecords(trace)) {
             sounds += r.value("kind", "") == "sound" ? 1 : 0;
             if (r.value("kind", "") == "log") {
                 const std::string text = r.value("text", "");

@@ -3,6 +3,7 @@
 // and the pictures are kept in the window test's output folder.
 #include "support/run_starhop.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_records.hpp"
 #include "support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -78,13 +79,9 @@ TEST_F(MenuScreenshotTest, ThePauseMenuAndTheSettingsPanelAreDrawnOverAPausedLev
         ASSERT_EQ(run.code, 0) << run.err;
         // Played with whatever sound the run has (the test runs it on
         // OpenAL's null output): no error on the way.
-        std::ifstream lines(trace);
         int errors = 0;
-        for (std::string line; std::getline(lines, line);) {
-            errors += line.find("\"kind\":\"log\"") != std::string::npos &&
-                              line.find("\"level\":\"error\"") != std::string::npos
-                          ? 1
-                          : 0;
+        for (const nlohmann::json& r : testsupport::TraceRecords(trace)) {
+            errors += r.value("kind", "") == "log" && r.value("level", "") == "error" ? 1 : 0;
         }
         EXPECT_EQ(errors, 0);
         const testsupport::Picture picture = testsupport::Picture::FromFile(shot);
