@@ -2,7 +2,7 @@
 // banner earning, an advertisement on screen): it runs every frame of a
 // session, so it should not allocate.
 
-#include "alloc_counter.hpp"
+#include "allocation_window.hpp"
 
 #include "engine/engine.hpp"
 #include "services/ads/sdk/simulated_max_sdk.hpp"
@@ -31,12 +31,11 @@ void TickWithBannerAndOverlay(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         engine::Engine::Instance().Tick(1.0f / 60.0f); // deliver the show's notifications
     }
-    const size_t before = benchutil::AllocCount();
+    const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
         engine::Engine::Instance().Tick(1.0f / 60.0f);
     }
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(benchutil::AllocCount() - before) / static_cast<double>(state.iterations()));
+    allocations.Report(state);
     engine::Engine::Instance().Reset();
 }
 BENCHMARK(TickWithBannerAndOverlay);

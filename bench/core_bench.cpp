@@ -1,7 +1,7 @@
 // Hot paths of the core runtime. Each benchmark warms its subject first and
 // reports "allocs_per_op": heap allocations per iteration once warm, which
 // must stay 0 for a raise, a scheduler pass, a pool take/return and a draw.
-#include "alloc_counter.hpp"
+#include "allocation_window.hpp"
 
 #include "core/count_down_process.hpp"
 #include "core/event_manager.hpp"
@@ -35,19 +35,6 @@ using Zelmar::Core::Runtime::Pool::FastPoolManager;
 using Zelmar::Core::Runtime::Pool::IPoolable;
 using Zelmar::Core::Runtime::Pool::MemoryPool;
 
-// Measures allocations across the timed loop only.
-class AllocationWindow final {
-public:
-    AllocationWindow() : start(benchutil::AllocCount()) {}
-    void Report(benchmark::State& state) const {
-        const auto made = static_cast<double>(benchutil::AllocCount() - start);
-        state.counters["allocs_per_op"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    size_t start;
-};
-
 struct ScoreEvent final : GameEvent {
     int points = 0;
 };
@@ -67,7 +54,7 @@ void BM_RaiseTenHandlers(benchmark::State& state) {
     record.points = 1;
     bus.Raise(record);
 
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         bus.Raise(record);
     }
@@ -87,7 +74,7 @@ void BM_SchedulerPassHundredCountdowns(benchmark::State& state) {
     // A quarter second per pass: every fourth pass ticks all hundred.
     manager.UpdateProcesses(0.25f);
 
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         manager.UpdateProcesses(0.25f);
     }
@@ -105,7 +92,7 @@ void BM_MemoryPoolTakeReturn(benchmark::State& state) {
     MemoryPool<Particle> pool(8);
     pool.Free(pool.Get());
 
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         auto item = pool.Get();
         item->age = 1.0f;
@@ -140,7 +127,7 @@ void BM_FastPoolTakeReturn(benchmark::State& state) {
     FastPool* pool = FastPoolManager::GetPool(engine::Resources::LoadTemplate(name), true);
     pool->FastDestroy(pool->FastInstantiate());
 
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         engine::SceneObject* copy = pool->FastInstantiate();
         pool->FastDestroy(copy);
@@ -160,7 +147,7 @@ void BM_WeightedDrawFiveKinds(benchmark::State& state) {
     randomizer.AddOrUpdateValue(Hazard::Diver, 15);
     randomizer.AddOrUpdateValue(Hazard::Spiker, 10);
 
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         benchmark::DoNotOptimize(randomizer.GetRandom());
     }

@@ -1,7 +1,7 @@
 // Cost of the frame loop itself: one tick over many active behaviours that do
 // nothing, and a routine that waits a frame.
 
-#include "alloc_counter.hpp"
+#include "allocation_window.hpp"
 
 #include "engine/behaviour.hpp"
 #include "engine/engine.hpp"
@@ -37,12 +37,11 @@ void EmptyTick(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         engine::Engine::Instance().Tick(1.0f / 60.0f); // warm up: starts, list sort
     }
-    size_t before = benchutil::AllocCount();
+    const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
         engine::Engine::Instance().Tick(1.0f / 60.0f);
     }
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(benchutil::AllocCount() - before) / static_cast<double>(state.iterations()));
+    allocations.Report(state);
     engine::Engine::Instance().Reset();
 }
 BENCHMARK(EmptyTick)->Arg(1000);
@@ -55,12 +54,11 @@ void TickWithWaitingRoutines(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         engine::Engine::Instance().Tick(1.0f / 60.0f);
     }
-    size_t before = benchutil::AllocCount();
+    const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
         engine::Engine::Instance().Tick(1.0f / 60.0f);
     }
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(benchutil::AllocCount() - before) / static_cast<double>(state.iterations()));
+    allocations.Report(state);
     engine::Engine::Instance().Reset();
 }
 BENCHMARK(TickWithWaitingRoutines);

@@ -1,7 +1,7 @@
 // Physics queries and the fixed step among a room-sized crowd of colliders.
 // Each benchmark warms its subject first and reports "allocs_per_op": heap
 // allocations per iteration once warm, which must stay 0.
-#include "alloc_counter.hpp"
+#include "allocation_window.hpp"
 
 #include "engine/behaviour.hpp"
 #include "engine/engine.hpp"
@@ -25,19 +25,6 @@ using engine::Collider;
 using engine::Physics;
 using engine::SceneObject;
 using engine::Vector3;
-
-// Measures allocations across the timed loop only.
-class AllocationWindow final {
-public:
-    AllocationWindow() : start(benchutil::AllocCount()) {}
-    void Report(benchmark::State& state) const {
-        const auto made = static_cast<double>(benchutil::AllocCount() - start);
-        state.counters["allocs_per_op"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    size_t start;
-};
 
 // Counts contacts so the step has someone to deliver to.
 class ContactSink final : public engine::Behaviour {
@@ -82,7 +69,7 @@ void BM_RaycastAmong300(benchmark::State& state) {
     engine::RaycastHit hit;
     int step = 0;
     benchmark::DoNotOptimize(Physics::Raycast({0.0f, 0.5f, 0.0f}, Vector3::down(), hit, 3.0f, mask));
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         // The player's platform ray, from a different spot each time.
         float x = static_cast<float>(step++ % 37) - 18.0f;
@@ -98,7 +85,7 @@ void BM_RaycastNonAllocAcrossTheRoom(benchmark::State& state) {
     std::array<engine::RaycastHit, 10> hits;
     benchmark::DoNotOptimize(
         Physics::RaycastNonAlloc({-25.0f, -14.0f, 0.0f}, {1.0f, 0.7f, 0.0f}, hits.data(), 10));
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             Physics::RaycastNonAlloc({-25.0f, -14.0f, 0.0f}, {1.0f, 0.7f, 0.0f}, hits.data(), 10));
@@ -113,7 +100,7 @@ void BM_OverlapSphereAmong300(benchmark::State& state) {
     std::array<Collider*, 10> cols{};
     int step = 0;
     benchmark::DoNotOptimize(Physics::OverlapSphereNonAlloc({0.0f, -0.5f, 0.0f}, 0.3f, cols.data(), 10));
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         // The player's ground test.
         float x = static_cast<float>(step++ % 37) - 18.0f;
@@ -149,7 +136,7 @@ void BM_FixedStepWith100MovingTriggers(benchmark::State& state) {
         return total;
     };
     long eventsBefore = events();
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         moveAll();
         world.FixedStep(0.02f);

@@ -1,7 +1,7 @@
 // Tween stepping cost. Each benchmark warms its tweens first (records taken
 // from the pool, start values read) and reports "allocs_per_op": heap
 // allocations per frame once running, which must stay 0.
-#include "alloc_counter.hpp"
+#include "allocation_window.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/scene_object.hpp"
@@ -24,18 +24,6 @@ using engine::TweenSystem;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int TWEENS = 500;
 
-class AllocationWindow final {
-public:
-    AllocationWindow() : start(benchutil::AllocCount()) {}
-    void Report(benchmark::State& state) const {
-        const auto made = static_cast<double>(benchutil::AllocCount() - start);
-        state.counters["allocs_per_op"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    size_t start;
-};
-
 std::vector<SceneObject*> MakeObjects(int n) {
     std::vector<SceneObject*> objects;
     objects.reserve(static_cast<size_t>(n));
@@ -57,7 +45,7 @@ void BM_FiveHundredMovesPerFrame(benchmark::State& state) {
     TweenSystem& tweens = TweenSystem::Instance();
     tweens.Animate(FRAME, FRAME);
 
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         tweens.Animate(FRAME, FRAME);
     }
@@ -104,7 +92,7 @@ void BM_FiveHundredMixedTweensPerFrame(benchmark::State& state) {
     TweenSystem& tweens = TweenSystem::Instance();
     tweens.Animate(FRAME, FRAME);
 
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         tweens.Animate(FRAME, FRAME);
     }
@@ -128,7 +116,7 @@ void BM_ShortTweenChurn(benchmark::State& state) {
     tweens.Animate(FRAME, FRAME);
     tweens.Animate(FRAME, FRAME);
 
-    AllocationWindow window;
+    const benchutil::AllocationWindow window;
     for (auto _ : state) {
         spawn();
         tweens.Animate(FRAME, FRAME);

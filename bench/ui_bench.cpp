@@ -2,7 +2,7 @@
 // its motions and pooled background, and the HUD updates a level makes every
 // frame. Both report heap allocations per operation.
 
-#include "alloc_counter.hpp"
+#include "allocation_window.hpp"
 
 #include "content/ui_screens.hpp"
 #include "screens/main_panel.hpp"
@@ -87,15 +87,14 @@ void PanelShowHideCycle(benchmark::State& state) {
         panel->Hide(false);
         Tick(22);
     }
-    const size_t before = benchutil::AllocCount();
+    const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
         panel->Show(false);
         Tick(21);
         panel->Hide(false);
         Tick(22);
     }
-    state.counters["allocs_per_cycle"] = benchmark::Counter(
-        static_cast<double>(benchutil::AllocCount() - before) / static_cast<double>(state.iterations()));
+    allocations.Report(state, "allocs_per_cycle");
     state.counters["frames_per_cycle"] = 43;
     engine::Engine::Instance().Reset();
 }
@@ -115,15 +114,14 @@ void PanelShowHideCalls(benchmark::State& state) {
         panel->Hide(false);
         Tick(1);
     }
-    const size_t before = benchutil::AllocCount();
+    const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
         panel->Show(false);
         Tick(1);
         panel->Hide(false);
         Tick(1);
     }
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(benchutil::AllocCount() - before) / static_cast<double>(state.iterations()));
+    allocations.Report(state);
     engine::Engine::Instance().Reset();
 }
 BENCHMARK(PanelShowHideCalls)->Unit(benchmark::kMicrosecond);
@@ -152,15 +150,14 @@ void HudUpdate(benchmark::State& state) {
     hud->SetTimeBar(90);
     Tick(2);
     int t = 0;
-    const size_t before = benchutil::AllocCount();
+    const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
         hud->UpdateTime(90 - (t % 90));
         hud->UpdateScore(t % 20, 20);
         hud->UpdateHealth(1 + t % 3);
         ++t;
     }
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(benchutil::AllocCount() - before) / static_cast<double>(state.iterations()));
+    allocations.Report(state);
     engine::Engine::Instance().Reset();
 }
 BENCHMARK(HudUpdate);
@@ -174,7 +171,7 @@ void HudFrame(benchmark::State& state) {
     hud->SetTimeBar(90);
     Tick(10);
     int t = 0;
-    const size_t before = benchutil::AllocCount();
+    const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
         hud->UpdateTime(90 - (t % 90));
         hud->UpdateScore(t % 20, 20);
@@ -182,8 +179,7 @@ void HudFrame(benchmark::State& state) {
         engine::Engine::Instance().Tick(FRAME);
         ++t;
     }
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(benchutil::AllocCount() - before) / static_cast<double>(state.iterations()));
+    allocations.Report(state);
     engine::Engine::Instance().Reset();
 }
 BENCHMARK(HudFrame);

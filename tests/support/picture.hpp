@@ -18,10 +18,19 @@ struct Picture {
     // What the current GL context drew in its back buffer, `width` by `height`.
     static Picture FromBackBuffer(int width, int height);
 
+    // One pixel's channels as numbers (a failed check prints them as such).
+    struct Pixel {
+        int r, g, b, a;
+    };
+
     bool empty() const { return rgba.empty(); }
     // The four bytes of pixel (x, y), from the top left.
     const uint8_t* At(int x, int y) const {
         return rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    }
+    Pixel PixelAt(int x, int y) const {
+        const uint8_t* p = At(x, y);
+        return {p[0], p[1], p[2], p[3]};
     }
 };
 

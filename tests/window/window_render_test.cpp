@@ -152,12 +152,12 @@ TEST_F(WindowRenderTest, DrawsALitBoxInFrontOfTheCamera) {
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(shot.w, 200);
     EXPECT_EQ(shot.h, 300);
-    const uint8_t* centre = shot.At(shot.w / 2, shot.h / 2);
-    const uint8_t* corner = shot.At(2, 2);
-    EXPECT_GT(centre[0], 150);
-    EXPECT_LT(centre[2], 80);
-    EXPECT_EQ(corner[2], 255);
-    EXPECT_EQ(corner[0], 0);
+    const testsupport::Picture::Pixel centre = shot.PixelAt(shot.w / 2, shot.h / 2);
+    const testsupport::Picture::Pixel corner = shot.PixelAt(2, 2);
+    EXPECT_GT(centre.r, 150);
+    EXPECT_LT(centre.b, 80);
+    EXPECT_EQ(corner.b, 255);
+    EXPECT_EQ(corner.r, 0);
 }
 
 // A model on the UI layer (the skin shop's turning preview) is drawn over
@@ -183,9 +183,9 @@ TEST_F(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
 
     const testsupport::Picture shot = testsupport::Picture::FromFile(config.screenshotFile);
     ASSERT_FALSE(shot.empty());
-    const uint8_t* centre = shot.At(shot.w / 2, shot.h / 2);
-    EXPECT_EQ(centre[1], 255);
-    EXPECT_EQ(centre[0], 0) << "the model shows through";
+    const testsupport::Picture::Pixel centre = shot.PixelAt(shot.w / 2, shot.h / 2);
+    EXPECT_EQ(centre.g, 255);
+    EXPECT_EQ(centre.r, 0) << "the model shows through";
 }
 
 // The window draws what the build baked; a picture whose SVG was edited
