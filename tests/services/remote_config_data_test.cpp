@@ -4,6 +4,7 @@
 
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
+#include "services/config_entry.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,16 +16,9 @@
 #include <vector>
 
 using namespace Zelmar::RemoteConfig;
+using servicetest::Entry;
 
 namespace {
-
-RemoteConfigEntry Entry(std::string key, RemoteConfigType type, std::string def) {
-    RemoteConfigEntry e;
-    e.key = std::move(key);
-    e.type = type;
-    e.defaultValue = std::move(def);
-    return e;
-}
 
 TEST(RemoteConfigDataTest, DefaultsAreTrimmedAndReadByType) {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "engine/resources.hpp"
 #include "engine/scene_object.hpp"
+#include "services/config_entry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,12 @@
 #include <string>
 
 using namespace Zelmar::RemoteConfig;
+using servicetest::Entry;
 using servicetest::EventRecorder;
 using servicetest::TickFrames;
 using servicetest::TickUntil;
 
 namespace {
-
-RemoteConfigEntry Entry(std::string key, RemoteConfigType type, std::string def) {
-    RemoteConfigEntry e;
-    e.key = std::move(key);
-    e.type = type;
-    e.defaultValue = std::move(def);
-    return e;
-}
 
 class RemoteConfigHttpTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "engine/resources.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/scene_object.hpp"
+#include "services/config_entry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,12 @@
 #include <vector>
 
 using namespace Zelmar::RemoteConfig;
+using servicetest::Entry;
 using servicetest::EventRecorder;
 using servicetest::TickFrames;
 using servicetest::TickUntil;
 
 namespace {
-
-RemoteConfigEntry Entry(std::string key, RemoteConfigType type, std::string def) {
-    RemoteConfigEntry e;
-    e.key = std::move(key);
-    e.type = type;
-    e.defaultValue = std::move(def);
-    return e;
-}
 
 std::shared_ptr<RemoteConfigData> Table(bool fetch) {
     auto data = std::make_shared<RemoteConfigData>();

@@ -5,10 +5,9 @@
 #include "ui/anim_preset_loader.hpp"
 #include "ui/ui_animator_util.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/engine_fixture.hpp"
 #include "engine/log.hpp"
 #include "engine/resources.hpp"
-#include "support/engine_reset.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,18 +26,7 @@ using Zelmar::UI::AnimPresetLoader;
 using Zelmar::UI::MoveDirection;
 using Zelmar::UI::UIAnimatorUtil;
 
-class AnimPresetTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        log = std::make_shared<engine::MemoryLogSink>();
-        testsupport::ResetEngine({.logLevel = engine::LogLevel::Info, .logSink = log});
-    }
-    void TearDown() override {
-        engine::Log::RemoveSink(log);
-        engine::Engine::Instance().Reset();
-    }
-    std::shared_ptr<engine::MemoryLogSink> log;
-};
+class AnimPresetTest : public EngineTest {};
 
 TEST_F(AnimPresetTest, ShippedPresetsLoadWithoutProblems) {
     const int loaded = AnimPresetLoader::LoadFolder();
