@@ -121,6 +121,18 @@ protected:
         engine::Application::Quit();
     }
     int64_t frame() const { return frame_; }
+    // Each tutorial hint's action in turn: a tap (Play, or "tap to go on"),
+    // a move, a jump.
+    void AnswerHint() {
+        const int turn = hintTurn_++ % 3;
+        if (turn == 0) {
+            Press({device_.submit});
+        } else if (turn == 1) {
+            Press({device_.right}, 10);
+        } else {
+            Press({device_.jump});
+        }
+    }
 
     const Device& device_;
     Seen seen_;
@@ -176,6 +188,7 @@ private:
     int64_t releaseAt_ = 0;
     int64_t nextDecision_ = 0;
     std::vector<std::string> held_;
+    int hintTurn_ = 0;
     bool done_ = false;
 };
 
@@ -210,23 +223,12 @@ protected:
         } else if (top == "RevivePanel" || top == "BoosterPanel") {
             Press({device_.back});
         } else if (top == "MoveTutorialHint") {
-            // Each hint's action in turn: a tap (Play, or "tap to go on"), a
-            // move, a jump.
-            const int turn = hintTurn_++ % 3;
-            if (turn == 0) {
-                Press({device_.submit});
-            } else if (turn == 1) {
-                Press({device_.right}, 10);
-            } else {
-                Press({device_.jump});
-            }
+            AnswerHint();
         } else if (!InLevel() && top == "ChapterPanel") {
             Press({device_.submit});
         }
     }
 
-private:
-    int hintTurn_ = 0;
 };
 
 // From the map through a won level and whatever panels follow it, back to
@@ -246,14 +248,7 @@ protected:
         if (top == "BoosterPanel" || top == "RevivePanel") {
             Press({device_.back});
         } else if (top == "MoveTutorialHint") {
-            const int turn = hintTurn_++ % 3;
-            if (turn == 0) {
-                Press({device_.submit});
-            } else if (turn == 1) {
-                Press({device_.right}, 10);
-            } else {
-                Press({device_.jump});
-            }
+            AnswerHint();
         } else if (InLevel() && top.empty()) {
             Steer();
         } else if (!top.empty() && top != "ChapterPanel") {
@@ -304,7 +299,6 @@ private:
         }
     }
 
-    int hintTurn_ = 0;
     float lastX_ = 1e9f;
 };
 
