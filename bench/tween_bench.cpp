@@ -33,6 +33,19 @@ std::vector<SceneObject*> MakeObjects(int n) {
     return objects;
 }
 
+// One frame that starts the tweens, then the timed frames, with what they
+// allocate.
+void AnimateFrames(benchmark::State& state) {
+    TweenSystem& tweens = TweenSystem::Instance();
+    tweens.Animate(FRAME, FRAME);
+
+    const benchutil::AllocationWindow window;
+    for (auto _ : state) {
+        tweens.Animate(FRAME, FRAME);
+    }
+    window.Report(state);
+}
+
 // 500 endless moves, the common case (needles, glows, idle bobbing).
 void BM_FiveHundredMovesPerFrame(benchmark::State& state) {
     engine::Engine::Instance().Reset();
@@ -42,14 +55,7 @@ void BM_FiveHundredMovesPerFrame(benchmark::State& state) {
                           1.0f)
             .SetLoops(-1, LoopType::Yoyo);
     }
-    TweenSystem& tweens = TweenSystem::Instance();
-    tweens.Animate(FRAME, FRAME);
-
-    const benchutil::AllocationWindow window;
-    for (auto _ : state) {
-        tweens.Animate(FRAME, FRAME);
-    }
-    window.Report(state);
+    AnimateFrames(state);
     state.counters["tweens"] = static_cast<double>(Tweens::PlayingCount());
     engine::Engine::Instance().Reset();
 }
@@ -89,14 +95,7 @@ void BM_FiveHundredMixedTweensPerFrame(benchmark::State& state) {
         }
         }
     }
-    TweenSystem& tweens = TweenSystem::Instance();
-    tweens.Animate(FRAME, FRAME);
-
-    const benchutil::AllocationWindow window;
-    for (auto _ : state) {
-        tweens.Animate(FRAME, FRAME);
-    }
-    window.Report(state);
+    AnimateFrames(state);
     benchmark::DoNotOptimize(sink);
     engine::Engine::Instance().Reset();
 }

@@ -73,57 +73,42 @@ Zelmar::UI::UIPanel* BuildPanelScene(engine::Template& scene) {
     return root->GetComponentInChildren<Zelmar::UI::UIPanel>(true);
 }
 
-// One full cycle: show, let the 0.3 s motions run out, hide, let the hide end.
-void PanelShowHideCycle(benchmark::State& state) {
+// Shows and hides a panel, `afterShow` frames after the show and
+// `afterHide` after the hide, warm first (pools of tweens and routines at
+// their working size); the allocations of a timed cycle go to `counter`.
+void ShowHidePanel(benchmark::State& state, int afterShow, int afterHide, const char* counter) {
     engine::Engine::Instance().Reset();
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Template scene;
     Zelmar::UI::UIPanel* panel = BuildPanelScene(scene);
     Tick(2);
-    // Warm-up: pools of tweens and routines reach their working size.
     for (int i = 0; i < 3; ++i) {
         panel->Show(false);
-        Tick(21);
+        Tick(afterShow);
         panel->Hide(false);
-        Tick(22);
+        Tick(afterHide);
     }
     const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
         panel->Show(false);
-        Tick(21);
+        Tick(afterShow);
         panel->Hide(false);
-        Tick(22);
+        Tick(afterHide);
     }
-    allocations.Report(state, "allocs_per_cycle");
-    state.counters["frames_per_cycle"] = 43;
+    allocations.Report(state, counter);
     engine::Engine::Instance().Reset();
+}
+
+// One full cycle: show, let the 0.3 s motions run out, hide, let the hide end.
+void PanelShowHideCycle(benchmark::State& state) {
+    ShowHidePanel(state, 21, 22, "allocs_per_cycle");
+    state.counters["frames_per_cycle"] = 43;
 }
 BENCHMARK(PanelShowHideCycle)->Unit(benchmark::kMicrosecond);
 
 // The show and hide calls alone, each followed by the frame that starts
 // their motions.
-void PanelShowHideCalls(benchmark::State& state) {
-    engine::Engine::Instance().Reset();
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Template scene;
-    Zelmar::UI::UIPanel* panel = BuildPanelScene(scene);
-    Tick(2);
-    for (int i = 0; i < 3; ++i) {
-        panel->Show(false);
-        Tick(1);
-        panel->Hide(false);
-        Tick(1);
-    }
-    const benchutil::AllocationWindow allocations;
-    for (auto _ : state) {
-        panel->Show(false);
-        Tick(1);
-        panel->Hide(false);
-        Tick(1);
-    }
-    allocations.Report(state);
-    engine::Engine::Instance().Reset();
-}
+void PanelShowHideCalls(benchmark::State& state) { ShowHidePanel(state, 1, 1, "allocs_per_op"); }
 BENCHMARK(PanelShowHideCalls)->Unit(benchmark::kMicrosecond);
 
 MainPanel* BuildHud(engine::Template& scene) {
