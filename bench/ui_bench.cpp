@@ -125,21 +125,31 @@ MainPanel* BuildHud(engine::Template& scene) {
     return UIMainManager::Instance().mainPanel.Get();
 }
 
-// What the level controller pushes in a frame where the countdown ticks and
-// a point is scored: time, score and hearts.
-void HudUpdate(benchmark::State& state) {
+// A HUD with a 90 s time bar, `frames` frames after it was built.
+MainPanel* StartHud(engine::Template& scene, int frames) {
     engine::Engine::Instance().Reset();
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Template scene;
     MainPanel* hud = BuildHud(scene);
     hud->SetTimeBar(90);
-    Tick(2);
+    Tick(frames);
+    return hud;
+}
+
+// What the level controller pushes in a frame where the countdown ticks and
+// a point is scored: time, score and hearts.
+void PushUpdates(MainPanel& hud, int t) {
+    hud.UpdateTime(90 - (t % 90));
+    hud.UpdateScore(t % 20, 20);
+    hud.UpdateHealth(1 + t % 3);
+}
+
+void HudUpdate(benchmark::State& state) {
+    engine::Template scene;
+    MainPanel* hud = StartHud(scene, 2);
     int t = 0;
     const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
-        hud->UpdateTime(90 - (t % 90));
-        hud->UpdateScore(t % 20, 20);
-        hud->UpdateHealth(1 + t % 3);
+        PushUpdates(*hud, t);
         ++t;
     }
     allocations.Report(state);
@@ -149,18 +159,12 @@ BENCHMARK(HudUpdate);
 
 // The same updates with the frame they belong to (the whole UI tree ticks).
 void HudFrame(benchmark::State& state) {
-    engine::Engine::Instance().Reset();
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Template scene;
-    MainPanel* hud = BuildHud(scene);
-    hud->SetTimeBar(90);
-    Tick(10);
+    MainPanel* hud = StartHud(scene, 10);
     int t = 0;
     const benchutil::AllocationWindow allocations;
     for (auto _ : state) {
-        hud->UpdateTime(90 - (t % 90));
-        hud->UpdateScore(t % 20, 20);
-        hud->UpdateHealth(1 + t % 3);
+        PushUpdates(*hud, t);
         engine::Engine::Instance().Tick(FRAME);
         ++t;
     }
