@@ -40,10 +40,13 @@ PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* 
     const engine::Ref<PauseMenu> self(&menu);
     engine::Text* label = nullptr;
     engine::Button* last = nullptr;
-    auto button = [&](std::string_view name, std::string_view textKey, std::function<void(PauseMenu&)> press) {
+    // White reads on the green button only: the yellow and grey ones take
+    // dark labels, as every yellow and grey button does.
+    auto button = [&](std::string_view name, std::string_view textKey, std::function<void(PauseMenu&)> press,
+                      std::string_view style = "PauseButtonDarkText") {
         engine::Button& b = parts.Button(name, t);
         last = &b;
-        label = &parts.Label("PauseButtonText", b.transform(), textKey, std::string(name) + "Text");
+        label = &parts.Label(style, b.transform(), textKey, std::string(name) + "Text");
         b.onClick.Add([self, press] {
             if (PauseMenu* m = self.Get()) {
                 press(*m);
@@ -52,7 +55,7 @@ PauseMenu& PauseMenuScreen::Build(engine::Transform& parent, engine::Transform* 
         return engine::Ref<engine::SceneObject>(&b.gameObject());
     };
     // The menu writes this one as it opens (Resume or Close).
-    menu.resumeBt = button("ResumeButton", {}, [](PauseMenu& m) { m.Resume(); });
+    menu.resumeBt = button("ResumeButton", {}, [](PauseMenu& m) { m.Resume(); }, "PauseButtonText");
     menu.resumeLabel = label;
     engine::Button& resume = *last;
     menu.settingsBt = button("SettingsButton", TextKeys::PAUSE_SETTINGS, [](PauseMenu& m) { m.OpenSettings(); });

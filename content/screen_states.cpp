@@ -101,6 +101,17 @@ void Open(const std::function<void()>& show) {
     ScreenStates::Seconds(MOTION_SECONDS);
 }
 
+// The progress reward as a win opens it: the win counted, the next skin's
+// picture set and its cover shrinking.
+void OpenRewardAfterWin() {
+    if (GameManager::HasInstance() && GameManager::Instance().playerProfile) {
+        GameManager::Instance().playerProfile->unlockRewardProcessValue += 1;
+    }
+    if (LevelRewardController* reward = Ui().levelRewardPanel.Get()) {
+        reward->SetInfos();
+    }
+}
+
 // The booster panel as a level start opens it, its slots filled in.
 void OpenBoosters() {
     if (BooterSelectedPanel* boosters = Ui().boosterPanel.Get()) {
@@ -351,14 +362,14 @@ std::vector<Entry> Entries() {
                  [] { Open([] { HideUi(Ui().losePanel); }); }});
     e.push_back({"revive-panel", "revive panel", Save::Playing, [] { Open([] { ShowUi(Ui().revivePanel); }); },
                  [] { Open([] { HideUi(Ui().revivePanel); }); }});
-    e.push_back({"reward-panel", "reward panel", Save::Playing, [] { Open([] { ShowUi(Ui().levelRewardPanel); }); },
+    e.push_back({"reward-panel", "reward panel after a win", Save::Playing, [] { Open(OpenRewardAfterWin); },
                  [] { Open([] { HideUi(Ui().levelRewardPanel); }); }});
     // A win that fills the progress bar and gives a booster opens both; the
     // gift must not lie over the reward.
     e.push_back({"reward-and-gift-panels", "reward and gift panels after one win", Save::Playing,
                  [] {
                      Open([] {
-                         ShowUi(Ui().levelRewardPanel);
+                         OpenRewardAfterWin();
                          if (Ui().gotBoosterPanel) {
                              Ui().gotBoosterPanel->SetInfos(2);
                          }

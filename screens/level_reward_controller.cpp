@@ -117,6 +117,12 @@ void LevelRewardController::SetInfos() {
         if (sprites && i < static_cast<int>(sprites->iconLevelReward.size())) {
             rewardItem->SetSprite(sprites->iconLevelReward[static_cast<std::size_t>(i)]);
             rewardItem->SetNativeSize();
+            // The cover is the same picture tinted dark, so it hides the skin's
+            // shape and nothing around it; a plain plate would stick out past
+            // a round badge's edge.
+            if (processUnlockRewardItem) {
+                processUnlockRewardItem->SetSprite(rewardItem->sprite());
+            }
         } else {
             engine::Log::Error("LevelRewardController: no reward picture " + std::to_string(i));
         }

@@ -7,6 +7,8 @@ namespace platform {
 
 namespace {
 constexpr int PADDING = 2; // keeps filtering from bleeding between neighbours
+// Each neighbour copies its border one texel into the gap between them.
+static_assert(PADDING >= 2);
 constexpr int MIN_PAGE_WIDTH = 64;
 } // namespace
 
@@ -37,6 +39,26 @@ int TextureAtlas::Layout(int pageWidth, std::vector<std::pair<int, int>>& places
         rowHeight = std::max(rowHeight, p.height);
     }
     return used;
+}
+
+void TextureAtlas::ExtrudeEdges(int x, int y, int width, int height) {
+    // Filtering at a picture's border reads one texel beyond it. Left
+    // transparent, that texel fades every opaque edge out over half a texel
+    // of the picture, which a small fill stretched over the screen turns into
+    // a wide soft band. A copy of the border keeps the edge where it is drawn.
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const auto at = [this](int px, int py) {
+        return &pixels_[(static_cast<size_t>(py) * static_cast<size_t>(width_) + static_cast<size_t>(px)) * 4];
+    };
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(at(x - 1, y + row), at(x, y + row), 4);
+        std::memcpy(at(x + width, y + row), at(x + width - 1, y + row), 4);
+    }
+    const size_t span = static_cast<size_t>(width + 2) * 4;
+    std::memcpy(at(x - 1, y - 1), at(x - 1, y), span);
+    std::memcpy(at(x - 1, y + height), at(x - 1, y + height - 1), span);
 }
 
 bool TextureAtlas::Pack(std::vector<std::string>& failed) {
@@ -78,6 +100,7 @@ bool TextureAtlas::Pack(std::vector<std::string>& failed) {
                         &p.rgba[static_cast<size_t>(row) * static_cast<size_t>(p.width) * 4],
                         static_cast<size_t>(p.width) * 4);
         }
+        ExtrudeEdges(x, y, p.width, p.height);
         // Copied: the picture's own pixels go now, not after the whole page.
         std::vector<uint8_t>().swap(pending_[i].rgba);
         regions_[p.name] = {x,

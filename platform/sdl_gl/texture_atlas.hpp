@@ -73,6 +73,7 @@ private:
     // Shelf layout of the pending pictures in a page `pageWidth` wide:
     // positions per pending entry (x < 0 for a misfit) and the height used.
     int Layout(int pageWidth, std::vector<std::pair<int, int>>& places) const;
+    void ExtrudeEdges(int x, int y, int width, int height);
 
     int maxSide_;
     int width_ = 0;

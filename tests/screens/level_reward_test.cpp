@@ -67,6 +67,8 @@ TEST_F(LevelRewardTest, TheThirdOfFourWinsShrinksTheCoverFromHalfToAQuarterThenO
     panel->SetInfos();
     EXPECT_TRUE(panel->IsVisible());
     EXPECT_EQ(panel->rewardItem->sprite(), "reward_orange_mechanic");
+    // The cover is the badge's own shape, not a plate around it.
+    EXPECT_EQ(panel->processUnlockRewardItem->sprite(), "reward_orange_mechanic");
     EXPECT_FLOAT_EQ(Fill(), 0.5f);
     EXPECT_FLOAT_EQ(panel->upToProcessValue, 0.25f);
     EXPECT_FALSE(Shown(panel->continueButton));

@@ -12,6 +12,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +85,45 @@ TEST(TextureAtlasTest, PageIsSizedToItsContentAndItsPixelsCanGo) {
     atlas.ReleasePixels();
     EXPECT_TRUE(atlas.pixels().empty());
     EXPECT_NE(atlas.Find("tall"), nullptr) << "the places stay once the CPU copy is gone";
+}
+
+TEST(TextureAtlasTest, EveryPictureIsRingedByACopyOfItsBorderAndKeepsItsOwnPixels) {
+    // A stretched small fill must not fade toward its edges: the texel
+    // filtering reads past the border has to hold the border's colour.
+    platform::TextureAtlas atlas(64);
+    const std::vector<std::pair<int, int>> sizes = {{4, 4}, {1, 1}, {7, 3}, {3, 9}, {12, 5}, {5, 5}, {2, 6}};
+    auto colour = [](size_t picture, int x, int y) {
+        return std::array<uint8_t, 4>{static_cast<uint8_t>(20 * picture + 1), static_cast<uint8_t>(x),
+                                      static_cast<uint8_t>(y), 255};
+    };
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const auto [w, h] = sizes[i];
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const auto c = colour(i, x, y);
+                rgba.insert(rgba.end(), c.begin(), c.end());
+            }
+        }
+        atlas.Add("p" + std::to_string(i), w, h, std::move(rgba));
+    }
+    std::vector<std::string> failed;
+    ASSERT_TRUE(atlas.Pack(failed));
+    auto texel = [&](int x, int y) {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(x)) * 4;
+        return std::array<uint8_t, 4>{atlas.pixels()[at], atlas.pixels()[at + 1], atlas.pixels()[at + 2],
+                                      atlas.pixels()[at + 3]};
+    };
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const auto* r = atlas.Find("p" + std::to_string(i));
+        ASSERT_NE(r, nullptr);
+        for (int y = -1; y <= r->height; ++y) {
+            for (int x = -1; x <= r->width; ++x) {
+                const int cx = std::clamp(x, 0, r->width - 1), cy = std::clamp(y, 0, r->height - 1);
+                EXPECT_EQ(texel(r->x + x, r->y + y), colour(i, cx, cy)) << "picture " << i << " at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(TextureAtlasTest, OnDemandPicturesAreMadeWhenAskedForAndGoWhenNoLongerDrawn) {
