@@ -36,8 +36,8 @@ protected:
     // Whether a window can be opened at all.
     static bool HasDisplay();
 
-    // What the log says from now on, until the next capture or the end of
-    // the test.
+    // What the log says from now on, until the end of the test or the next
+    // capture (which ends this one: its sink goes).
     const engine::MemoryLogSink& CaptureLog();
 
     // A bare window of `width` by `height` pixels with the GL renderer in

@@ -84,7 +84,7 @@ TEST_F(GreyPageTest, AGreyPageDrawsTheSamePixelsAsItsFourChannelCopy) {
         const testsupport::Picture ground = DrawAndRead(empty);
         ASSERT_EQ(fromGrey.rgba.size(), fromFull.rgba.size());
         ASSERT_NE(fromFull.rgba, ground.rgba) << "the pictures show";
-        EXPECT_EQ(DifferentPixels(fromGrey, fromFull, true), 0u);
+        EXPECT_EQ(DifferentPixels(fromGrey, fromFull, /*alphaToo=*/true), 0u);
         window.Swap();
         renderer.RemoveTexture(grey);
         renderer.RemoveTexture(full);
