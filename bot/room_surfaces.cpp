@@ -169,8 +169,8 @@ void RoomSurfaces::SetGoal(int goal, float goalX) {
     goalX_ = goalX;
     speed_ = SPEED;
     const size_t n = surfaces_.size();
-    cost_.assign(n, INF);
     if (goal < 0 || static_cast<size_t>(goal) >= n) {
+        cost_.assign(n, INF);
         goal_ = -1;
         return;
     }
@@ -182,6 +182,7 @@ void RoomSurfaces::SetGoal(int goal, float goalX) {
             return;
         }
     }
+    cost_.assign(n, INF);
     const Surface& g = surfaces_[static_cast<size_t>(goal)];
     cost_[static_cast<size_t>(goal)] = std::fabs(0.5f * (g.left + g.right) - goalX) / speed_;
     // Few surfaces: relax until nothing improves.
