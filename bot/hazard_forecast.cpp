@@ -334,6 +334,9 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         const auto found = map->trapTransforms.find(TrapType::SkreeBird);
         birdSpots = found != map->trapTransforms.end() ? &found->second : nullptr;
     }
+    // Where the bird spots are, read once a look (a spot's place is a walk
+    // up its parents) and only when a warning mark asks.
+    bool spotsRead = false;
     for (const EffectDestroy* effect : census.effects()) {
         const engine::Vector2 m = Flat(effect->transform().position());
         if (effect->gameEffectType == GameEffectType::DangerousBoss) {
@@ -361,10 +364,19 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         }
         bool bird = false;
         if (birdSpots != nullptr) {
-            for (const auto& spot : *birdSpots) {
-                if (spot && std::fabs(spot->position().x - m.x) < 0.1f &&
-                    std::fabs(spot->position().y - (m.y + BIRD_MARK_TO_SPOT)) < 0.1f) {
+            if (!spotsRead) {
+                spotsAt_.clear();
+                for (const auto& spot : *birdSpots) {
+                    if (spot) {
+                        spotsAt_.push_back(Flat(spot->position()));
+                    }
+                }
+                spotsRead = true;
+            }
+            for (const engine::Vector2& at : spotsAt_) {
+                if (std::fabs(at.x - m.x) < 0.1f && std::fabs(at.y - (m.y + BIRD_MARK_TO_SPOT)) < 0.1f) {
                     bird = true;
+                    break;
                 }
             }
         }
