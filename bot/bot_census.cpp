@@ -96,7 +96,7 @@ BotCensus& BotCensus::Shared() {
 
 uint32_t BotCensus::KindsOf(const engine::Component& component) {
     const std::type_info* type = &typeid(component);
-    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % VERDICTS;
+    size_t slot = Slot(type);
     for (size_t probe = 0; probe < VERDICTS; ++probe) {
         Verdict& v = verdicts_[slot];
         if (v.type == type) {
@@ -121,7 +121,11 @@ uint32_t BotCensus::KindsOf(const engine::Component& component) {
 }
 
 void BotCensus::Sort(engine::Component* c) {
-    const uint32_t kinds = KindsOf(*c);
+    // The verdict is almost always in its first slot: looked at here, the
+    // full search only on a miss.
+    const std::type_info* type = &typeid(*c);
+    const Verdict& seen = verdicts_[Slot(type)];
+    const uint32_t kinds = seen.type == type ? seen.kinds : KindsOf(*c);
     if (kinds == 0) {
         return;
     }
