@@ -150,12 +150,9 @@ void BotCensus::Visit(const engine::SceneObject& object) {
             Sort(c.get());
         }
     }
-    const engine::Transform& t = object.transform();
-    const int children = t.childCount();
-    for (int i = 0; i < children; ++i) {
-        const engine::SceneObject& child = t.GetChild(i)->gameObject();
-        if (child.IsAlive()) {
-            Visit(child);
+    for (const auto& child : object.children()) {
+        if (child->IsAlive()) {
+            Visit(*child);
         }
     }
 }
