@@ -9,12 +9,24 @@
 
 #include "screens/tutorial_mask.hpp"
 
+#include "engine/behaviour.hpp"
 #include "engine/component.hpp"
 #include "engine/engine.hpp"
+#include "engine/particles/particle_system.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/rect_mask_2d.hpp"
+
+#include <type_traits>
 
 namespace {
 
@@ -28,6 +40,38 @@ enum Kind : uint32_t {
     BUTTON = 1u << 6,
     MASK = 1u << 7,
 };
+
+// Every kind listed is a behaviour, and none is an engine part that carries
+// a kind bit of its own (transforms, graphics, canvases, renderers...): a
+// component that is not a behaviour or is one of those parts is none of
+// them, told by its kind bits alone. Most components of a scene are such
+// parts (every object's transform, a panel's images and texts), so the
+// walk skips them without asking after their type.
+template <class T>
+constexpr bool PlainBehaviour() {
+    return std::is_base_of_v<engine::Behaviour, T> && !std::is_base_of_v<engine::Transform, T> &&
+           !std::is_base_of_v<engine::CanvasGroup, T> && !std::is_base_of_v<engine::Canvas, T> &&
+           !std::is_base_of_v<engine::Graphic, T> && !std::is_base_of_v<engine::RectMask2D, T> &&
+           !std::is_base_of_v<engine::GraphicRaycaster, T> && !std::is_base_of_v<engine::MeshRenderer, T> &&
+           !std::is_base_of_v<engine::SpriteRenderer, T> && !std::is_base_of_v<engine::ParticleSystem, T> &&
+           !std::is_base_of_v<engine::Light, T>;
+}
+static_assert(PlainBehaviour<Projectile>() && PlainBehaviour<GorloBossProjectile>() && PlainBehaviour<Trap>() &&
+              PlainBehaviour<Boss>() && PlainBehaviour<EffectDestroy>() && PlainBehaviour<Diamond>() &&
+              PlainBehaviour<engine::Button>() && PlainBehaviour<TutorialMask>());
+constexpr uint32_t NOT_LISTED =
+    static_cast<uint32_t>(engine::ComponentKind::Transform) | static_cast<uint32_t>(engine::ComponentKind::RectTransform) |
+    static_cast<uint32_t>(engine::ComponentKind::CanvasGroup) | static_cast<uint32_t>(engine::ComponentKind::Canvas) |
+    static_cast<uint32_t>(engine::ComponentKind::Graphic) | static_cast<uint32_t>(engine::ComponentKind::Image) |
+    static_cast<uint32_t>(engine::ComponentKind::Text) | static_cast<uint32_t>(engine::ComponentKind::RectMask2D) |
+    static_cast<uint32_t>(engine::ComponentKind::GraphicRaycaster) |
+    static_cast<uint32_t>(engine::ComponentKind::MeshRenderer) |
+    static_cast<uint32_t>(engine::ComponentKind::SpriteRenderer) |
+    static_cast<uint32_t>(engine::ComponentKind::ParticleSystem) | static_cast<uint32_t>(engine::ComponentKind::Light);
+
+bool MaybeListed(const engine::Component& c) {
+    return c.IsKind(engine::ComponentKind::Behaviour) && !c.IsKind(static_cast<engine::ComponentKind>(NOT_LISTED));
+}
 
 // Kinds are told apart by the engine's own cast, so a component counts here
 // exactly when FindObjectsOfType would find it.
@@ -52,7 +96,7 @@ BotCensus& BotCensus::Shared() {
 
 uint32_t BotCensus::KindsOf(const engine::Component& component) {
     const std::type_info* type = &typeid(component);
-    size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % VERDICTS;
+    size_t slot = Slot(type);
     for (size_t probe = 0; probe < VERDICTS; ++probe) {
         Verdict& v = verdicts_[slot];
         if (v.type == type) {
@@ -77,7 +121,11 @@ uint32_t BotCensus::KindsOf(const engine::Component& component) {
 }
 
 void BotCensus::Sort(engine::Component* c) {
-    const uint32_t kinds = KindsOf(*c);
+    // The verdict is almost always in its first slot: looked at here, the
+    // full search only on a miss.
+    const std::type_info* type = &typeid(*c);
+    const Verdict& seen = verdicts_[Slot(type)];
+    const uint32_t kinds = seen.type == type ? seen.kinds : KindsOf(*c);
     if (kinds == 0) {
         return;
     }
@@ -98,16 +146,13 @@ void BotCensus::Visit(const engine::SceneObject& object) {
         return;
     }
     for (const auto& c : object.components()) {
-        if (c->IsAlive()) {
+        if (c->IsAlive() && MaybeListed(*c)) {
             Sort(c.get());
         }
     }
-    const engine::Transform& t = object.transform();
-    const int children = t.childCount();
-    for (int i = 0; i < children; ++i) {
-        const engine::SceneObject& child = t.GetChild(i)->gameObject();
-        if (child.IsAlive()) {
-            Visit(child);
+    for (const auto& child : object.children()) {
+        if (child->IsAlive()) {
+            Visit(*child);
         }
     }
 }

@@ -67,6 +67,7 @@ private:
         uint32_t kinds = 0;
     };
     static constexpr size_t VERDICTS = 512; // open addressing; a scene has far fewer types
+    static size_t Slot(const std::type_info* type) { return (reinterpret_cast<uintptr_t>(type) >> 4) % VERDICTS; }
     std::array<Verdict, VERDICTS> verdicts_{};
     uint64_t seen_ = 0;
     uint64_t walks_ = 0;

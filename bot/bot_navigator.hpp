@@ -30,8 +30,10 @@ public:
     // Reaction time between two taps at skill 1, and the extra at skill 0.
     static constexpr float REACTION_SECONDS = 0.35f;
     static constexpr float SLOW_REACTION_SECONDS = 0.8f;
-    // Frames between two looks at the screen.
-    static constexpr int LOOK_EVERY_FRAMES = 4;
+    // Frames between two looks at the screen: 7.5 looks a second, well
+    // inside the reaction time, and a look walks every button of every
+    // panel (in play too, to see a panel come up).
+    static constexpr int LOOK_EVERY_FRAMES = 8;
     // How long a screen that just changed is looked at before a tap.
     static constexpr float SETTLE_SECONDS = 0.75f;
     // Taps on one button, with the screen unchanged, before it tries others.

@@ -165,15 +165,31 @@ MovePlanner::Target BotPilot::ChooseDiamond(int surface, float x) {
     return target;
 }
 
-bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) const {
+bool BotPilot::Standing(const MovePlanner::State& now) {
+    // The controller also reports ground for a frame or two as a jump
+    // leaves it, and as the character passes up through a platform.
+    return now.grounded && now.vy <= 0.0f;
+}
+
+bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) {
     // A boss hops and swerves without warning, which no forecast of its
     // motion sees coming: in its room every frame gets a fresh plan.
     if (!BotCensus::Shared().bosses().empty()) {
         return false;
     }
     const int frames = plan_.close ? CLOSE_REPLAN_FRAMES : REPLAN_FRAMES;
-    if (!planned_ || planFrames_ >= frames || now.grounded != planGrounded_) {
+    if (!planned_ || planFrames_ >= frames) {
         return false;
+    }
+    if (Standing(now) != planStanding_) {
+        // Leaving the ground on the plan's own jump is what the plan was
+        // made for (the plan made next would see nothing new); a landing,
+        // or leaving the ground otherwise, is news.
+        if (planStanding_ && planJumped_) {
+            planStanding_ = false;
+        } else {
+            return false;
+        }
     }
     if (std::fabs(now.x - planModel_.x) > PLAN_TOLERANCE_MOVED ||
         std::fabs(now.y - planModel_.y) > PLAN_TOLERANCE_MOVED) {
@@ -288,6 +304,7 @@ void BotPilot::Update() {
             engine::InputDevices::Press(JUMP);
             jumpHeld_ = true;
             planJumpDone_ = true;
+            planJumped_ = true;
         }
         return;
     }
@@ -297,7 +314,8 @@ void BotPilot::Update() {
     plan_ = choice;
     planFrames_ = 0;
     planSeconds_ = 0.0f;
-    planGrounded_ = now.grounded;
+    planStanding_ = Standing(now);
+    planJumped_ = choice.jump && now.grounded;
     planModel_ = now;
     planJumpDone_ = false;
     planTarget_ = target;

@@ -43,10 +43,11 @@ public:
     static constexpr float MAX_LAPSES_PER_SECOND = 1.2f;
     // A plan is followed for this long at most before the next is made (its
     // first move, then its second), and for the shorter time when it passes
-    // close to a hazard; a new one is made sooner when the character lands
-    // or takes off or strays from where the plan's model put it, the target
-    // changes or the hazards stop going where the plan expected them. With a
-    // boss in the room it plans every frame.
+    // close to a hazard; a new one is made sooner when the character lands,
+    // leaves the ground other than on the plan's own jump or strays from
+    // where the plan's model put it, the target changes or the hazards stop
+    // going where the plan expected them. With a boss in the room it plans
+    // every frame.
     static constexpr int REPLAN_FRAMES = 24;
     static constexpr int CLOSE_REPLAN_FRAMES = 4;
 
@@ -65,7 +66,10 @@ private:
     // the planner may pass through.
     MovePlanner::Target ChooseDiamond(int surface, float x);
     // Whether the plan being followed was made on what the bot sees now.
-    bool PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) const;
+    bool PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target);
+    // Whether the character stands on something, for telling a landing or
+    // a fall from the plan's own jumps.
+    static bool Standing(const MovePlanner::State& now);
 
     RoomSurfaces room_;
     HazardForecast forecast_;
@@ -87,7 +91,8 @@ private:
     MovePlanner::Choice plan_;
     int planFrames_ = 0;
     float planSeconds_ = 0.0f;
-    bool planGrounded_ = false;
+    bool planStanding_ = false;
+    bool planJumped_ = false; // the plan pressed its jump while standing
     MovePlanner::State planModel_; // the plan's model of the character, frame by frame
     bool planJumpDone_ = false; // the second move's jump was pressed
     MovePlanner::Target planTarget_;

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -60,6 +62,16 @@ constexpr float DROP_TIMING_ROOM = 1.0f;
 constexpr float SWEEP_TOP_SPEED = 5.0f;
 
 engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
+
+// The hazard kinds told apart here are final classes, so an object is one
+// exactly when its dynamic type is that class: one type compare, where a
+// dynamic_cast walks the type hierarchy on every miss, several times per
+// hazard per frame.
+template <class T, class B>
+const T* Exactly(const B* object) {
+    static_assert(std::is_final_v<T> && std::is_base_of_v<B, T>);
+    return typeid(*object) == typeid(T) ? static_cast<const T*>(object) : nullptr;
+}
 
 // Position on a segment [lo, hi] of something that moved `travel` from
 // `start` and turned back at each end.
@@ -183,12 +195,12 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         Hazard h;
         BoxOf(p->gameObject(), {0.3f, 0.3f}, h.center, h.half);
         const engine::Vector2 forward = Flat(t.forward());
-        if (const auto* shot = dynamic_cast<const GorloProjectile*>(p)) {
+        if (const auto* shot = Exactly<GorloProjectile>(p)) {
             h.velocity = {forward.x * shot->speed, forward.y * shot->speed};
-        } else if (const auto* bomb = dynamic_cast<const Bomb*>(p)) {
+        } else if (const auto* bomb = Exactly<Bomb>(p)) {
             h.velocity = {forward.x * bomb->speed, forward.y * bomb->speed};
             h.motion = Motion::Bouncing;
-        } else if (const auto* drop = dynamic_cast<const SkreeDrop*>(p)) {
+        } else if (const auto* drop = Exactly<SkreeDrop>(p)) {
             h.velocity = {forward.x * drop->speed, forward.y * drop->speed};
             // A bird's drop splats on the first platform; the boss's falls
             // to the floor or onto the character's own platform.
@@ -214,7 +226,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         BoxOf(trap->gameObject(), {0.6f, 0.7f}, h.center, h.half);
         h.velocity = Velocity(trap->gameObject().GetInstanceID(), Flat(trap->transform().position()), deltaTime);
         out.push_back(h);
-        const auto* bird = dynamic_cast<const Bird*>(trap);
+        const auto* bird = Exactly<Bird>(trap);
         if (bird == nullptr) {
             continue;
         }
@@ -244,7 +256,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         // A boss hops and swerves without warning: keep well clear of it.
         h.half = {h.half.x + BOSS_ROOM, h.half.y + BOSS_ROOM};
         const bool moving = std::fabs(h.velocity.x) > 0.05f || std::fabs(h.velocity.y) > 0.05f;
-        const auto* hopper = dynamic_cast<const BossGorlo*>(boss);
+        const auto* hopper = Exactly<BossGorlo>(boss);
         if (hopper != nullptr) {
             // Its hops are short: the motion seen now does not last.
             h.movesFor = HOP_TRUST;
@@ -282,7 +294,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
                 out.push_back(hop);
             }
         }
-        const auto* bird = dynamic_cast<const BirdBoss*>(boss);
+        const auto* bird = Exactly<BirdBoss>(boss);
         if (bird == nullptr) {
             continue;
         }
@@ -322,6 +334,9 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         const auto found = map->trapTransforms.find(TrapType::SkreeBird);
         birdSpots = found != map->trapTransforms.end() ? &found->second : nullptr;
     }
+    // Where the bird spots are, read once a look (a spot's place is a walk
+    // up its parents) and only when a warning mark asks.
+    bool spotsRead = false;
     for (const EffectDestroy* effect : census.effects()) {
         const engine::Vector2 m = Flat(effect->transform().position());
         if (effect->gameEffectType == GameEffectType::DangerousBoss) {
@@ -349,10 +364,19 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         }
         bool bird = false;
         if (birdSpots != nullptr) {
-            for (const auto& spot : *birdSpots) {
-                if (spot && std::fabs(spot->position().x - m.x) < 0.1f &&
-                    std::fabs(spot->position().y - (m.y + BIRD_MARK_TO_SPOT)) < 0.1f) {
+            if (!spotsRead) {
+                spotsAt_.clear();
+                for (const auto& spot : *birdSpots) {
+                    if (spot) {
+                        spotsAt_.push_back(Flat(spot->position()));
+                    }
+                }
+                spotsRead = true;
+            }
+            for (const engine::Vector2& at : spotsAt_) {
+                if (std::fabs(at.x - m.x) < 0.1f && std::fabs(at.y - (m.y + BIRD_MARK_TO_SPOT)) < 0.1f) {
                     bird = true;
+                    break;
                 }
             }
         }

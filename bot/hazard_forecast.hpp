@@ -99,6 +99,7 @@ private:
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;
     std::vector<engine::Collider*> colliders_; // scratch for the boxes of one object
+    std::vector<engine::Vector2> spotsAt_;     // scratch: the bird spots of one look
     int delayFrames_ = 0;
     float foresight_ = 1e9f;
 };

@@ -1,7 +1,5 @@
 #include "bot/hazard_timeline.hpp"
 
-#include "bot/hazard_forecast.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,54 +9,67 @@ constexpr float SLACK = 1e-3f;
 } // namespace
 
 void HazardTimeline::Build(const HazardForecast& forecast, const float* times, int count) {
-    boxes_.clear();
-    first_.clear();
-    spans_.clear();
-    const std::vector<HazardForecast::Hazard>& hazards = forecast.hazards();
-    for (int i = 0; i < count; ++i) {
-        first_.push_back(static_cast<int>(boxes_.size()));
-        spans_.push_back({1e30f, -1e30f, 1e30f, -1e30f});
-        const float t = times[i];
-        if (t > forecast.foresight()) {
-            continue;
-        }
-        for (const HazardForecast::Hazard& h : hazards) {
+    hazards_ = forecast.hazards();
+    times_.assign(times, times + count);
+    foresight_ = forecast.foresight();
+    const size_t n = static_cast<size_t>(count);
+    // Room for every hazard at every moment; only the moments asked for
+    // are filled.
+    if (boxes_.size() < n * hazards_.size()) {
+        boxes_.resize(n * hazards_.size());
+    }
+    counts_.assign(n, -1);
+    if (spans_.size() < n) {
+        spans_.resize(n);
+    }
+}
+
+void HazardTimeline::Predict(size_t slot) {
+    Box* out = boxes_.data() + slot * hazards_.size();
+    Span span{1e30f, -1e30f, 1e30f, -1e30f};
+    int count = 0;
+    const float t = times_[slot];
+    if (t <= foresight_) {
+        for (const HazardForecast::Hazard& h : hazards_) {
             engine::Vector2 c;
             if (!HazardForecast::Predict(h, t, c)) {
                 continue;
             }
             // The sums in the order Hits adds them, so the answers match to
             // the last bit.
-            boxes_.push_back({c.x, c.y, h.half.x + HazardForecast::BODY_HALF_WIDTH,
-                              h.half.y + 0.5f * HazardForecast::BODY_HEIGHT});
-            const Box& b = boxes_.back();
-            Span& span = spans_.back();
+            Box& b = out[count++];
+            b = {c.x, c.y, h.half.x + HazardForecast::BODY_HALF_WIDTH, h.half.y + 0.5f * HazardForecast::BODY_HEIGHT};
             span.minX = std::min(span.minX, b.x - b.reachX);
             span.maxX = std::max(span.maxX, b.x + b.reachX);
             span.minY = std::min(span.minY, b.y - b.reachY);
             span.maxY = std::max(span.maxY, b.y + b.reachY);
         }
     }
-    first_.push_back(static_cast<int>(boxes_.size()));
+    counts_[slot] = count;
+    spans_[slot] = span;
 }
 
-bool HazardTimeline::Outside(int slot, engine::Vector2 feet, float margin) const {
-    const Span& s = spans_[static_cast<size_t>(slot)];
+bool HazardTimeline::Outside(const Span& s, engine::Vector2 feet, float margin) {
     const float bodyCenterY = feet.y + 0.5f * HazardForecast::BODY_HEIGHT;
     const float room = margin + SLACK;
     return feet.x < s.minX - room || feet.x > s.maxX + room || bodyCenterY < s.minY - room ||
            bodyCenterY > s.maxY + room;
 }
 
-HazardTimeline::Contact HazardTimeline::Test(int slot, engine::Vector2 feet, float margin, float nearMargin) const {
-    if (Outside(slot, feet, std::max(margin, nearMargin))) {
+HazardTimeline::Contact HazardTimeline::Test(int slot, engine::Vector2 feet, float margin, float nearMargin) {
+    const size_t at = static_cast<size_t>(slot);
+    if (counts_[at] < 0) {
+        Predict(at);
+    }
+    if (Outside(spans_[at], feet, std::max(margin, nearMargin))) {
         return Contact::Clear;
     }
     const float bodyCenterY = feet.y + 0.5f * HazardForecast::BODY_HEIGHT;
     Contact found = Contact::Clear;
-    const int end = first_[static_cast<size_t>(slot) + 1];
-    for (int i = first_[static_cast<size_t>(slot)]; i < end; ++i) {
-        const Box& b = boxes_[static_cast<size_t>(i)];
+    const Box* boxes = boxes_.data() + at * hazards_.size();
+    const int count = counts_[at];
+    for (int i = 0; i < count; ++i) {
+        const Box& b = boxes[i];
         const float dx = std::fabs(b.x - feet.x);
         const float dy = std::fabs(b.y - bodyCenterY);
         if (dx < b.reachX + margin && dy < b.reachY + margin) {
@@ -71,14 +82,19 @@ HazardTimeline::Contact HazardTimeline::Test(int slot, engine::Vector2 feet, flo
     return found;
 }
 
-bool HazardTimeline::Hits(int slot, engine::Vector2 feet, float margin) const {
-    if (Outside(slot, feet, margin)) {
+bool HazardTimeline::Hits(int slot, engine::Vector2 feet, float margin) {
+    const size_t at = static_cast<size_t>(slot);
+    if (counts_[at] < 0) {
+        Predict(at);
+    }
+    if (Outside(spans_[at], feet, margin)) {
         return false;
     }
     const float bodyCenterY = feet.y + 0.5f * HazardForecast::BODY_HEIGHT;
-    const int end = first_[static_cast<size_t>(slot) + 1];
-    for (int i = first_[static_cast<size_t>(slot)]; i < end; ++i) {
-        const Box& b = boxes_[static_cast<size_t>(i)];
+    const Box* boxes = boxes_.data() + at * hazards_.size();
+    const int count = counts_[at];
+    for (int i = 0; i < count; ++i) {
+        const Box& b = boxes[i];
         if (std::fabs(b.x - feet.x) < b.reachX + margin && std::fabs(b.y - bodyCenterY) < b.reachY + margin) {
             return true;
         }

@@ -156,6 +156,29 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
         const float bound = ((cost + t) + jumpCost) + turnCost;
         return tieWins ? bound > beat : bound >= beat;
     };
+    // The moment reached is a weak bound while the target lies further off
+    // than the character can go in the time left: a sequence ends when it
+    // passes through the target, which it cannot before its feet have come
+    // within reach sideways at full speed, or else at the horizon. So the
+    // sooner of those bounds its end from below (counted a little early, so
+    // that rounding cannot make it late).
+    const float horizon = static_cast<float>(STEPS) * STEP;
+    const float reachX = target.radius + HazardForecast::BODY_HALF_WIDTH - 0.1f;
+    const float perStep = body_.speed * STEP;
+    const auto soonest = [&](const State& at, int k) {
+        if (!target.present) {
+            return horizon;
+        }
+        const float steps = (std::fabs(target.position.x - at.x) - reachX) / perStep * 0.999f;
+        if (!(steps >= 1.0f)) {
+            return static_cast<float>(k + 1) * STEP;
+        }
+        if (steps >= static_cast<float>(STEPS)) {
+            return horizon;
+        }
+        const int j = k + static_cast<int>(steps); // the first step that may reach it
+        return j < STEPS ? static_cast<float>(j + 1) * STEP : horizon;
+    };
     safe = !opening.hit;
     close = opening.close;
     if (opening.reached) {
@@ -171,7 +194,7 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
         hit = resume->hit;
         close = resume->close;
         from = resume->k;
-    } else if (beaten(cost, static_cast<float>(FIRST_STEPS) * STEP)) {
+    } else if (beaten(cost, soonest(s, FIRST_STEPS - 1))) {
         return BEATEN;
     }
     bool jumpPending = secondJump;
@@ -202,7 +225,7 @@ float MovePlanner::Evaluate(const Opening& opening, int second, bool secondJump,
             safe = !hit;
             return cost + t;
         }
-        if (beaten(cost, t)) {
+        if (beaten(cost, soonest(s, k))) {
             safe = !hit;
             return BEATEN;
         }

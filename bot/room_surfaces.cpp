@@ -42,6 +42,7 @@ bool RoomSurfaces::Read(const Map& room) {
         surfaces_.push_back(surface);
     }
     cost_.assign(surfaces_.size(), INF);
+    costsFrom_ = -1;
     goal_ = -1;
     BuildColumns();
     BuildExits();
@@ -169,19 +170,22 @@ void RoomSurfaces::SetGoal(int goal, float goalX) {
     goalX_ = goalX;
     speed_ = SPEED;
     const size_t n = surfaces_.size();
-    cost_.assign(n, INF);
+    costsFrom_ = -1;
     if (goal < 0 || static_cast<size_t>(goal) >= n) {
+        cost_.assign(n, INF);
         goal_ = -1;
         return;
     }
     // The bot asks for the same few goals (the diamonds where they stand)
-    // frame after frame; the costs depend on nothing else.
-    for (const Remembered& r : remembered_) {
-        if (r.goal == goal && r.goalX == goalX) {
-            cost_ = r.cost;
+    // frame after frame (a few times a frame, to compare them); the costs
+    // depend on nothing else, and are read where they are remembered.
+    for (size_t r = 0; r < remembered_.size(); ++r) {
+        if (remembered_[r].goal == goal && remembered_[r].goalX == goalX) {
+            costsFrom_ = static_cast<int>(r);
             return;
         }
     }
+    cost_.assign(n, INF);
     const Surface& g = surfaces_[static_cast<size_t>(goal)];
     cost_[static_cast<size_t>(goal)] = std::fabs(0.5f * (g.left + g.right) - goalX) / speed_;
     // Few surfaces: relax until nothing improves.
@@ -218,17 +222,18 @@ float RoomSurfaces::SecondsToGoal(int surface, float x) const {
     if (surface == goal_) {
         return std::fabs(x - goalX_) / speed_;
     }
+    const std::vector<float>& cost = costsFrom_ < 0 ? cost_ : remembered_[static_cast<size_t>(costsFrom_)].cost;
     float best = INF;
     const int end = movesFirst_[static_cast<size_t>(surface) + 1];
     for (int m = movesFirst_[static_cast<size_t>(surface)]; m < end; ++m) {
         const Move& move = moves_[static_cast<size_t>(m)];
         const size_t b = static_cast<size_t>(move.to);
-        if (cost_[b] == INF) {
+        if (cost[b] == INF) {
             continue;
         }
         // On the goal surface the walk from the landing place counts; on
         // the others the cost from their middle stands for it.
-        float rest = cost_[b];
+        float rest = cost[b];
         if (move.to == goal_) {
             const Surface& to = surfaces_[b];
             const float landX = std::clamp(move.exitX, to.left + EDGE_MARGIN, to.right - EDGE_MARGIN);

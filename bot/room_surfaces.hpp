@@ -88,6 +88,7 @@ private:
     std::vector<int> movesFirst_; // surface a: [movesFirst_[a], movesFirst_[a + 1])
 
     std::vector<float> cost_; // seconds from the middle of each surface
+    int costsFrom_ = -1;      // the remembered goal whose costs stand instead of cost_, or -1
     // The room's width cut into columns, each listing the surfaces over it.
     static constexpr int COLUMNS = 48;
     std::vector<int> columnSurfaces_;

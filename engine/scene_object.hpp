@@ -67,6 +67,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The children in sibling order (Transform::GetChild, without a call per
+    // child, for walks over whole scenes).
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
     // Calls ReceiveMessage(name) on every enabled behaviour of this object.
     void SendMessage(std::string_view message);

@@ -114,6 +114,11 @@ RaycastResult EventSystem::RaycastTop(Vector2 p) const {
 
 void EventSystem::ClickTargetsAt(const std::vector<Vector2>& points, std::vector<ClickTarget>& out) const {
     out.assign(points.size(), ClickTarget{});
+    // Collecting the draw order walks every canvas: not for no points (a
+    // key pressed in play, where no panel has a button to focus).
+    if (points.empty()) {
+        return;
+    }
     CanvasDrawOrder::Collect(scratch_);
     for (size_t k = 0; k < points.size(); ++k) {
         const Vector2 p = points[k];

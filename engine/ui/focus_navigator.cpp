@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -77,7 +79,7 @@ const ResolvedKeys& Keys() {
     return keys;
 }
 
-RectTransform* RectOf(const Button& button) { return dynamic_cast<RectTransform*>(&button.transform()); }
+RectTransform* RectOf(const Button& button) { return ComponentCast<RectTransform>(&button.transform()); }
 
 } // namespace
 
@@ -144,15 +146,23 @@ void FocusNavigator::Refresh() {
     scopes_.erase(std::remove_if(scopes_.begin(), scopes_.end(), [](const Ref<FocusScope>& s) { return !s; }),
                   scopes_.end());
     std::vector<Candidate> all;
-    std::vector<Button*> buttons;
+    std::vector<Selectable*> selectables;
     for (const Ref<FocusScope>& ref : scopes_) {
         FocusScope* scope = ref.Get();
         if (scope == nullptr || !scope->isActiveAndEnabled()) {
             continue;
         }
-        buttons.clear();
-        scope->gameObject().GetComponentsInChildren<Button>(buttons);
-        for (Button* b : buttons) {
+        // The buttons, found as selectables (a kind bit each) and told by
+        // their type (Button is final): a look-up of Button itself, a class
+        // with more than one base, asks dynamic_cast about every one.
+        static_assert(std::is_final_v<Button>);
+        selectables.clear();
+        scope->gameObject().GetComponentsInChildren<Selectable>(selectables);
+        for (Selectable* s : selectables) {
+            if (typeid(*s) != typeid(Button)) {
+                continue;
+            }
+            Button* b = static_cast<Button*>(s);
             if (!b->isActiveAndEnabled() || !b->IsInteractable() || b->GetComponentInParent<FocusScope>() != scope) {
                 continue;
             }

@@ -45,6 +45,51 @@ TEST_F(BotPlanScheduleTest, AQuietRoomIsPlannedOnScheduleAndANewHazardAtOnce) {
     EXPECT_EQ(bot->plans(), plans + 1) << "the shot was not planned for at the first look at it";
 }
 
+TEST_F(BotPlanScheduleTest, ItsOwnJumpGetsNoFreshPlanAtTakeOffButTheLandingDoes) {
+    BuildWithCharacter({-3.5f, -3.5f, 0.0f});
+    GiveHearts();
+    Play(1, 0); // a quiet level: the bot goes for its diamonds, hopping between platforms
+    AddBot();
+    int takeOffs = 0;
+    int landings = 0;
+    int plannedTakeOffs = 0;
+    int unplannedLandings = 0;
+    bool wasStanding = true;
+    int airborne = 0;
+    for (int frame = 0; frame < 1200; ++frame) {
+        GiveHearts();
+        const float vyBefore = Character().velocity.y;
+        const uint64_t plansBefore = bot->plans();
+        Frames(1);
+        const float vy = Character().velocity.y;
+        const bool planned = bot->plans() != plansBefore;
+        const bool standing = Character().IsGrounded() && vy <= 0.0f;
+        if (vyBefore < 1.0f && vy > 0.9f * Character().jumpHeigh) {
+            // It took off on a jump: the next few frames (the controller
+            // still reporting ground for a frame or two) are no news.
+            ++takeOffs;
+            for (int after = 0; after < 3; ++after) {
+                const uint64_t plans = bot->plans();
+                Frames(1);
+                plannedTakeOffs += bot->plans() != plans ? 1 : 0;
+            }
+            wasStanding = false;
+            airborne = 3;
+            continue;
+        }
+        if (standing && !wasStanding && airborne >= 10) {
+            ++landings;
+            unplannedLandings += planned ? 0 : 1;
+        }
+        airborne = standing ? 0 : airborne + 1;
+        wasStanding = standing;
+    }
+    ASSERT_GT(takeOffs, 0) << "the bot never jumped";
+    ASSERT_GT(landings, 0) << "the bot never landed";
+    EXPECT_EQ(plannedTakeOffs, 0) << "a jump the plan pressed was planned again as it left the ground";
+    EXPECT_EQ(unplannedLandings, 0) << "a landing went without a fresh plan";
+}
+
 TEST_F(BotPlanScheduleTest, WithABossInTheRoomEveryFrameGetsAPlan) {
     BuildWithCharacter({-3.5f, -0.5f, 0.0f});
     GiveHearts();

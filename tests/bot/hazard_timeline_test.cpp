@@ -43,11 +43,17 @@ TEST(HazardTimelineTest, AnswersAsTheForecastDoesAtEveryMoment) {
     for (int k = 1; k <= 40; ++k) {
         times.push_back(static_cast<float>(k) * (1.0f / 30.0f));
     }
+    // Moments are predicted when first asked for, so the order of asking
+    // must not matter.
     struct Case {
         std::string what;
         float foresight;
+        bool latestFirst;
     };
-    const std::vector<Case> cases = {{"sees everything", 1e9f}, {"sees only the first second", 1.0f}};
+    const std::vector<Case> cases = {{"sees everything", 1e9f, false},
+                                     {"sees only the first second", 1.0f, false},
+                                     {"asked for the latest moment first", 1e9f, true},
+                                     {"sees only the first second, latest first", 1.0f, true}};
     const float margins[] = {-0.2f, 0.0f, 0.18f};
     constexpr float NEAR = 0.35f;
     for (const Case& c : cases) {
@@ -59,7 +65,8 @@ TEST(HazardTimelineTest, AnswersAsTheForecastDoesAtEveryMoment) {
         int hits = 0;
         int nears = 0;
         int clears = 0;
-        for (size_t slot = 0; slot < times.size(); ++slot) {
+        for (size_t n = 0; n < times.size(); ++n) {
+            const size_t slot = c.latestFirst ? times.size() - 1 - n : n;
             for (float x = -7.0f; x <= 7.0f; x += 0.25f) { // past the walls too
                 for (float y = -3.5f; y <= 4.0f; y += 0.25f) {
                     for (float margin : margins) {
@@ -95,6 +102,13 @@ TEST(HazardTimelineTest, AnswersAsTheForecastDoesAtEveryMoment) {
     timeline.Build(blind, times.data(), static_cast<int>(times.size()));
     EXPECT_TRUE(timeline.Hits(0, {-3.0f, -3.5f}, 0.0f)) << "the shot is on the character at once";
     EXPECT_FALSE(timeline.Hits(20, {0.0f, -0.5f}, 0.5f)) << "the hop's box is there, but past the foresight";
+    // Built again on other hazards, it forgets the moments it predicted.
+    ASSERT_TRUE(timeline.Hits(0, {0.0f, -0.5f}, 0.0f)) << "the hop is on the character at once";
+    HazardForecast shotOnly;
+    shotOnly.Assume({hazards[0]});
+    timeline.Build(shotOnly, times.data(), static_cast<int>(times.size()));
+    EXPECT_FALSE(timeline.Hits(0, {0.0f, -0.5f}, 0.0f)) << "the hop was seen in the timeline built before";
+    EXPECT_TRUE(timeline.Hits(0, {-3.0f, -3.5f}, 0.0f));
 }
 
 } // namespace
