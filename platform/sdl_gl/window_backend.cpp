@@ -375,6 +375,7 @@ void WindowBackend::Render() {
     stillFrames_ = 0;
     bool drawn = false;
     if (drawsSinceStill_ < KEPT_DRAWS) {
+        renderer_.ReleaseStill();
         ScreenRect region;
         const bool partial = keptShown_ && !forced && list_.ChangedRegion(shown_, w, h, region);
         drawn = renderer_.DrawKept(list_, w, h, partial ? &region : nullptr);
@@ -382,9 +383,14 @@ void WindowBackend::Render() {
             ++partialFrames_;
         }
         keptShown_ = drawn;
-    } else if (keptShown_) {
-        renderer_.ReleaseKept();
-        keptShown_ = false;
+    } else {
+        // Freed first, so the still layer that takes its place never adds to it.
+        if (keptShown_) {
+            renderer_.ReleaseKept();
+            keptShown_ = false;
+        }
+        renderer_.DrawOverStill(list_, w, h);
+        drawn = true;
     }
     if (!drawn) {
         renderer_.Draw(list_, w, h);
