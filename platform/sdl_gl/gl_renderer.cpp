@@ -575,6 +575,19 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
     if (width <= 0 || height <= 0) {
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    // The kept copy lives in the still layer's pixels: one buffer the size
+    // of the window serves still screens and levels in turn, and its copy
+    // to the window is a plain one.
+    if (!stillUnavailable_) {
+        const bool holdsScreen = keptInLayer_ && stillFramebuffer_ && stillWidth_ == width && stillHeight_ == height;
+        if (MakeStillLayer(width, height)) {
+            DrawKeptInLayer(list, width, height, holdsScreen ? region : nullptr);
+            return true;
+        }
+        stillUnavailable_ = true;
+    }
+#endif
     if (!keptFramebuffer_ || keptWidth_ != width || keptHeight_ != height) {
         ReleaseKept();
         glGenFramebuffers(1, &keptFramebuffer_);
@@ -608,7 +621,37 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
     return true;
 }
 
+void GlRenderer::DrawKeptInLayer(const DrawList& list, int width, int height, const ScreenRect* region) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(list);
+    static_cast<void>(width);
+    static_cast<void>(height);
+    static_cast<void>(region);
+#else
+    // What the layer held of a level is gone.
+    still_.Forget();
+    keptInLayer_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+    glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    // The layer's rows run from the top: so does the region's scissor.
+    ScreenRect turned;
+    if (region) {
+        turned = {region->x, height - region->y - region->height, region->width, region->height};
+    }
+    Draw(list, width, height, region ? &turned : nullptr);
+    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    const int calls = drawCalls_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawCalls_ = calls + 1;
+#endif
+}
+
 void GlRenderer::ReleaseKept() {
+    // In the still layer the pixels stay, for the level that follows.
+    keptInLayer_ = false;
     if (keptFramebuffer_) {
         glDeleteFramebuffers(1, &keptFramebuffer_);
         glDeleteRenderbuffers(2, keptBuffers_);
@@ -701,6 +744,8 @@ void GlRenderer::DrawOverStill(const DrawList& list, int width, int height) {
         Draw(list, width, height);
         return;
     }
+    // Whatever the layer holds from here on is the level's.
+    keptInLayer_ = false;
     const StillLayer::Action action = still_.Plan(list, width, height, picturesVersion_);
     if (action == StillLayer::Action::DrawAll) {
         Draw(list, width, height);
@@ -762,6 +807,7 @@ void GlRenderer::FreeStillLayer() {
     }
     stillFramebuffer_ = stillColour_ = stillDepth_ = 0;
     stillWidth_ = stillHeight_ = 0;
+    keptInLayer_ = false;
 }
 
 void GlRenderer::ReleaseStill() {

@@ -38,7 +38,8 @@ public:
     // at a size draws everything. False (nothing drawn) when the driver
     // offers no such copy.
     bool DrawKept(const DrawList& list, int width, int height, const ScreenRect* region);
-    // Frees the kept copy (a screen that moves all over has no use for it).
+    // Frees the kept copy (a screen that moves all over has no use for it);
+    // one kept in the still layer leaves its pixels to the level's layer.
     void ReleaseKept();
     // Draws the list as Draw does, for a level whose camera holds still:
     // the backdrop and the opaque models that have not moved are drawn
@@ -82,6 +83,8 @@ private:
     // Makes (or keeps, at the same size) the still layer's framebuffer.
     bool MakeStillLayer(int width, int height);
     void FreeStillLayer();
+    // DrawKept in the still layer's framebuffer, drawn the window's way up.
+    void DrawKeptInLayer(const DrawList& list, int width, int height, const ScreenRect* region);
     // Whether the quad paints every pixel of the screen opaquely.
     bool CoversScreen(const DrawList::Quad& q, int width, int height) const;
     void Upload(Page& page, int width, int height, const std::vector<uint8_t>& rgba);
@@ -110,6 +113,8 @@ private:
     int stillWidth_ = 0, stillHeight_ = 0;
     unsigned stillCopyMask_ = 0; // the buffers copied to the window
     bool stillUnavailable_ = false;
+    // Whether the still layer holds the still screen DrawKept drew last.
+    bool keptInLayer_ = false;
     int stillModels_ = 0;
     bool stillBuilt_ = false;
     // Counts changes to the texture pages: the same quad may show other pixels.

@@ -375,7 +375,6 @@ void WindowBackend::Render() {
     stillFrames_ = 0;
     bool drawn = false;
     if (drawsSinceStill_ < KEPT_DRAWS) {
-        renderer_.ReleaseStill();
         ScreenRect region;
         const bool partial = keptShown_ && !forced && list_.ChangedRegion(shown_, w, h, region);
         drawn = renderer_.DrawKept(list_, w, h, partial ? &region : nullptr);
@@ -384,7 +383,8 @@ void WindowBackend::Render() {
         }
         keptShown_ = drawn;
     } else {
-        // Freed first, so the still layer that takes its place never adds to it.
+        // The kept copy and the level's still layer share their pixels where
+        // the driver allows: only one of them is ever held.
         if (keptShown_) {
             renderer_.ReleaseKept();
             keptShown_ = false;
