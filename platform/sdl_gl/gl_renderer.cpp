@@ -575,7 +575,6 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
     if (width <= 0 || height <= 0) {
         return false;
     }
-#ifndef __EMSCRIPTEN__
     // The kept copy lives in the still layer's pixels: one buffer the size
     // of the window serves still screens and levels in turn, and its copy
     // to the window is a plain one.
@@ -587,7 +586,6 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
         }
         stillUnavailable_ = true;
     }
-#endif
     if (!keptFramebuffer_ || keptWidth_ != width || keptHeight_ != height) {
         ReleaseKept();
         glGenFramebuffers(1, &keptFramebuffer_);
@@ -622,30 +620,31 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
 }
 
 void GlRenderer::DrawKeptInLayer(const DrawList& list, int width, int height, const ScreenRect* region) {
-#ifdef __EMSCRIPTEN__
-    static_cast<void>(list);
-    static_cast<void>(width);
-    static_cast<void>(height);
-    static_cast<void>(region);
-#else
     // What the layer held of a level is gone.
     still_.Forget();
     keptInLayer_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
-    glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    TurnClipOrigin(true);
     // The layer's rows run from the top: so does the region's scissor.
     ScreenRect turned;
     if (region) {
         turned = {region->x, height - region->y - region->height, region->width, region->height};
     }
     Draw(list, width, height, region ? &turned : nullptr);
-    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    TurnClipOrigin(false);
     const int calls = drawCalls_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawCalls_ = calls + 1;
+}
+
+void GlRenderer::TurnClipOrigin(bool fromTop) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(fromTop); // never asked for: the browser makes no still layer
+#else
+    glClipControl(fromTop ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 #endif
 }
 
@@ -663,7 +662,9 @@ void GlRenderer::ReleaseKept() {
 
 bool GlRenderer::MakeStillLayer(int width, int height) {
 #ifdef __EMSCRIPTEN__
-    // WebGL has no clip control to draw the layer the window's way up.
+    // WebGL has no clip control to draw the layer the window's way up: the
+    // browser draws each frame whole, and keeps still screens in a copy of
+    // their own.
     static_cast<void>(width);
     static_cast<void>(height);
     return false;
@@ -737,9 +738,6 @@ bool GlRenderer::MakeStillLayer(int width, int height) {
 void GlRenderer::DrawOverStill(const DrawList& list, int width, int height) {
     stillModels_ = 0;
     stillBuilt_ = false;
-#ifdef __EMSCRIPTEN__
-    Draw(list, width, height);
-#else
     if (stillUnavailable_ || width <= 0 || height <= 0) {
         Draw(list, width, height);
         return;
@@ -764,7 +762,7 @@ void GlRenderer::DrawOverStill(const DrawList& list, int width, int height) {
         // its rows, so that the copy to the window is a straight one; the
         // clip origin turns the picture, and the pixels are the same.
         glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
-        glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        TurnClipOrigin(true);
         DrawBackground(list, width, height);
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
@@ -772,7 +770,7 @@ void GlRenderer::DrawOverStill(const DrawList& list, int width, int height) {
         DrawMeshes(list, still_.kept(), Opacity::Opaque);
         glEnable(GL_BLEND);
         glBindVertexArray(0);
-        glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        TurnClipOrigin(false);
         stillBuilt_ = true;
     } else {
         drawCalls_ = 0;
@@ -796,7 +794,6 @@ void GlRenderer::DrawOverStill(const DrawList& list, int width, int height) {
     ++drawCalls_;
     stillModels_ = static_cast<int>(still_.kept().size());
     DrawAbove(list, still_.rest(), width, height);
-#endif
 }
 
 void GlRenderer::FreeStillLayer() {

@@ -85,6 +85,9 @@ private:
     void FreeStillLayer();
     // DrawKept in the still layer's framebuffer, drawn the window's way up.
     void DrawKeptInLayer(const DrawList& list, int width, int height, const ScreenRect* region);
+    // Draws with the picture's top row first in memory (the window's way)
+    // or back as usual.
+    void TurnClipOrigin(bool fromTop);
     // Whether the quad paints every pixel of the screen opaquely.
     bool CoversScreen(const DrawList::Quad& q, int width, int height) const;
     void Upload(Page& page, int width, int height, const std::vector<uint8_t>& rgba);
