@@ -256,3 +256,50 @@ TEST(StillLayerTest, FramesDrawnOverTheLayerHaveThePixelsOfWholeDraws) {
     renderer.Shutdown();
     window.Close();
 }
+
+TEST(StillLayerTest, AStillScreenAfterALevelIsDrawnWholeBeforeOnlyItsChangesAre) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    platform::GlWindow window;
+    platform::WindowOptions options;
+    options.width = W;
+    options.height = H;
+    std::string error;
+    ASSERT_TRUE(window.Open(options, error)) << error;
+    platform::GlRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    const int backdrop = renderer.AddTexture(W, H, Gradient(W, H));
+    ASSERT_GE(backdrop, 2);
+
+    // A panel over a flat screen, and a level that fills the same buffer.
+    platform::DrawList panel;
+    panel.clearColor = {0.1f, 0.2f, 0.5f, 1.0f};
+    panel.overlay.push_back(Quad::Rect(40, 60, 200, 260, {0.9f, 0.9f, 0.8f, 1}));
+    panel.overlay.push_back(Quad::Rect(60, 80, 90, 110, {0.8f, 0.2f, 0.2f, 1}));
+    ASSERT_TRUE(renderer.DrawKept(panel, W, H, nullptr));
+    platform::DrawList level = Room(backdrop);
+    for (int frame = 0; frame < platform::StillLayer::STILL_FRAMES + platform::StillLayer::REBUILD_FRAMES + 4;
+         ++frame) {
+        Step(level, frame);
+        renderer.DrawOverStill(level, W, H);
+    }
+    ASSERT_GT(renderer.lastStillModels(), 0);
+
+    // Back on the panel, one small thing moves: the kept pixels are the
+    // level's now, so the whole panel must be drawn again.
+    platform::DrawList moved = panel;
+    for (size_t k = 0; k < 8; k += 2) {
+        moved.overlay[1].xy[k] += 5.0f;
+    }
+    platform::ScreenRect region;
+    ASSERT_TRUE(moved.ChangedRegion(panel, W, H, region));
+    std::vector<uint8_t> whole, kept;
+    renderer.Draw(moved, W, H);
+    platform::ReadBackBuffer(W, H, whole);
+    ASSERT_TRUE(renderer.DrawKept(moved, W, H, &region));
+    platform::ReadBackBuffer(W, H, kept);
+    EXPECT_EQ(DifferentPixels(kept, whole), 0u);
+    renderer.Shutdown();
+    window.Close();
+}
