@@ -53,6 +53,7 @@ add_library(starhop_platform STATIC
   platform/sdl_gl/glyph_atlas.cpp
   platform/sdl_gl/primitive_meshes.cpp
   platform/sdl_gl/scene_drawer.cpp
+  platform/sdl_gl/still_layer.cpp
   platform/sdl_gl/texture_atlas.cpp
   platform/sdl_gl/ui_drawer.cpp
   platform/openal/openal_audio_device.cpp

@@ -188,6 +188,7 @@ void GlRenderer::Shutdown() {
     }
     pages_.clear();
     ReleaseKept();
+    ReleaseStill();
     glDeleteProgram(meshProgram_);
     for (QuadProgram& q : quadPrograms_) {
         glDeleteProgram(q.program);
@@ -333,6 +334,7 @@ void GlRenderer::Upload(Page& page, int width, int height, const std::vector<uin
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ++picturesVersion_;
     page.width = width;
     page.height = height;
     page.nearest = false;
@@ -374,6 +376,7 @@ void GlRenderer::RemoveTexture(int page) {
     }
     glDeleteTextures(1, &pages_[static_cast<size_t>(page)].texture);
     pages_[static_cast<size_t>(page)] = Page{};
+    ++picturesVersion_;
 }
 
 void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height, float depth) {
@@ -514,15 +517,10 @@ bool GlRenderer::CoversScreen(const DrawList::Quad& q, int width, int height) co
            std::max(q.xy[1], q.xy[5]) >= static_cast<float>(height);
 }
 
-void GlRenderer::Draw(const DrawList& list, int width, int height, const ScreenRect* region) {
+void GlRenderer::DrawBackground(const DrawList& list, int width, int height) {
     drawCalls_ = 0;
     viewportWidth_ = width;
     glViewport(0, 0, width, height);
-    if (region) {
-        // GL counts rows from the bottom.
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(region->x, height - region->y - region->height, region->width, region->height);
-    }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // An opaque backdrop over the whole screen repaints every pixel: clearing
     // the colour first would be a full-screen pass for nothing.
@@ -538,13 +536,16 @@ void GlRenderer::Draw(const DrawList& list, int width, int height, const ScreenR
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     DrawQuads(list.background, width, height, 0.0f);
+}
+
+void GlRenderer::DrawAbove(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, int width, int height) {
     // Opaque models without blending: nothing behind them is read.
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    DrawMeshes(list, list.meshes, Opacity::Opaque);
+    DrawMeshes(list, meshes, Opacity::Opaque);
     glEnable(GL_BLEND);
-    DrawMeshes(list, list.meshes, Opacity::Translucent);
+    DrawMeshes(list, meshes, Opacity::Translucent);
     glDisable(GL_DEPTH_TEST);
     DrawQuads(list.overlay, width, height, 0.0f);
     if (!list.overlayMeshes.empty()) {
@@ -555,6 +556,16 @@ void GlRenderer::Draw(const DrawList& list, int width, int height, const ScreenR
     }
     DrawQuads(list.topmost, width, height, 0.0f);
     glBindVertexArray(0);
+}
+
+void GlRenderer::Draw(const DrawList& list, int width, int height, const ScreenRect* region) {
+    if (region) {
+        // GL counts rows from the bottom.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region->x, height - region->y - region->height, region->width, region->height);
+    }
+    DrawBackground(list, width, height);
+    DrawAbove(list, list.meshes, width, height);
     if (region) {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -563,6 +574,17 @@ void GlRenderer::Draw(const DrawList& list, int width, int height, const ScreenR
 bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const ScreenRect* region) {
     if (width <= 0 || height <= 0) {
         return false;
+    }
+    // The kept copy lives in the still layer's pixels: one buffer the size
+    // of the window serves still screens and levels in turn, and its copy
+    // to the window is a plain one.
+    if (!stillUnavailable_) {
+        const bool holdsScreen = keptInLayer_ && stillFramebuffer_ && stillWidth_ == width && stillHeight_ == height;
+        if (MakeStillLayer(width, height)) {
+            DrawKeptInLayer(list, width, height, holdsScreen ? region : nullptr);
+            return true;
+        }
+        stillUnavailable_ = true;
     }
     if (!keptFramebuffer_ || keptWidth_ != width || keptHeight_ != height) {
         ReleaseKept();
@@ -597,7 +619,38 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
     return true;
 }
 
+void GlRenderer::DrawKeptInLayer(const DrawList& list, int width, int height, const ScreenRect* region) {
+    // What the layer held of a level is gone.
+    still_.Forget();
+    keptInLayer_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+    TurnClipOrigin(true);
+    // The layer's rows run from the top: so does the region's scissor.
+    ScreenRect turned;
+    if (region) {
+        turned = {region->x, height - region->y - region->height, region->width, region->height};
+    }
+    Draw(list, width, height, region ? &turned : nullptr);
+    TurnClipOrigin(false);
+    const int calls = drawCalls_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawCalls_ = calls + 1;
+}
+
+void GlRenderer::TurnClipOrigin(bool fromTop) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(fromTop); // never asked for: the browser makes no still layer
+#else
+    glClipControl(fromTop ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+#endif
+}
+
 void GlRenderer::ReleaseKept() {
+    // In the still layer the pixels stay, for the level that follows.
+    keptInLayer_ = false;
     if (keptFramebuffer_) {
         glDeleteFramebuffers(1, &keptFramebuffer_);
         glDeleteRenderbuffers(2, keptBuffers_);
@@ -605,6 +658,158 @@ void GlRenderer::ReleaseKept() {
     keptFramebuffer_ = 0;
     keptBuffers_[0] = keptBuffers_[1] = 0;
     keptWidth_ = keptHeight_ = 0;
+}
+
+bool GlRenderer::MakeStillLayer(int width, int height) {
+#ifdef __EMSCRIPTEN__
+    // WebGL has no clip control to draw the layer the window's way up: the
+    // browser draws each frame whole, and keeps still screens in a copy of
+    // their own.
+    static_cast<void>(width);
+    static_cast<void>(height);
+    return false;
+#else
+    if (stillFramebuffer_ && stillWidth_ == width && stillHeight_ == height) {
+        return true;
+    }
+    FreeStillLayer();
+    if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control")) {
+        return false;
+    }
+    // A copy of depth needs the same depth format on both sides: the
+    // window's, as its driver reports it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthBits = 0, stencilBits = 0, depthType = GL_UNSIGNED_NORMALIZED;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
+                                          &depthType);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencilBits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const bool floatDepth = depthType == GL_FLOAT;
+    GLenum depthFormat = 0;
+    if (stencilBits > 0) {
+        depthFormat = floatDepth ? GL_DEPTH32F_STENCIL8 : depthBits == 24 ? GL_DEPTH24_STENCIL8 : 0;
+    } else if (floatDepth) {
+        depthFormat = depthBits == 32 ? GL_DEPTH_COMPONENT32F : 0;
+    } else {
+        depthFormat = depthBits == 16   ? GL_DEPTH_COMPONENT16
+                      : depthBits == 24 ? GL_DEPTH_COMPONENT24
+                      : depthBits == 32 ? GL_DEPTH_COMPONENT32
+                                        : 0;
+    }
+    if (depthFormat == 0) {
+        return false;
+    }
+    glGenFramebuffers(1, &stillFramebuffer_);
+    glGenTextures(1, &stillColour_);
+    glGenRenderbuffers(1, &stillDepth_);
+    // Blue, green, red, alpha: the byte order of the software driver's
+    // window, so that the copy to the window moves whole rows rather than
+    // running a shader over every pixel. (An unsized format lets the driver
+    // pick the one that matches the data given.)
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, stillColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, stillColour_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencilBits > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, stillDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete || glGetError() != GL_NO_ERROR) {
+        FreeStillLayer();
+        return false;
+    }
+    stillWidth_ = width;
+    stillHeight_ = height;
+    stillCopyMask_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (stencilBits > 0 ? GL_STENCIL_BUFFER_BIT : 0u);
+    return true;
+#endif
+}
+
+void GlRenderer::DrawOverStill(const DrawList& list, int width, int height) {
+    stillModels_ = 0;
+    stillBuilt_ = false;
+    if (stillUnavailable_ || width <= 0 || height <= 0) {
+        Draw(list, width, height);
+        return;
+    }
+    // Whatever the layer holds from here on is the level's.
+    keptInLayer_ = false;
+    const StillLayer::Action action = still_.Plan(list, width, height, picturesVersion_);
+    if (action == StillLayer::Action::DrawAll) {
+        Draw(list, width, height);
+        return;
+    }
+    if (action == StillLayer::Action::Build) {
+        if (!MakeStillLayer(width, height)) {
+            stillUnavailable_ = true;
+            ReleaseStill();
+            Draw(list, width, height);
+            return;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        // The layer is drawn upside down, top row first as the window keeps
+        // its rows, so that the copy to the window is a straight one; the
+        // clip origin turns the picture, and the pixels are the same.
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+        TurnClipOrigin(true);
+        DrawBackground(list, width, height);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        DrawMeshes(list, still_.kept(), Opacity::Opaque);
+        glEnable(GL_BLEND);
+        glBindVertexArray(0);
+        TurnClipOrigin(false);
+        stillBuilt_ = true;
+    } else {
+        drawCalls_ = 0;
+        viewportWidth_ = width;
+        glViewport(0, 0, width, height);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    // Copied turned back the right way up: rows as they lie in memory.
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, stillCopyMask_, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (action == StillLayer::Action::Build && glGetError() != GL_NO_ERROR) {
+        // The driver refused the copy: draw every frame as a whole.
+        stillUnavailable_ = true;
+        ReleaseStill();
+        Draw(list, width, height);
+        return;
+    }
+    ++drawCalls_;
+    stillModels_ = static_cast<int>(still_.kept().size());
+    DrawAbove(list, still_.rest(), width, height);
+}
+
+void GlRenderer::FreeStillLayer() {
+    if (stillFramebuffer_) {
+        glDeleteFramebuffers(1, &stillFramebuffer_);
+        glDeleteTextures(1, &stillColour_);
+        glDeleteRenderbuffers(1, &stillDepth_);
+    }
+    stillFramebuffer_ = stillColour_ = stillDepth_ = 0;
+    stillWidth_ = stillHeight_ = 0;
+    keptInLayer_ = false;
+}
+
+void GlRenderer::ReleaseStill() {
+    FreeStillLayer();
+    still_.Forget();
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdl_gl/draw_list.hpp"
+#include "platform/sdl_gl/still_layer.hpp"
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,22 @@ public:
     // at a size draws everything. False (nothing drawn) when the driver
     // offers no such copy.
     bool DrawKept(const DrawList& list, int width, int height, const ScreenRect* region);
-    // Frees the kept copy (a screen that moves all over has no use for it).
+    // Frees the kept copy (a screen that moves all over has no use for it);
+    // one kept in the still layer leaves its pixels to the level's layer.
     void ReleaseKept();
+    // Draws the list as Draw does, for a level whose camera holds still:
+    // the backdrop and the opaque models that have not moved are drawn
+    // once into a layer kept off screen (StillLayer decides which), and
+    // each frame starts from a copy of that layer's colour and depth, with
+    // only what moves, the translucent models and the UI drawn over it.
+    // Draws as Draw does where the driver offers no such layer.
+    void DrawOverStill(const DrawList& list, int width, int height);
+    // Frees the layer (a still screen draws through the kept copy instead).
+    void ReleaseStill();
+    // Models the last DrawOverStill took from its layer (0 when it drew
+    // everything itself), and whether it drew the layer afresh.
+    int lastStillModels() const { return stillModels_; }
+    bool lastStillBuilt() const { return stillBuilt_; }
     int lastDrawCalls() const { return drawCalls_; }
 
 private:
@@ -59,6 +74,20 @@ private:
     enum class Opacity { Opaque, Translucent, All };
     // Draws the meshes of that opacity (colour alpha 1 or below 1).
     void DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, Opacity which);
+    // Sets up a frame, clears what the backdrop does not cover and draws the
+    // backdrop, without depth.
+    void DrawBackground(const DrawList& list, int width, int height);
+    // The rest of a frame over its backdrop: `meshes` (the list's, or those
+    // not in the still layer), the UI and what goes over it.
+    void DrawAbove(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, int width, int height);
+    // Makes (or keeps, at the same size) the still layer's framebuffer.
+    bool MakeStillLayer(int width, int height);
+    void FreeStillLayer();
+    // DrawKept in the still layer's framebuffer, drawn the window's way up.
+    void DrawKeptInLayer(const DrawList& list, int width, int height, const ScreenRect* region);
+    // Draws with the picture's top row first in memory (the window's way)
+    // or back as usual.
+    void TurnClipOrigin(bool fromTop);
     // Whether the quad paints every pixel of the screen opaquely.
     bool CoversScreen(const DrawList::Quad& q, int width, int height) const;
     void Upload(Page& page, int width, int height, const std::vector<uint8_t>& rgba);
@@ -82,6 +111,17 @@ private:
     unsigned keptFramebuffer_ = 0;
     unsigned keptBuffers_[2] = {0, 0}; // colour, depth
     int keptWidth_ = 0, keptHeight_ = 0;
+    StillLayer still_;
+    unsigned stillFramebuffer_ = 0, stillColour_ = 0, stillDepth_ = 0;
+    int stillWidth_ = 0, stillHeight_ = 0;
+    unsigned stillCopyMask_ = 0; // the buffers copied to the window
+    bool stillUnavailable_ = false;
+    // Whether the still layer holds the still screen DrawKept drew last.
+    bool keptInLayer_ = false;
+    int stillModels_ = 0;
+    bool stillBuilt_ = false;
+    // Counts changes to the texture pages: the same quad may show other pixels.
+    uint64_t picturesVersion_ = 0;
     std::vector<float> scratch_;
     int viewportWidth_ = 0;
     int drawCalls_ = 0;

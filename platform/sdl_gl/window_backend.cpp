@@ -382,9 +382,15 @@ void WindowBackend::Render() {
             ++partialFrames_;
         }
         keptShown_ = drawn;
-    } else if (keptShown_) {
-        renderer_.ReleaseKept();
-        keptShown_ = false;
+    } else {
+        // The kept copy and the level's still layer share their pixels where
+        // the driver allows: only one of them is ever held.
+        if (keptShown_) {
+            renderer_.ReleaseKept();
+            keptShown_ = false;
+        }
+        renderer_.DrawOverStill(list_, w, h);
+        drawn = true;
     }
     if (!drawn) {
         renderer_.Draw(list_, w, h);
