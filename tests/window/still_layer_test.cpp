@@ -6,15 +6,14 @@
 #include "platform/sdl_gl/draw_list.hpp"
 #include "platform/sdl_gl/gl_renderer.hpp"
 #include "platform/sdl_gl/gl_window.hpp"
-#include "platform/sdl_gl/screenshot.hpp"
 #include "platform/sdl_gl/still_layer.hpp"
+#include "support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,13 +99,6 @@ std::vector<uint8_t> Gradient(int w, int h) {
     return rgba;
 }
 
-size_t DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    size_t n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    }
-    return n;
-}
 
 } // namespace
 
@@ -209,27 +201,15 @@ TEST(StillLayerTest, AViewThatComesBackFindsItsLayerAndTwinModelsCountOneByOne) 
     EXPECT_EQ(layer.Plan(list, W + 10, H, 1), Action::DrawAll) << "another window size";
 }
 
-TEST(StillLayerTest, FramesDrawnOverTheLayerHaveThePixelsOfWholeDraws) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    platform::GlWindow window;
-    platform::WindowOptions options;
-    options.width = W;
-    options.height = H;
-    std::string error;
-    ASSERT_TRUE(window.Open(options, error)) << error;
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    ASSERT_EQ(w, W);
-    ASSERT_EQ(h, H);
-    platform::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
+// The layer drawn in a real window, against whole draws of the same list.
+class StillLayerWindowTest : public testsupport::WindowFixture {};
+
+TEST_F(StillLayerWindowTest, FramesDrawnOverTheLayerHaveThePixelsOfWholeDraws) {
+    ASSERT_TRUE(OpenRenderer(W, H));
     const int backdrop = renderer.AddTexture(W, H, Gradient(W, H));
     ASSERT_GE(backdrop, 2);
 
     platform::DrawList list = Room(backdrop);
-    std::vector<uint8_t> whole, layered;
     int reused = 0, built = 0;
     const int frames = platform::StillLayer::STILL_FRAMES + platform::StillLayer::REBUILD_FRAMES + 60;
     for (int frame = 0; frame < frames; ++frame) {
@@ -241,11 +221,9 @@ TEST(StillLayerTest, FramesDrawnOverTheLayerHaveThePixelsOfWholeDraws) {
         if (frame == frames - 6) {
             list.lightDirection = {0.4f, -0.8f, 0.2f};
         }
-        renderer.Draw(list, W, H);
-        platform::ReadBackBuffer(W, H, whole);
+        const testsupport::Picture whole = DrawAndRead(list);
         renderer.DrawOverStill(list, W, H);
-        platform::ReadBackBuffer(W, H, layered);
-        ASSERT_EQ(DifferentPixels(layered, whole), 0u)
+        ASSERT_EQ(testsupport::DifferentPixels(ReadBack(), whole), 0u)
             << renderer.lastStillModels() << " models from the layer, built " << renderer.lastStillBuilt();
         reused += renderer.lastStillModels() > 0 && !renderer.lastStillBuilt();
         built += renderer.lastStillBuilt();
@@ -253,22 +231,10 @@ TEST(StillLayerTest, FramesDrawnOverTheLayerHaveThePixelsOfWholeDraws) {
     }
     EXPECT_GT(reused, frames / 2) << "most frames start from the layer, with its models";
     EXPECT_GE(built, 3) << "the backdrop alone, then its props, then the props less the one gone";
-    renderer.Shutdown();
-    window.Close();
 }
 
-TEST(StillLayerTest, AStillScreenAfterALevelIsDrawnWholeBeforeOnlyItsChangesAre) {
-    if (!std::getenv("DISPLAY")) {
-        GTEST_SKIP() << "no display";
-    }
-    platform::GlWindow window;
-    platform::WindowOptions options;
-    options.width = W;
-    options.height = H;
-    std::string error;
-    ASSERT_TRUE(window.Open(options, error)) << error;
-    platform::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
+TEST_F(StillLayerWindowTest, AStillScreenAfterALevelIsDrawnWholeBeforeOnlyItsChangesAre) {
+    ASSERT_TRUE(OpenRenderer(W, H));
     const int backdrop = renderer.AddTexture(W, H, Gradient(W, H));
     ASSERT_GE(backdrop, 2);
 
@@ -294,12 +260,7 @@ TEST(StillLayerTest, AStillScreenAfterALevelIsDrawnWholeBeforeOnlyItsChangesAre)
     }
     platform::ScreenRect region;
     ASSERT_TRUE(moved.ChangedRegion(panel, W, H, region));
-    std::vector<uint8_t> whole, kept;
-    renderer.Draw(moved, W, H);
-    platform::ReadBackBuffer(W, H, whole);
+    const testsupport::Picture whole = DrawAndRead(moved);
     ASSERT_TRUE(renderer.DrawKept(moved, W, H, &region));
-    platform::ReadBackBuffer(W, H, kept);
-    EXPECT_EQ(DifferentPixels(kept, whole), 0u);
-    renderer.Shutdown();
-    window.Close();
+    EXPECT_EQ(testsupport::DifferentPixels(ReadBack(), whole), 0u);
 }
