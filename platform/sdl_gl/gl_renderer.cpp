@@ -566,16 +566,16 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
     }
     if (!keptFramebuffer_ || keptWidth_ != width || keptHeight_ != height) {
         ReleaseKept();
+        // Colour only: the drawing itself goes to the window, whose depth
+        // buffer serves it, so the copy costs one buffer the size of the
+        // screen rather than two.
         glGenFramebuffers(1, &keptFramebuffer_);
-        glGenRenderbuffers(2, keptBuffers_);
-        glBindRenderbuffer(GL_RENDERBUFFER, keptBuffers_[0]);
+        glGenRenderbuffers(1, &keptColour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, keptColour_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, keptBuffers_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptBuffers_[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptBuffers_[1]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColour_);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
@@ -586,24 +586,44 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
         keptHeight_ = height;
         region = nullptr; // nothing in it yet
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+    // The blits copy within the screen, whatever the scissor or region.
+    int x0 = 0, y0 = 0, x1 = width, y1 = height;
+    int blits = 1;
+    if (region) {
+        // After a swap the window's back buffer may hold anything: the
+        // kept copy puts back what the screen showed, and the region is
+        // drawn over it.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // GL counts rows from the bottom.
+        x0 = std::clamp(region->x, 0, width);
+        x1 = std::clamp(region->x + region->width, 0, width);
+        y0 = std::clamp(height - region->y - region->height, 0, height);
+        y1 = std::clamp(height - region->y, 0, height);
+        ++blits;
+    }
     Draw(list, width, height, region);
     const int calls = drawCalls_;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    drawCalls_ = calls + 1;
+    // Only what was drawn changed: that part joins the copy.
+    if (x0 < x1 && y0 < y1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer_);
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    drawCalls_ = calls + blits;
     return true;
 }
 
 void GlRenderer::ReleaseKept() {
     if (keptFramebuffer_) {
         glDeleteFramebuffers(1, &keptFramebuffer_);
-        glDeleteRenderbuffers(2, keptBuffers_);
+        glDeleteRenderbuffers(1, &keptColour_);
     }
     keptFramebuffer_ = 0;
-    keptBuffers_[0] = keptBuffers_[1] = 0;
+    keptColour_ = 0;
     keptWidth_ = keptHeight_ = 0;
 }
 
