@@ -181,13 +181,13 @@ void GlRenderer::Shutdown() {
     }
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
+    ReleaseKept();
     for (Page& p : pages_) {
         if (p.texture) {
             glDeleteTextures(1, &p.texture);
         }
     }
     pages_.clear();
-    ReleaseKept();
     glDeleteProgram(meshProgram_);
     for (QuadProgram& q : quadPrograms_) {
         glDeleteProgram(q.program);
@@ -566,64 +566,75 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
     }
     if (!keptFramebuffer_ || keptWidth_ != width || keptHeight_ != height) {
         ReleaseKept();
-        // Colour only: the drawing itself goes to the window, whose depth
-        // buffer serves it, so the copy costs one buffer the size of the
-        // screen rather than two.
+        // The colour is a texture, shown on the window as a quad drawn one
+        // texel to a pixel: the very draw of an opaque backdrop, which the
+        // driver has ready. A framebuffer blit between the two would make
+        // it build a shader of its own (the window's rows run the other
+        // way), a few megabytes of compiler code and data for the rest of
+        // the run.
         glGenFramebuffers(1, &keptFramebuffer_);
-        glGenRenderbuffers(1, &keptColour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, keptColour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenTextures(1, &keptColour_);
+        glBindTexture(GL_TEXTURE_2D, keptColour_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenRenderbuffers(1, &keptDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColour_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColour_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             ReleaseKept();
             return false;
         }
+        // A page of its own, opaque: drawn without blending.
+        size_t page = 2;
+        while (page < pages_.size() && pages_[page].texture) {
+            ++page;
+        }
+        if (page == pages_.size()) {
+            pages_.emplace_back();
+        }
+        pages_[page] = Page{keptColour_, width, height, true, true};
+        keptPage_ = static_cast<int>(page);
         keptWidth_ = width;
         keptHeight_ = height;
         region = nullptr; // nothing in it yet
     }
-    // The blits copy within the screen, whatever the scissor or region.
-    int x0 = 0, y0 = 0, x1 = width, y1 = height;
-    int blits = 1;
-    if (region) {
-        // After a swap the window's back buffer may hold anything: the
-        // kept copy puts back what the screen showed, and the region is
-        // drawn over it.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        // GL counts rows from the bottom.
-        x0 = std::clamp(region->x, 0, width);
-        x1 = std::clamp(region->x + region->width, 0, width);
-        y0 = std::clamp(height - region->y - region->height, 0, height);
-        y1 = std::clamp(height - region->y, 0, height);
-        ++blits;
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
     Draw(list, width, height, region);
     const int calls = drawCalls_;
-    // Only what was drawn changed: that part joins the copy.
-    if (x0 < x1 && y0 < y1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer_);
-        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    drawCalls_ = calls + blits;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Texture rows run from the bottom, the screen's from the top.
+    keptQuad_.assign(1, DrawList::Quad::Rect(0, 0, static_cast<float>(width), static_cast<float>(height),
+                                             {1, 1, 1, 1}, keptPage_, 0, 1, 1, 0));
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    DrawQuads(keptQuad_, width, height, 0.0f);
+    glBindVertexArray(0);
+    drawCalls_ = calls + 1;
     return true;
 }
 
 void GlRenderer::ReleaseKept() {
     if (keptFramebuffer_) {
         glDeleteFramebuffers(1, &keptFramebuffer_);
-        glDeleteRenderbuffers(1, &keptColour_);
+        glDeleteTextures(1, &keptColour_);
+        glDeleteRenderbuffers(1, &keptDepth_);
+        if (keptPage_ >= 2 && static_cast<size_t>(keptPage_) < pages_.size()) {
+            pages_[static_cast<size_t>(keptPage_)] = Page{};
+        }
     }
     keptFramebuffer_ = 0;
-    keptColour_ = 0;
+    keptColour_ = keptDepth_ = 0;
+    keptPage_ = -1;
     keptWidth_ = keptHeight_ = 0;
 }
 

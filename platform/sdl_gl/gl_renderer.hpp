@@ -31,11 +31,11 @@ public:
     // Draws the list into the bound framebuffer (the window's); with a
     // `region`, only the pixels inside it change.
     void Draw(const DrawList& list, int width, int height, const ScreenRect* region = nullptr);
-    // Draws to the window and keeps a copy of what it shows off screen: a
-    // `region` then puts the kept screen back and redraws just that part,
-    // for a still screen where one small thing moved. The first draw at a
-    // size draws everything. False (nothing drawn) when the driver offers no
-    // such copy.
+    // Draws into a copy of the screen kept off screen, then shows all of it
+    // on the window: a `region` then redraws just that part of what was
+    // kept, for a still screen where one small thing moved. The first draw
+    // at a size draws everything. False (nothing drawn) when the driver
+    // offers no such copy.
     bool DrawKept(const DrawList& list, int width, int height, const ScreenRect* region);
     // Frees the kept copy (a screen that moves all over has no use for it).
     void ReleaseKept();
@@ -80,7 +80,9 @@ private:
     // Page number to texture; pages 0 and 1 always exist.
     std::vector<Page> pages_;
     unsigned keptFramebuffer_ = 0;
-    unsigned keptColour_ = 0;
+    unsigned keptColour_ = 0, keptDepth_ = 0;
+    int keptPage_ = -1; // the colour's page, for the quad that shows it
+    std::vector<DrawList::Quad> keptQuad_;
     int keptWidth_ = 0, keptHeight_ = 0;
     std::vector<float> scratch_;
     int viewportWidth_ = 0;
