@@ -116,3 +116,47 @@ TEST(KeptCopyTest, APartialDrawGivesTheWholePictureWhateverTheWindowHeld) {
     renderer.Shutdown();
     window.Close();
 }
+
+TEST(KeptCopyTest, ModelsMeetingEachOtherDrawTheSamePixelsThroughTheCopy) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no display";
+    }
+    platform::GlWindow window;
+    platform::WindowOptions options;
+    options.width = W;
+    options.height = H;
+    std::string error;
+    ASSERT_TRUE(window.Open(options, error)) << error;
+    platform::GlRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    // Two boxes whose front faces cross at a shallow angle: which one shows
+    // along the crossing is decided by the last bits of depth.
+    platform::DrawList l;
+    l.viewProjection = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    l.clearColor = {0, 0, 0, 1};
+    platform::DrawList::Mesh flat{};
+    flat.kind = platform::PrimitiveKind::Box;
+    flat.model[0] = 3.0f;
+    flat.model[5] = 3.0f;
+    flat.model[10] = 0.5f;
+    flat.model[15] = 1.0f;
+    flat.model[14] = -1.6f; // near the front, where depth is finest
+    flat.color = {0.9f, 0.9f, 0.9f, 1};
+    platform::DrawList::Mesh tilted = flat;
+    // Turned a hair about the vertical axis: its front face leans through the other's.
+    const float c = 1.0f, sn = 2.0e-6f;
+    tilted.model[0] = 3.0f * c;
+    tilted.model[2] = -3.0f * sn;
+    tilted.model[8] = 0.5f * sn;
+    tilted.model[10] = 0.5f * c;
+    tilted.color = {0.2f, 0.3f, 0.9f, 1};
+    l.meshes = {flat, tilted};
+    std::vector<uint8_t> direct, kept;
+    renderer.Draw(l, W, H);
+    platform::ReadBackBuffer(W, H, direct);
+    ASSERT_TRUE(renderer.DrawKept(l, W, H, nullptr));
+    platform::ReadBackBuffer(W, H, kept);
+    EXPECT_EQ(DifferentPixels(direct, kept), 0u);
+    renderer.Shutdown();
+    window.Close();
+}
