@@ -181,13 +181,13 @@ void GlRenderer::Shutdown() {
     }
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
+    ReleaseKept();
     for (Page& p : pages_) {
         if (p.texture) {
             glDeleteTextures(1, &p.texture);
         }
     }
     pages_.clear();
-    ReleaseKept();
     ReleaseStill();
     glDeleteProgram(meshProgram_);
     for (QuadProgram& q : quadPrograms_) {
@@ -588,22 +588,61 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
     }
     if (!keptFramebuffer_ || keptWidth_ != width || keptHeight_ != height) {
         ReleaseKept();
+        // The colour is a texture, shown on the window as a quad drawn one
+        // texel to a pixel: the very draw of an opaque backdrop, which the
+        // driver has ready. A framebuffer blit between the two would make
+        // it build a shader of its own (the window's rows run the other
+        // way), a few megabytes of compiler code and data for the rest of
+        // the run.
         glGenFramebuffers(1, &keptFramebuffer_);
-        glGenRenderbuffers(2, keptBuffers_);
-        glBindRenderbuffer(GL_RENDERBUFFER, keptBuffers_[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, keptBuffers_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glGenTextures(1, &keptColour_);
+        glBindTexture(GL_TEXTURE_2D, keptColour_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        // Depth as precise as the window's, so that models meeting each
+        // other draw the same pixels through the copy as straight to the
+        // window.
+        GLint windowDepthBits = 24, windowDepthType = GL_UNSIGNED_NORMALIZED;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &windowDepthBits);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
+                                              &windowDepthType);
+        GLenum depthFormat = windowDepthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
+        if (windowDepthBits > 24) {
+#ifdef GL_DEPTH_COMPONENT32
+            depthFormat = windowDepthType == GL_FLOAT ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT32;
+#else
+            depthFormat = GL_DEPTH_COMPONENT32F;
+#endif
+        }
+        glGenRenderbuffers(1, &keptDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptBuffers_[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptBuffers_[1]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColour_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             ReleaseKept();
             return false;
         }
+        // A page of its own, opaque: drawn without blending.
+        size_t page = 2;
+        while (page < pages_.size() && pages_[page].texture) {
+            ++page;
+        }
+        if (page == pages_.size()) {
+            pages_.emplace_back();
+        }
+        pages_[page] = Page{keptColour_, width, height, true, true};
+        keptPage_ = static_cast<int>(page);
         keptWidth_ = width;
         keptHeight_ = height;
         region = nullptr; // nothing in it yet
@@ -611,10 +650,14 @@ bool GlRenderer::DrawKept(const DrawList& list, int width, int height, const Scr
     glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
     Draw(list, width, height, region);
     const int calls = drawCalls_;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Texture rows run from the bottom, the screen's from the top.
+    keptQuad_.assign(1, DrawList::Quad::Rect(0, 0, static_cast<float>(width), static_cast<float>(height),
+                                             {1, 1, 1, 1}, keptPage_, 0, 1, 1, 0));
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    DrawQuads(keptQuad_, width, height, 0.0f);
+    glBindVertexArray(0);
     drawCalls_ = calls + 1;
     return true;
 }
@@ -653,10 +696,15 @@ void GlRenderer::ReleaseKept() {
     keptInLayer_ = false;
     if (keptFramebuffer_) {
         glDeleteFramebuffers(1, &keptFramebuffer_);
-        glDeleteRenderbuffers(2, keptBuffers_);
+        glDeleteTextures(1, &keptColour_);
+        glDeleteRenderbuffers(1, &keptDepth_);
+        if (keptPage_ >= 2 && static_cast<size_t>(keptPage_) < pages_.size()) {
+            pages_[static_cast<size_t>(keptPage_)] = Page{};
+        }
     }
     keptFramebuffer_ = 0;
-    keptBuffers_[0] = keptBuffers_[1] = 0;
+    keptColour_ = keptDepth_ = 0;
+    keptPage_ = -1;
     keptWidth_ = keptHeight_ = 0;
 }
 

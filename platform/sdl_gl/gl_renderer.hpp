@@ -32,8 +32,8 @@ public:
     // Draws the list into the bound framebuffer (the window's); with a
     // `region`, only the pixels inside it change.
     void Draw(const DrawList& list, int width, int height, const ScreenRect* region = nullptr);
-    // Draws into a copy of the screen kept off screen, then copies all of it
-    // to the window: a `region` then redraws just that part of what was
+    // Draws into a copy of the screen kept off screen, then shows all of it
+    // on the window: a `region` then redraws just that part of what was
     // kept, for a still screen where one small thing moved. The first draw
     // at a size draws everything. False (nothing drawn) when the driver
     // offers no such copy.
@@ -109,7 +109,9 @@ private:
     // Page number to texture; pages 0 and 1 always exist.
     std::vector<Page> pages_;
     unsigned keptFramebuffer_ = 0;
-    unsigned keptBuffers_[2] = {0, 0}; // colour, depth
+    unsigned keptColour_ = 0, keptDepth_ = 0;
+    int keptPage_ = -1; // the colour's page, for the quad that shows it
+    std::vector<DrawList::Quad> keptQuad_;
     int keptWidth_ = 0, keptHeight_ = 0;
     StillLayer still_;
     unsigned stillFramebuffer_ = 0, stillColour_ = 0, stillDepth_ = 0;

@@ -31,11 +31,17 @@ constexpr int ON_DEMAND_KEEP_FRAMES = 120;
 // per second), in case a window system reports no exposure of a window
 // another one uncovered.
 constexpr int STILL_REDRAW_FRAMES = 240;
-// A screen that held still within this many drawn frames is drawn through
-// the kept copy, so that when one small thing on it moves only that part is
-// drawn again; one that keeps changing all over (a level) draws straight to
-// the window, without the copy's cost.
-constexpr int KEPT_DRAWS = 60;
+// A screen where only a small part changes (at most this share of it: a
+// cursor, a blinking button on a still menu) is drawn through a kept copy,
+// so that only that part is drawn again. A larger change gains little: the
+// copy is shown whole on every frame, and it holds two buffers the size of
+// the screen. So a screen that changes more, or all over (a level), draws
+// straight to the window and the copy is let go.
+constexpr int KEPT_MAX_SHARE_DIVISOR = 8;
+// The copy is made once this many drawn frames in a row changed only that
+// little: one small change among large ones (a panel coming in over a
+// level) does not pay for making it.
+constexpr int KEPT_AFTER_SMALL_CHANGES = 3;
 } // namespace
 
 WindowBackend::WindowBackend() = default;
@@ -369,14 +375,25 @@ void WindowBackend::Render() {
         // Not drawn, so not presented either: the window keeps what it shows.
         pictures_.EndFrame(ON_DEMAND_KEEP_FRAMES);
         ++skippedFrames_;
-        drawsSinceStill_ = 0;
+        skippedSinceDrawn_ = true;
         return;
     }
     stillFrames_ = 0;
+    // Where the screen changes all over frame after frame, the changed part
+    // is not looked for: only after a still frame or during small changes.
+    const bool lookForSmall = skippedSinceDrawn_ || keptShown_ || smallChanges_ > 0;
+    skippedSinceDrawn_ = false;
+    ScreenRect region;
+    const bool small = !forced && lookForSmall && list_.ChangedRegion(shown_, w, h, region) &&
+                       static_cast<int64_t>(region.width) * region.height * KEPT_MAX_SHARE_DIVISOR <=
+                           static_cast<int64_t>(w) * h;
+    smallChanges_ = small ? std::min(smallChanges_ + 1, KEPT_AFTER_SMALL_CHANGES) : 0;
+    // A forced whole draw (uncovered, or the periodic one) of a screen
+    // still in the copy's hands goes through the copy, which stays.
+    const bool keepCopy = keptShown_ && (small || (forced && sameSize));
     bool drawn = false;
-    if (drawsSinceStill_ < KEPT_DRAWS) {
-        ScreenRect region;
-        const bool partial = keptShown_ && !forced && list_.ChangedRegion(shown_, w, h, region);
+    if (keepCopy || (small && smallChanges_ >= KEPT_AFTER_SMALL_CHANGES)) {
+        const bool partial = keptShown_ && small;
         drawn = renderer_.DrawKept(list_, w, h, partial ? &region : nullptr);
         if (drawn && partial) {
             ++partialFrames_;
@@ -395,7 +412,6 @@ void WindowBackend::Render() {
     if (!drawn) {
         renderer_.Draw(list_, w, h);
     }
-    drawsSinceStill_ = std::min(drawsSinceStill_ + 1, KEPT_DRAWS);
     ++presentedFrames_;
     shown_ = list_; // keeps its capacity: no allocation once the lists have grown
     shownWidth_ = w;

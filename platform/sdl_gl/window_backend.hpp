@@ -100,9 +100,11 @@ private:
     DrawList shown_;
     int shownWidth_ = 0, shownHeight_ = 0;
     int stillFrames_ = 0;
-    // Frames drawn since the screen last held still (capped), and whether
-    // the renderer's kept copy holds what the window shows.
-    int drawsSinceStill_ = 1 << 20;
+    // Drawn frames in a row (capped) that changed only a small part of the
+    // screen, and whether the renderer's kept copy holds what the window
+    // shows.
+    int smallChanges_ = 0;
+    bool skippedSinceDrawn_ = false;
     bool keptShown_ = false;
     int64_t presentedFrames_ = 0, skippedFrames_ = 0, partialFrames_ = 0;
     bool exposed_ = false;
