@@ -31,8 +31,6 @@ set(STARHOP_UNITY_ALONE
   platform/files/linux_file_system.cpp
   screens/chapter_tutorial.cpp
   screens/chapter_ui.cpp
-  screens/control_loading_splat_scene.cpp
-  screens/got_booster_panel.cpp
   screens/level_reward_controller.cpp
   screens/level_unit_ui.cpp
   screens/main_panel.cpp
@@ -50,6 +48,7 @@ set(STARHOP_UNITY_ALONE
   tests/engine/physics_mover_test.cpp
   tests/engine/physics_query_test.cpp
   tests/engine/render_camera_test.cpp
+  tests/engine/transform_test.cpp
   tests/engine/tween_basic_test.cpp
   tests/engine/tween_loop_test.cpp
   tests/engine/tween_sequence_test.cpp
