@@ -111,7 +111,7 @@ endfunction()
 # shipped is the one built that way.
 option(STARHOP_UNITY "Compile the libraries and programs in batches (unity build)" OFF)
 option(STARHOP_UNITY_TESTS "Compile the test suites in batches (unity build)" ${STARHOP_UNITY})
-set(STARHOP_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
+set(STARHOP_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
 if(STARHOP_UNITY)
   set(CMAKE_UNITY_BUILD ON)
 endif()
