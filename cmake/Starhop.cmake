@@ -24,6 +24,19 @@ function(starhop_warnings target)
   endif()
 endfunction()
 
+# LLVM's linker: a sanitized test program is a couple of hundred megabytes,
+# which the GNU linker takes about five times as long to write. Both g++ and
+# clang take -fuse-ld=lld; the browser build has its own linker.
+option(STARHOP_LLD "Link with lld where it is installed" ON)
+if(STARHOP_LLD AND NOT EMSCRIPTEN)
+  find_program(STARHOP_LLD_PROGRAM NAMES ld.lld)
+  if(STARHOP_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  else()
+    message(STATUS "ld.lld not found: linking with the default linker (tools/install-deps.sh installs lld)")
+  endif()
+endif()
+
 if(STARHOP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -84,6 +97,43 @@ function(starhop_precompiled target)
     endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# A unity build compiles each target's sources in batches, one compiler run
+# per batch: in a sanitized debug build most of a source's time goes to
+# generating the code of the inline functions and templates it uses, and a
+# batch generates each of them once instead of once per source. Sources whose
+# file-local names clash with another's of the same target (two anonymous
+# namespaces defining the same helper) are listed in cmake/unity_alone.cmake
+# and compiled on their own. The release preset batches only the test
+# suites: its libraries and the game are compiled source by source, so every
+# source is still seen to compile alone, and the game that is measured and
+# shipped is the one built that way.
+option(STARHOP_UNITY "Compile the libraries and programs in batches (unity build)" OFF)
+option(STARHOP_UNITY_TESTS "Compile the test suites in batches (unity build)" ${STARHOP_UNITY})
+set(STARHOP_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
+if(STARHOP_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+endif()
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${STARHOP_UNITY_BATCH})
+if((STARHOP_UNITY OR STARHOP_UNITY_TESTS) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ warns of a class that derives from a file-local one when the class
+  # is not in the main file, meaning a header that many sources include;
+  # in a batch every source but the generated one looks like that.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
+# starhop_unity_alone(DIR...) marks the sources of cmake/unity_alone.cmake
+# to be compiled on their own in the targets of the given folders (a
+# source's properties belong to the folder whose CMakeLists made its target).
+function(starhop_unity_alone)
+  if(NOT STARHOP_UNITY AND NOT STARHOP_UNITY_TESTS)
+    return()
+  endif()
+  include(${CMAKE_SOURCE_DIR}/cmake/unity_alone.cmake)
+  list(TRANSFORM STARHOP_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/)
+  set_source_files_properties(${STARHOP_UNITY_ALONE} DIRECTORY ${ARGN}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # starhop_layer(NAME DIR...) builds a static library from every .cpp under

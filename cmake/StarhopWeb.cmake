@@ -126,3 +126,5 @@ target_link_options(starhop PRIVATE
 add_custom_command(TARGET starhop POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/index.html
     ${STARHOP_WEB_OUTPUT}/index.html)
+
+starhop_unity_alone(${CMAKE_SOURCE_DIR})

@@ -8,6 +8,7 @@ PACKAGES=(
   build-essential
   cmake
   ninja-build
+  lld
   pkg-config
   libgtest-dev
   libgmock-dev

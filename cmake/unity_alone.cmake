@@ -1,0 +1,65 @@
+# Sources the unity build (STARHOP_UNITY) compiles on their own: each defines
+# a file-local name (in an anonymous namespace or static) that another source
+# of its batch defines too, so the two cannot share one compiler run. A new
+# clash shows as a redefinition error in the unity build; add the second
+# source named in it here.
+set(STARHOP_UNITY_ALONE
+  content/model_kit.cpp
+  content/splash_screen.cpp
+  content/trap_templates.cpp
+  content/tutorials_screen.cpp
+  content/ufo_template.cpp
+  content/ui_layout.cpp
+  content/ui_screens.cpp
+  content/win_panel_screen.cpp
+  engine/input/input_action.cpp
+  engine/input/input_action_map.cpp
+  engine/input/input_recorder.cpp
+  engine/input/scripted_input.cpp
+  engine/render/materials.cpp
+  engine/scene_manager.cpp
+  engine/settings.cpp
+  engine/trace.cpp
+  engine/tween/ease.cpp
+  engine/ui/canvas.cpp
+  engine/ui/image.cpp
+  engine/ui/layout_group.cpp
+  engine/ui/sprites.cpp
+  engine/ui/ui_system.cpp
+  engine/wall_clock.cpp
+  gameplay/level_screens.cpp
+  platform/files/linux_file_system.cpp
+  screens/chapter_tutorial.cpp
+  screens/chapter_ui.cpp
+  screens/level_reward_controller.cpp
+  screens/level_unit_ui.cpp
+  screens/main_panel.cpp
+  screens/move_tutorial.cpp
+  screens/skin_panel.cpp
+  screens/win_panel.cpp
+  services/tracking/i_tracker.cpp
+  tests/bot/hazard_timeline_test.cpp
+  tests/engine/focus_navigator_test.cpp
+  tests/engine/input_action_test.cpp
+  tests/engine/input_scripted_test.cpp
+  tests/engine/input_state_test.cpp
+  tests/engine/json_reader_test.cpp
+  tests/engine/particle_test.cpp
+  tests/engine/physics_mover_test.cpp
+  tests/engine/physics_query_test.cpp
+  tests/engine/render_camera_test.cpp
+  tests/engine/transform_test.cpp
+  tests/engine/tween_basic_test.cpp
+  tests/engine/tween_loop_test.cpp
+  tests/engine/tween_sequence_test.cpp
+  tests/engine/ui_controls_test.cpp
+  tests/engine/ui_event_system_test.cpp
+  tests/engine/ui_rect_transform_test.cpp
+  tests/gameplay/data_check_test.cpp
+  tests/services/remote_config_http_test.cpp
+  tests/services/remote_config_manager_test.cpp
+  tests/window/gallery_test.cpp
+  tests/window/grey_page_test.cpp
+  tests/window/menu_screenshot_test.cpp
+  tests/window/screenshot_test.cpp
+)
