@@ -60,6 +60,8 @@ set(STARHOP_UNITY_ALONE
   tests/services/remote_config_manager_test.cpp
   tests/window/gallery_test.cpp
   tests/window/grey_page_test.cpp
+  tests/window/kept_copy_test.cpp
   tests/window/menu_screenshot_test.cpp
   tests/window/screenshot_test.cpp
+  tests/window/still_layer_test.cpp
 )
