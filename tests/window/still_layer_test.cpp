@@ -7,6 +7,7 @@
 #include "platform/sdl_gl/gl_renderer.hpp"
 #include "platform/sdl_gl/gl_window.hpp"
 #include "platform/sdl_gl/still_layer.hpp"
+#include "support/draw_models.hpp"
 #include "support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -26,17 +27,7 @@ using Action = platform::StillLayer::Action;
 using Mesh = platform::DrawList::Mesh;
 using Quad = platform::DrawList::Quad;
 
-Mesh Model(platform::PrimitiveKind kind, float x, float y, float z, float size, std::array<float, 4> color) {
-    Mesh m{};
-    m.kind = kind;
-    m.model[0] = m.model[5] = m.model[10] = size;
-    m.model[15] = 1.0f;
-    m.model[12] = x;
-    m.model[13] = y;
-    m.model[14] = z;
-    m.color = color;
-    return m;
-}
+using testsupport::Model;
 
 // A room: a backdrop picture, floors and props that stay, a hero and a
 // coin that move, a translucent bubble and the HUD over it all.

@@ -6,6 +6,7 @@
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 #include "platform/sdl_gl/draw_list.hpp"
+#include "support/draw_models.hpp"
 #include "support/window_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,7 @@ constexpr int H = 300;
 
 using Quad = platform::DrawList::Quad;
 
-platform::DrawList::Mesh Model(platform::PrimitiveKind kind, float x, float y, float z, float size,
-                               std::array<float, 4> color) {
-    platform::DrawList::Mesh m{};
-    m.kind = kind;
-    m.model[0] = m.model[5] = m.model[10] = size;
-    m.model[15] = 1.0f;
-    m.model[12] = x;
-    m.model[13] = y;
-    m.model[14] = z;
-    m.color = color;
-    return m;
-}
+using testsupport::Model;
 
 // A screen like the map's: an opaque backdrop picture over all of it,
 // models, translucent UI over them and a text-like picture quad.
