@@ -230,16 +230,35 @@ def distinct_colours(picture, x0, y0, x1, y1, step=2):
     return len(seen)
 
 
-def lit_like(pixel, colour):
-    """The pixel is the colour under one of the renderer's light steps."""
+def lit_like(pixel, colour, shade=1.0):
+    """The pixel is the colour under one of the renderer's light steps, and
+    under a shade that lets `shade` of it through (the tolerance shrinks with
+    it, or dim room pixels would pass for a dimmed character)."""
+    tolerance = max(4.0, 18 * shade)
     for step in (1.0, 0.8, 0.62):
-        if all(abs(p - c * step) <= 18 for p, c in zip(pixel, colour)):
+        if all(abs(p - c * step * shade) <= tolerance for p, c in zip(pixel, colour)):
             return True
     return False
 
 
-def check_level_picture(picture, probe, name, left=0, right=None):
-    """Room, character and HUD on a screenshot at CSS pixels."""
+def hint_shade(root, game):
+    """How much of a colour a tutorial hint's shade lets through: 1 when no
+    hint is shown, else what the shade's alpha in the tutorials' layout
+    leaves."""
+    shown = {}
+    for r in game.kind("panel"):
+        if r.get("name", "").endswith("Hint"):
+            shown[r["name"]] = r.get("state") == "shown"
+    if not any(shown.values()):
+        return 1.0
+    with open(os.path.join(root, "data", "ui", "tutorials_layout.json")) as f:
+        colour = json.load(f)["ShadeTop"]["color"]
+    return 1.0 - int(colour[7:9], 16) / 255.0
+
+
+def check_level_picture(picture, probe, name, left=0, right=None, shade=1.0):
+    """Room, character and HUD on a screenshot at CSS pixels; `shade` is the
+    share of the character's colours a tutorial hint over the room leaves."""
     right = picture.width if right is None else right
     # The room: the play area is drawn, not one flat colour.
     check(distinct_colours(picture, left, 0, right, picture.height, 4) >= 24,
@@ -253,7 +272,7 @@ def check_level_picture(picture, probe, name, left=0, right=None):
     for y in range(int(py - 40), int(py + 40)):
         for x in range(int(px - 30), int(px + 30)):
             if 0 <= x < picture.width and 0 <= y < picture.height:
-                if any(lit_like(picture.pixel(x, y), c) for c in colours):
+                if any(lit_like(picture.pixel(x, y), c, shade) for c in colours):
                     found += 1
     check(found >= 12, f"{name}: the character's colours are not around ({px:.0f}, {py:.0f}) ({found} pixels)")
     hud = probe.get("hud")
@@ -315,10 +334,13 @@ def run(args):
         check(start[0]["level"] == "1-0", f"a new player starts at 1-0, not {start[0]['level']}")
         # A few frames into the level (counted by the page: frames are slow
         # under software GL), the character stands in the room.
+        # The first level opens with the run hint, whose shade lies over the
+        # room and the character.
+        game.wait_until("the run hint", lambda: hint_shade(root, game) < 1.0, 120)
         game.wait_frames(20, 120)
         small, full = game.screenshot(os.path.join(out, "level-phone-390x844@3.png"))
         check((full.width, full.height) == (1170, 2532), f"the phone screenshot is {full.width} x {full.height}")
-        check_level_picture(small, game.probe(), "phone")
+        check_level_picture(small, game.probe(), "phone", shade=hint_shade(root, game))
 
         # The same level on a landscape desktop page: a portrait strip with bars.
         step("the level on a landscape page")
@@ -329,7 +351,7 @@ def run(args):
         left, right = int((1280 - strip) / 2), int((1280 + strip) / 2)
         check(distinct_colours(small, 0, 0, left - 4, 720, 4) == 1 and small.pixel(10, 360) == (0, 0, 0),
               "the landscape page has no bars beside the portrait canvas")
-        check_level_picture(small, game.probe(), "desktop", left, right)
+        check_level_picture(small, game.probe(), "desktop", left, right, hint_shade(root, game))
 
         # The bot plays a level to its end (won or lost); what it leaves is saved.
         step("the bot plays a level")
