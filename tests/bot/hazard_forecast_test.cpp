@@ -2,6 +2,8 @@
 // they would; any other hazard, timing or place must call for a new plan.
 #include "bot/hazard_forecast.hpp"
 
+#include "hazard_box.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,27 +15,21 @@ namespace {
 
 using Hazard = HazardForecast::Hazard;
 
-Hazard Box(engine::Vector2 center, engine::Vector2 half, engine::Vector2 velocity) {
-    Hazard h;
-    h.center = center;
-    h.half = half;
-    h.velocity = velocity;
-    return h;
-}
+using bottest::HazardBox;
 
 // What the plan was made on: a shot, a bouncing bomb, a drop still to come
 // and a boss whose seen motion is trusted a moment only.
 std::vector<Hazard> Earlier() {
     std::vector<Hazard> hazards;
-    hazards.push_back(Box({-3.0f, -3.0f}, {0.3f, 0.3f}, {4.0f, 0.0f}));
-    Hazard bomb = Box({4.0f, 2.0f}, {0.4f, 0.4f}, {5.0f, -3.0f});
+    hazards.push_back(HazardBox({-3.0f, -3.0f}, {0.3f, 0.3f}, {4.0f, 0.0f}));
+    Hazard bomb = HazardBox({4.0f, 2.0f}, {0.4f, 0.4f}, {5.0f, -3.0f});
     bomb.motion = HazardForecast::Motion::Bouncing;
     hazards.push_back(bomb);
-    Hazard drop = Box({1.0f, 3.0f}, {0.36f, 0.36f}, {0.0f, -7.0f});
+    Hazard drop = HazardBox({1.0f, 3.0f}, {0.36f, 0.36f}, {0.0f, -7.0f});
     drop.appears = 0.6f;
     drop.stopY = -1.0f;
     hazards.push_back(drop);
-    Hazard boss = Box({-1.0f, 1.0f}, {1.0f, 1.0f}, {3.0f, 1.0f});
+    Hazard boss = HazardBox({-1.0f, 1.0f}, {1.0f, 1.0f}, {3.0f, 1.0f});
     boss.movesFor = 0.4f;
     hazards.push_back(boss);
     return hazards;
@@ -71,7 +67,7 @@ TEST(HazardForecastTest, APlanStandsOnlyWhileTheHazardsGoWhereItExpected) {
         {"a boss that keeps on moving", [](std::vector<Hazard>& h) { h[3].movesFor = 1e9f; }, false},
         {"a hazard grown", [](std::vector<Hazard>& h) { h[0].half = {0.6f, 0.6f}; }, false},
         {"a new hazard",
-         [](std::vector<Hazard>& h) { h.push_back(Box({0.0f, 0.0f}, {0.3f, 0.3f}, {})); }, false},
+         [](std::vector<Hazard>& h) { h.push_back(HazardBox({0.0f, 0.0f}, {0.3f, 0.3f}, {})); }, false},
         {"a hazard gone", [](std::vector<Hazard>& h) { h.pop_back(); }, false},
     };
     for (const Case& c : cases) {

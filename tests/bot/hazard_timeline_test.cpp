@@ -5,6 +5,8 @@
 #include "bot/hazard_forecast.hpp"
 #include "bot/hazard_timeline.hpp"
 
+#include "hazard_box.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,28 +16,22 @@ namespace {
 
 using Hazard = HazardForecast::Hazard;
 
-Hazard Box(engine::Vector2 center, engine::Vector2 half, engine::Vector2 velocity) {
-    Hazard h;
-    h.center = center;
-    h.half = half;
-    h.velocity = velocity;
-    return h;
-}
+using bottest::HazardBox;
 
 TEST(HazardTimelineTest, AnswersAsTheForecastDoesAtEveryMoment) {
     std::vector<Hazard> hazards;
-    hazards.push_back(Box({-3.0f, -3.0f}, {0.3f, 0.3f}, {4.0f, 0.0f})); // a shot along the floor
-    Hazard bomb = Box({4.0f, 2.0f}, {0.4f, 0.4f}, {5.0f, -3.0f});
+    hazards.push_back(HazardBox({-3.0f, -3.0f}, {0.3f, 0.3f}, {4.0f, 0.0f})); // a shot along the floor
+    Hazard bomb = HazardBox({4.0f, 2.0f}, {0.4f, 0.4f}, {5.0f, -3.0f});
     bomb.motion = HazardForecast::Motion::Bouncing;
     hazards.push_back(bomb);
-    Hazard drop = Box({1.0f, 3.0f}, {0.36f, 0.36f}, {0.0f, -7.0f});
+    Hazard drop = HazardBox({1.0f, 3.0f}, {0.36f, 0.36f}, {0.0f, -7.0f});
     drop.appears = 0.4f;
     drop.stopY = -1.0f;
     hazards.push_back(drop);
-    Hazard hop = Box({0.0f, 0.0f}, {1.2f, 1.0f}, {0.0f, 0.0f});
+    Hazard hop = HazardBox({0.0f, 0.0f}, {1.2f, 1.0f}, {0.0f, 0.0f});
     hop.vanishes = 0.7f;
     hazards.push_back(hop);
-    Hazard boss = Box({-1.0f, 1.0f}, {1.0f, 1.0f}, {3.0f, 1.0f});
+    Hazard boss = HazardBox({-1.0f, 1.0f}, {1.0f, 1.0f}, {3.0f, 1.0f});
     boss.movesFor = 0.4f;
     hazards.push_back(boss);
 

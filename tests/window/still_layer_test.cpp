@@ -76,19 +76,7 @@ int PlanUntilModelsKept(platform::StillLayer& layer, platform::DrawList& list, i
     return frame;
 }
 
-std::vector<uint8_t> Gradient(int w, int h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-            p[0] = static_cast<uint8_t>(x * 255 / w);
-            p[1] = static_cast<uint8_t>(y * 255 / h);
-            p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256); // rows and columns all differ
-            p[3] = 255;
-        }
-    }
-    return rgba;
-}
+using testsupport::Gradient;
 
 
 } // namespace

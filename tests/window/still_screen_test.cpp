@@ -39,19 +39,7 @@ platform::DrawList MapLike(int backdrop, int picture) {
     return l;
 }
 
-std::vector<uint8_t> Gradient(int w, int h, bool opaque) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-            p[0] = static_cast<uint8_t>(x * 255 / w);
-            p[1] = static_cast<uint8_t>(y * 255 / h);
-            p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256); // fine detail: filtering shows
-            p[3] = opaque ? 255 : static_cast<uint8_t>((x + y) % 2 ? 255 : 90);
-        }
-    }
-    return rgba;
-}
+using testsupport::Gradient;
 
 class StillScreenTest : public testsupport::WindowFixture {};
 
