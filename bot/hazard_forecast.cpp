@@ -54,6 +54,10 @@ constexpr float HOP_TRUST = 0.4f;
 constexpr float HOP_ARC = 1.5f;
 // The room's bird points: left, right, top, idle, then the drop limits.
 constexpr size_t BIRD_IDLE_POINT = 3;
+// A flying bird boss slowing by less than this (units per second, each
+// second) keeps its speed; one slowing down stops within this long at most.
+constexpr float MIN_SLOWING = 0.2f;
+constexpr float MAX_STOP_SECONDS = 10.0f;
 // The bird boss lets its drops go this far under itself; their timing is
 // only known roughly.
 constexpr float DROP_BELOW_BIRD = 1.0f;
@@ -95,6 +99,7 @@ void HazardForecast::Clear() {
     lastSeen_.clear();
     seenNow_.clear();
     restingSince_.clear();
+    birdFlight_ = Flight{};
 }
 
 // The box of an object's colliders in the play plane; `fallback` half
@@ -261,6 +266,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
             // Its hops are short: the motion seen now does not last.
             h.movesFor = HOP_TRUST;
         }
+        const size_t bossAt = out.size();
         out.push_back(h);
         if (hopper != nullptr && moving && map != nullptr) {
             // In the air it comes down on the boss platform it is heading for.
@@ -316,6 +322,20 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
             // About to set off from one side for the other, at most this fast.
             birdVelocity = {birdAt.x > 0.0f ? -SWEEP_TOP_SPEED : SWEEP_TOP_SPEED, 0.0f};
         }
+        // Each of its flights (up to a side, the sweep across, back down to
+        // rest) eases out: the speed falls evenly to nothing at its end, so
+        // how much it fell since the last look tells when it stops.
+        if (moving && birdFlight_.id == id && deltaTime > 0.0f) {
+            const engine::Vector2 was = birdFlight_.velocity;
+            const float speedNow = std::hypot(h.velocity.x, h.velocity.y);
+            const float speedWas = std::hypot(was.x, was.y);
+            const bool sameWay = h.velocity.x * was.x + h.velocity.y * was.y > 0.0f;
+            const float slowing = (speedWas - speedNow) / deltaTime;
+            if (sameWay && slowing > MIN_SLOWING) {
+                out[bossAt].stopsIn = std::min(speedNow / slowing, MAX_STOP_SECONDS);
+            }
+        }
+        birdFlight_ = {id, h.velocity};
         float& since = restingSince_[id];
         if (!resting) {
             since = 0.0f;
@@ -424,7 +444,14 @@ bool HazardForecast::Predict(const Hazard& h, float t, engine::Vector2& center) 
             Fold(h.center.y, h.velocity.y * dt, FLOOR + BOUNCE_LOOKAHEAD * dy, CEILING - BOUNCE_LOOKAHEAD * dy);
         return true;
     }
-    center = {h.center.x + h.velocity.x * dt, h.center.y + h.velocity.y * dt};
+    float moving = dt;
+    if (h.stopsIn > 0.0f) {
+        // The distance covered while slowing evenly to rest, in seconds at
+        // the speed it has now.
+        const float u = std::min(dt, h.stopsIn);
+        moving = u - 0.5f * u * u / h.stopsIn;
+    }
+    center = {h.center.x + h.velocity.x * moving, h.center.y + h.velocity.y * moving};
     if (h.velocity.y < 0.0f && center.y < h.stopY) {
         return false;
     }

@@ -40,6 +40,9 @@ public:
         float vanishes = 1e9f; // seconds from now until it is gone
         float stopY = -1e9f;   // a falling hazard stops at this height
         float movesFor = 1e9f; // seconds its seen motion is trusted; it stays put after
+        // When above zero, it eases out: it slows evenly from its seen
+        // velocity to rest this many seconds from now, and stays there.
+        float stopsIn = 0.0f;
     };
 
     // Reads the scene; `room` gives the surfaces drops land on.
@@ -96,6 +99,12 @@ private:
     std::vector<engine::Collider*> colliderPool_;
     uint64_t collidersSeen_ = 0;
     std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved
+    // The bird boss's velocity at the last look, for how fast it slows.
+    struct Flight {
+        int32_t id = 0;
+        engine::Vector2 velocity;
+    };
+    Flight birdFlight_;
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;
     std::vector<engine::Collider*> colliders_; // scratch for the boxes of one object
