@@ -117,15 +117,39 @@ bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& referenc
 }
 
 std::vector<BotScreen::Target> BotScreen::TappableButtons(bool (*unseen)(const engine::Button&)) {
-    std::vector<Target> out;
+    // The cheap tests first: most buttons of a scene are on panels out of
+    // sight. The shown ones are then hit-tested together: a hit test walks
+    // every canvas of the screen, and one walk serves every point.
+    struct Shown {
+        Target target;
+        bool asked; // whether the hit test decides
+    };
+    std::vector<Shown> shown;
+    std::vector<engine::Vector2> centres;
     for (engine::Button* b : BotCensus::Shared().buttons()) {
         Target t;
         t.button = b;
-        // The cheap tests first: most buttons of a scene are on panels out
-        // of sight.
-        if (Shows(*b, t.point) && ((unseen != nullptr && unseen(*b)) || Reaches(*b))) {
-            out.push_back(t);
+        if (!Shows(*b, t.point)) {
+            continue;
         }
+        const bool asked = unseen == nullptr || !unseen(*b);
+        if (asked) {
+            centres.push_back(static_cast<const engine::RectTransform&>(b->transform()).ScreenRect().center());
+        }
+        shown.push_back({t, asked});
+    }
+    std::vector<engine::EventSystem::ClickTarget> clicked;
+    if (!centres.empty()) {
+        engine::Canvas::RefreshRootCanvases();
+        engine::EventSystem::Instance().ClickTargetsAt(centres, clicked);
+    }
+    std::vector<Target> out;
+    size_t next = 0;
+    for (const Shown& s : shown) {
+        if (s.asked && clicked[next++].object.Get() != &s.target.button->gameObject()) {
+            continue;
+        }
+        out.push_back(s.target);
     }
     return out;
 }
