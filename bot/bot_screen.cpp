@@ -16,19 +16,6 @@
 
 namespace {
 
-// The object a click at the hit would go to: the nearest one upwards with
-// an enabled button, as the event system picks its click target.
-const engine::SceneObject* ClickTarget(const engine::SceneObject* hit) {
-    for (const engine::SceneObject* o = hit; o != nullptr;) {
-        if (const auto* b = o->GetComponent<engine::Button>(); b != nullptr && b->isActiveAndEnabled()) {
-            return o;
-        }
-        const engine::Transform* parent = o->transform().parent();
-        o = parent != nullptr ? &parent->gameObject() : nullptr;
-    }
-    return nullptr;
-}
-
 // The object a press at the hit would go to: the nearest one upwards that
 // handles a pointer press (a button, an on-screen control).
 const engine::SceneObject* PressTarget(const engine::SceneObject* hit) {
@@ -51,15 +38,6 @@ bool OnScreen(engine::Vector2 p) {
            p.y < static_cast<float>(engine::Screen::height());
 }
 
-// Whether a tap at the centre of a shown button would reach it: nothing
-// that takes the click lies over it.
-bool Reaches(const engine::Button& button) {
-    const auto& rect = static_cast<const engine::RectTransform&>(button.transform());
-    const engine::Vector2 centre = rect.ScreenRect().center();
-    engine::Canvas::RefreshRootCanvases();
-    const engine::RaycastResult hit = engine::EventSystem::Instance().RaycastTop(centre);
-    return ClickTarget(hit.gameObject.Get()) == &button.gameObject();
-}
 
 } // namespace
 
@@ -108,12 +86,39 @@ bool BotScreen::Shows(const engine::Button& button, engine::Vector2& reference) 
 }
 
 bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& reference) {
-    engine::Vector2 point;
-    if (!Shows(button, point) || !Reaches(button)) {
-        return false;
+    Tap tap{&button};
+    TapPoints(&tap, 1);
+    if (tap.reached) {
+        reference = tap.point;
     }
-    reference = point;
-    return true;
+    return tap.reached;
+}
+
+void BotScreen::TapPoints(Tap* taps, size_t count) {
+    // A tap at the centre of a shown button reaches it when nothing that
+    // takes the click lies over it. The hit test walks every canvas of the
+    // screen: one walk serves every button.
+    std::vector<engine::Vector2> centres;
+    for (size_t i = 0; i < count; ++i) {
+        Tap& t = taps[i];
+        t.reached = t.button != nullptr && Shows(*t.button, t.point);
+        if (t.reached) {
+            centres.push_back(static_cast<const engine::RectTransform&>(t.button->transform()).ScreenRect().center());
+        }
+    }
+    if (centres.empty()) {
+        return;
+    }
+    std::vector<engine::EventSystem::ClickTarget> clicked;
+    engine::Canvas::RefreshRootCanvases();
+    engine::EventSystem::Instance().ClickTargetsAt(centres, clicked);
+    size_t next = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Tap& t = taps[i];
+        if (t.reached) {
+            t.reached = clicked[next++].object.Get() == &t.button->gameObject();
+        }
+    }
 }
 
 std::vector<BotScreen::Target> BotScreen::TappableButtons(bool (*unseen)(const engine::Button&)) {
