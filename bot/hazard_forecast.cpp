@@ -253,6 +253,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
     bool birdSeen = false;
     engine::Vector2 birdAt;
     engine::Vector2 birdVelocity;
+    float birdStopsIn = 0.0f;
     for (Boss* boss : census.bosses()) {
         Hazard h;
         BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half);
@@ -333,6 +334,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
             const float slowing = (speedWas - speedNow) / deltaTime;
             if (sameWay && slowing > MIN_SLOWING) {
                 out[bossAt].stopsIn = std::min(speedNow / slowing, MAX_STOP_SECONDS);
+                birdStopsIn = out[bossAt].stopsIn;
             }
         }
         birdFlight_ = {id, h.velocity};
@@ -361,7 +363,14 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         const engine::Vector2 m = Flat(effect->transform().position());
         if (effect->gameEffectType == GameEffectType::DangerousBoss) {
             Hazard h;
-            const float ahead = birdSeen ? (m.x - birdAt.x) / birdVelocity.x : -1.0f;
+            float ahead = birdSeen ? (m.x - birdAt.x) / birdVelocity.x : -1.0f;
+            if (ahead > 0.0f && birdStopsIn > 0.0f) {
+                // Slowing as it goes: it gets there when the distance it
+                // covers slowing evenly reaches the mark's, if it does
+                // before it stops.
+                const float reach = 2.0f * ahead / birdStopsIn;
+                ahead = reach <= 1.0f ? birdStopsIn * (1.0f - std::sqrt(1.0f - reach)) : -1.0f;
+            }
             if (ahead >= 0.0f) {
                 // The bird drops here when it passes over the mark; the drop
                 // then falls to the floor. The bird slows as it goes, so the
