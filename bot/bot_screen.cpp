@@ -38,6 +38,24 @@ bool OnScreen(engine::Vector2 p) {
            p.y < static_cast<float>(engine::Screen::height());
 }
 
+// Whether the button is shown and takes taps, with its centre on the
+// screen and in reference space.
+inline bool ShownAt(const engine::Button& button, engine::Vector2& centre, engine::Vector2& reference) {
+    if (!button.isActiveAndEnabled() || !button.IsInteractable()) {
+        return false;
+    }
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&button.transform());
+    if (rect == nullptr) {
+        return false;
+    }
+    centre = rect->ScreenRect().center();
+    if (!OnScreen(centre)) {
+        return false;
+    }
+    reference = engine::PointerSpace::ToReference(centre);
+    return true;
+}
+
 
 } // namespace
 
@@ -70,19 +88,8 @@ bool BotScreen::TouchableIn(const engine::RectTransform& rect, engine::Vector2& 
 }
 
 bool BotScreen::Shows(const engine::Button& button, engine::Vector2& reference) {
-    if (!button.isActiveAndEnabled() || !button.IsInteractable()) {
-        return false;
-    }
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(&button.transform());
-    if (rect == nullptr) {
-        return false;
-    }
-    const engine::Vector2 centre = rect->ScreenRect().center();
-    if (!OnScreen(centre)) {
-        return false;
-    }
-    reference = engine::PointerSpace::ToReference(centre);
-    return true;
+    engine::Vector2 centre;
+    return ShownAt(button, centre, reference);
 }
 
 bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& reference) {
@@ -101,9 +108,10 @@ void BotScreen::TapPoints(Tap* taps, size_t count) {
     std::vector<engine::Vector2> centres;
     for (size_t i = 0; i < count; ++i) {
         Tap& t = taps[i];
-        t.reached = t.button != nullptr && Shows(*t.button, t.point);
+        engine::Vector2 centre;
+        t.reached = t.button != nullptr && ShownAt(*t.button, centre, t.point);
         if (t.reached) {
-            centres.push_back(static_cast<const engine::RectTransform&>(t.button->transform()).ScreenRect().center());
+            centres.push_back(centre);
         }
     }
     if (centres.empty()) {
@@ -134,12 +142,13 @@ std::vector<BotScreen::Target> BotScreen::TappableButtons(bool (*unseen)(const e
     for (engine::Button* b : BotCensus::Shared().buttons()) {
         Target t;
         t.button = b;
-        if (!Shows(*b, t.point)) {
+        engine::Vector2 centre;
+        if (!ShownAt(*b, centre, t.point)) {
             continue;
         }
         const bool asked = unseen == nullptr || !unseen(*b);
         if (asked) {
-            centres.push_back(static_cast<const engine::RectTransform&>(b->transform()).ScreenRect().center());
+            centres.push_back(centre);
         }
         shown.push_back({t, asked});
     }
