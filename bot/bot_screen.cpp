@@ -131,13 +131,10 @@ void BotScreen::TapPoints(Tap* taps, size_t count) {
 
 std::vector<BotScreen::Target> BotScreen::TappableButtons(bool (*unseen)(const engine::Button&)) {
     // The cheap tests first: most buttons of a scene are on panels out of
-    // sight. The shown ones are then hit-tested together: a hit test walks
-    // every canvas of the screen, and one walk serves every point.
-    struct Shown {
-        Target target;
-        bool asked; // whether the hit test decides
-    };
-    std::vector<Shown> shown;
+    // sight. The shown ones asked about are then hit-tested together: a hit
+    // test walks every canvas of the screen, and one walk serves every point.
+    std::vector<Target> out;
+    std::vector<size_t> asked; // places in `out`
     std::vector<engine::Vector2> centres;
     for (engine::Button* b : BotCensus::Shared().buttons()) {
         Target t;
@@ -146,25 +143,32 @@ std::vector<BotScreen::Target> BotScreen::TappableButtons(bool (*unseen)(const e
         if (!ShownAt(*b, centre, t.point)) {
             continue;
         }
-        const bool asked = unseen == nullptr || !unseen(*b);
-        if (asked) {
+        if (unseen == nullptr || !unseen(*b)) {
+            asked.push_back(out.size());
             centres.push_back(centre);
         }
-        shown.push_back({t, asked});
+        out.push_back(t);
+    }
+    if (centres.empty()) {
+        return out;
     }
     std::vector<engine::EventSystem::ClickTarget> clicked;
-    if (!centres.empty()) {
-        engine::Canvas::RefreshRootCanvases();
-        engine::EventSystem::Instance().ClickTargetsAt(centres, clicked);
-    }
-    std::vector<Target> out;
+    engine::Canvas::RefreshRootCanvases();
+    engine::EventSystem::Instance().ClickTargetsAt(centres, clicked);
+    // Those a tap would not reach drop out; the rest keep their order.
+    size_t kept = 0;
     size_t next = 0;
-    for (const Shown& s : shown) {
-        if (s.asked && clicked[next++].object.Get() != &s.target.button->gameObject()) {
-            continue;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (next < asked.size() && asked[next] == i) {
+            const bool reached = clicked[next].object.Get() == &out[i].button->gameObject();
+            ++next;
+            if (!reached) {
+                continue;
+            }
         }
-        out.push_back(s.target);
+        out[kept++] = out[i];
     }
+    out.resize(kept);
     return out;
 }
 
