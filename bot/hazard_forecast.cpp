@@ -19,8 +19,8 @@
 #include "gameplay/trap.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/component.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 
@@ -58,6 +58,9 @@ constexpr size_t BIRD_IDLE_POINT = 3;
 // second) keeps its speed; one slowing down stops within this long at most.
 constexpr float MIN_SLOWING = 0.2f;
 constexpr float MAX_STOP_SECONDS = 10.0f;
+// The objects whose colliders are kept at most, before the list starts
+// afresh (it is searched from the start).
+constexpr size_t MAX_COLLIDER_SETS = 64;
 // The bird boss lets its drops go this far under itself; their timing is
 // only known roughly.
 constexpr float DROP_BELOW_BIRD = 1.0f;
@@ -106,24 +109,27 @@ void HazardForecast::Clear() {
 // extents when it has none.
 void HazardForecast::BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::Vector2& center,
                            engine::Vector2& half) {
-    const uint64_t scenes = engine::SceneChanges::Count();
-    if (scenes != collidersSeen_) {
+    const uint64_t hierarchy = engine::Component::hierarchyGeneration();
+    if (hierarchy != collidersSeen_ || colliderSets_.size() >= MAX_COLLIDER_SETS) {
         colliderSets_.clear();
         colliderPool_.clear();
-        collidersSeen_ = scenes;
+        collidersSeen_ = hierarchy;
     }
+    const int32_t id = object.GetInstanceID();
     const ColliderSet* set = nullptr;
     for (const ColliderSet& s : colliderSets_) {
-        if (s.object == &object) {
+        if (s.object == id) {
             set = &s;
             break;
         }
     }
     if (set == nullptr) {
         colliders_.clear();
-        object.GetComponentsInChildren<engine::Collider>(colliders_);
-        colliderSets_.push_back({&object, colliderPool_.size(), colliders_.size()});
-        colliderPool_.insert(colliderPool_.end(), colliders_.begin(), colliders_.end());
+        object.GetComponentsInChildren<engine::Collider>(colliders_, true);
+        colliderSets_.push_back({id, colliderPool_.size(), colliders_.size()});
+        for (engine::Collider* c : colliders_) {
+            colliderPool_.emplace_back(c);
+        }
         set = &colliderSets_.back();
     }
     bool any = false;
@@ -132,9 +138,8 @@ void HazardForecast::BoxOf(const engine::SceneObject& object, engine::Vector2 fa
     float maxX = 0.0f;
     float maxY = 0.0f;
     for (size_t i = set->first; i < set->first + set->count; ++i) {
-        const engine::Collider* c = colliderPool_[i];
-        // Enabling a collider is no change to the scenes: asked every time.
-        if (!c->isActiveAndEnabled()) {
+        const engine::Collider* c = colliderPool_[i].Get();
+        if (c == nullptr || !c->isActiveAndEnabled()) {
             continue;
         }
         const engine::Bounds b = c->bounds();
