@@ -1,5 +1,6 @@
 #include "engine/ui/screen_fill.hpp"
 
+#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -22,7 +23,49 @@ Canvas* RootCanvasAbove(const Transform& t) {
 
 } // namespace
 
+bool ScreenFill::StillSettled() const {
+    if (settledDepth_ == 0 || settledScene_ != SceneChanges::Count()) {
+        return false;
+    }
+    size_t depth = 0;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        if (depth == settledDepth_ || settledChain_[depth].transform != t ||
+            settledChain_[depth].version != t->version()) {
+            return false;
+        }
+        ++depth;
+    }
+    if (depth != settledDepth_) {
+        return false;
+    }
+    const auto* rect = ComponentCast<const RectTransform>(&transform());
+    return rect && rect->anchorMin() == settledAnchorMin_ && rect->anchorMax() == settledAnchorMax_ &&
+           rect->pivot() == settledPivot_ && rect->sizeDelta() == settledSize_;
+}
+
+void ScreenFill::NoteSettled() {
+    settledDepth_ = 0;
+    size_t depth = 0;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        if (depth == MAX_KEPT_DEPTH) {
+            return; // too deep to keep: place every frame
+        }
+        settledChain_[depth++] = {t, t->version()};
+    }
+    const auto* rect = ComponentCast<const RectTransform>(&transform());
+    settledAnchorMin_ = rect->anchorMin();
+    settledAnchorMax_ = rect->anchorMax();
+    settledPivot_ = rect->pivot();
+    settledSize_ = rect->sizeDelta();
+    settledScene_ = SceneChanges::Count();
+    settledDepth_ = depth;
+}
+
 void ScreenFill::Apply() {
+    if (StillSettled()) {
+        return;
+    }
+    settledDepth_ = 0;
     auto* rect = ComponentCast<RectTransform>(&transform());
     Canvas* root = RootCanvasAbove(transform());
     RectTransform* rootRect = root ? root->rectTransform() : nullptr;
@@ -37,20 +80,28 @@ void ScreenFill::Apply() {
     const Vector2 size{rootRect->width() * ratio(rootScale.x, parentScale.x),
                        rootRect->height() * ratio(rootScale.y, parentScale.y)};
     const Vector2 centre{0.5f, 0.5f};
+    bool changed = false;
     if (rect->anchorMin() != centre || rect->anchorMax() != centre) {
         rect->SetAnchors(centre, centre);
+        changed = true;
     }
     if (rect->pivot() != centre) {
         rect->SetPivot(centre);
+        changed = true;
     }
     if ((rect->sizeDelta() - size).SqrMagnitude() > 1e-4f) {
         rect->SetSizeDelta(size);
+        changed = true;
     }
     // Centred on the root: world space under an overlay canvas is pixels.
     const Vector3 want = rootRect->position();
     const Vector3 at = rect->position();
     if (std::fabs(want.x - at.x) > 0.01f || std::fabs(want.y - at.y) > 0.01f) {
         rect->SetPosition({want.x, want.y, at.z});
+        changed = true;
+    }
+    if (!changed) {
+        NoteSettled();
     }
 }
 

@@ -48,7 +48,8 @@ protected:
     }
     Answer Ask(const CapsuleCase& c) const {
         Answer a;
-        a.overlaps = CapsulePenetration(c.p0, c.p1, c.r, boxes[static_cast<size_t>(c.box)], a.normal, a.depth);
+        const WorldShape& box = boxes[static_cast<size_t>(c.box)];
+        a.overlaps = CapsulePenetration(c.p0, c.p1, c.r, box, a.normal, a.depth);
         return a;
     }
     // Asks enough unrelated questions that nothing of the earlier ones is kept.
