@@ -1,6 +1,5 @@
 #include "engine/ui/screen_fill.hpp"
 
-#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -24,18 +23,7 @@ Canvas* RootCanvasAbove(const Transform& t) {
 } // namespace
 
 bool ScreenFill::StillSettled() const {
-    if (settledDepth_ == 0 || settledScene_ != SceneChanges::Count()) {
-        return false;
-    }
-    size_t depth = 0;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (depth == settledDepth_ || settledChain_[depth].transform != t ||
-            settledChain_[depth].version != t->version()) {
-            return false;
-        }
-        ++depth;
-    }
-    if (depth != settledDepth_) {
+    if (!settled_.Matches(transform())) {
         return false;
     }
     const auto* rect = ComponentCast<const RectTransform>(&transform());
@@ -44,28 +32,19 @@ bool ScreenFill::StillSettled() const {
 }
 
 void ScreenFill::NoteSettled() {
-    settledDepth_ = 0;
-    size_t depth = 0;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (depth == MAX_KEPT_DEPTH) {
-            return; // too deep to keep: place every frame
-        }
-        settledChain_[depth++] = {t, t->version()};
-    }
     const auto* rect = ComponentCast<const RectTransform>(&transform());
     settledAnchorMin_ = rect->anchorMin();
     settledAnchorMax_ = rect->anchorMax();
     settledPivot_ = rect->pivot();
     settledSize_ = rect->sizeDelta();
-    settledScene_ = SceneChanges::Count();
-    settledDepth_ = depth;
+    settled_.Take(transform());
 }
 
 void ScreenFill::Apply() {
     if (StillSettled()) {
         return;
     }
-    settledDepth_ = 0;
+    settled_.Clear();
     auto* rect = ComponentCast<RectTransform>(&transform());
     Canvas* root = RootCanvasAbove(transform());
     RectTransform* rootRect = root ? root->rectTransform() : nullptr;

@@ -2,10 +2,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/math/vector2.hpp"
-
-#include <array>
-#include <cstddef>
-#include <cstdint>
+#include "engine/transform_chain_stamp.hpp"
 
 namespace engine {
 
@@ -25,20 +22,12 @@ protected:
 
 private:
     // What the last placement that found nothing to change was worked out
-    // from: the versions of the transforms from this one up to the top,
-    // the scene's change count (canvases added or removed, new parents) and
-    // the rectangle's own anchoring. While all of it stands, placing again
-    // would change nothing either, so the frame's work is skipped.
-    struct Link {
-        const Transform* transform = nullptr;
-        uint32_t version = 0;
-    };
-    static constexpr size_t MAX_KEPT_DEPTH = 16;
+    // from: where the rectangle and its parents stood and its own anchoring.
+    // While all of it stands, placing again would change nothing either, so
+    // the frame's work is skipped.
     bool StillSettled() const;
     void NoteSettled();
-    std::array<Link, MAX_KEPT_DEPTH> settledChain_{};
-    size_t settledDepth_ = 0; // 0: nothing kept
-    uint64_t settledScene_ = 0;
+    TransformChainStamp settled_;
     Vector2 settledAnchorMin_;
     Vector2 settledAnchorMax_;
     Vector2 settledPivot_;
