@@ -14,6 +14,7 @@ namespace runtime {
 void AddToUpdateList(Behaviour& b);
 void RemoveFromUpdateList(Behaviour& b);
 void TidyUpdateList();
+void RebuildPassEntries();
 void FreePending();
 } // namespace runtime
 
@@ -97,6 +98,7 @@ private:
     friend void runtime::AddToUpdateList(Behaviour&);
     friend void runtime::RemoveFromUpdateList(Behaviour&);
     friend void runtime::TidyUpdateList();
+    friend void runtime::RebuildPassEntries();
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -28,6 +28,10 @@ constexpr size_t RESERVED_FREES = 1024;
 
 State::State() {
     updateList.reserve(RESERVED_BEHAVIOURS);
+    tidyScratch.reserve(RESERVED_BEHAVIOURS);
+    for (auto& entries : passEntries) {
+        entries.reserve(RESERVED_BEHAVIOURS);
+    }
     routinePool.reserve(RESERVED_ROUTINES);
     freeRoutines.reserve(RESERVED_ROUTINES);
     routines.reserve(RESERVED_ROUTINES);
@@ -55,6 +59,7 @@ void AddToUpdateList(Behaviour& b) {
     b.activeIndex_ = static_cast<int32_t>(st.updateList.size());
     st.updateList.push_back(&b);
     st.updateListDirty = true;
+    st.mayHaveUnstarted = true;
 }
 
 void RemoveFromUpdateList(Behaviour& b) {
@@ -75,19 +80,67 @@ void TidyUpdateList() {
     if (!st.updateListDirty || st.passDepth > 0) {
         return;
     }
-    auto& l = st.updateList;
-    l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
     // (order, serial) is unique, so a plain sort is stable and allocation-free.
-    std::sort(l.begin(), l.end(), [](const Behaviour* a, const Behaviour* b) {
+    const auto UpdatesBefore = [](const Behaviour* a, const Behaviour* b) {
         if (a->executionOrder_ != b->executionOrder_) {
             return a->executionOrder_ < b->executionOrder_;
         }
         return a->enableSerial_ < b->enableSerial_;
-    });
+    };
+    auto& l = st.updateList;
+    // Drop the holes, counting what is left of the part already in order.
+    size_t kept = 0;
+    size_t keptSorted = 0;
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (Behaviour* b = l[i]) {
+            keptSorted += i < st.sortedCount ? 1 : 0;
+            l[kept++] = b;
+        }
+    }
+    l.resize(kept);
+    // The entries appended since the last tidy have newer serials than all
+    // before them, so only they need sorting, then merging in from the back
+    // (allocation-free: the scratch list keeps its room).
+    auto& tail = st.tidyScratch;
+    tail.assign(l.begin() + static_cast<std::ptrdiff_t>(keptSorted), l.end());
+    std::sort(tail.begin(), tail.end(), UpdatesBefore);
+    size_t head = keptSorted;
+    size_t out = kept;
+    size_t from = tail.size();
+    while (from > 0) {
+        if (head > 0 && UpdatesBefore(tail[from - 1], l[head - 1])) {
+            l[--out] = l[--head];
+        } else {
+            l[--out] = tail[--from];
+        }
+    }
+    tail.clear();
     for (size_t i = 0; i < l.size(); ++i) {
         l[i]->activeIndex_ = static_cast<int32_t>(i);
     }
+    st.sortedCount = l.size();
     st.updateListDirty = false;
+    st.passEntriesStale = true;
+}
+
+void RebuildPassEntries() {
+    State& st = Get();
+    for (auto& entries : st.passEntries) {
+        entries.clear();
+    }
+    const auto& l = st.updateList;
+    for (size_t i = 0; i < l.size(); ++i) {
+        const Behaviour* b = l[i];
+        if (!b || !b->hasStarted()) {
+            continue;
+        }
+        for (unsigned pass = 0; pass < 3; ++pass) {
+            if (!(b->unusedPasses_ & (1u << pass))) {
+                st.passEntries[pass].push_back(static_cast<int32_t>(i));
+            }
+        }
+    }
+    st.passEntriesStale = false;
 }
 
 void FreePending() {
@@ -143,21 +196,45 @@ enum class Pass { Fixed, Update, Late };
 
 void RunPass(Pass pass) {
     runtime::State& st = runtime::Get();
-    runtime::TidyUpdateList();
-    ++st.passDepth;
-    size_t n = st.updateList.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = st.updateList[i];
-        if (!b || !b->hasStarted()) {
-            continue;
+    const int p = static_cast<int>(pass);
+    if (st.passDepth > 0) {
+        // A pass inside a pass (a frame ticked from a hook): the lists
+        // belong to the outer pass, so walk the whole update list.
+        ++st.passDepth;
+        size_t n = st.updateList.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = st.updateList[i];
+            if (b && b->hasStarted()) {
+                Lifecycle::CallPass(*b, p);
+            }
         }
-        Lifecycle::CallPass(*b, static_cast<int>(pass));
+        --st.passDepth;
+        return;
+    }
+    runtime::TidyUpdateList();
+    if (st.passEntriesStale) {
+        runtime::RebuildPassEntries();
+    }
+    // Behaviours disabled during the pass leave a hole in the update list,
+    // which the pass skips; those enabled during it wait for the next one.
+    ++st.passDepth;
+    const auto& entries = st.passEntries[p];
+    const size_t n = entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (Behaviour* b = st.updateList[static_cast<size_t>(entries[i])]) {
+            Lifecycle::CallPass(*b, p);
+        }
     }
     --st.passDepth;
 }
 
 void RunStarts() {
     runtime::State& st = runtime::Get();
+    // Every behaviour that was in the list at the last walk has started.
+    if (!st.mayHaveUnstarted && st.passDepth == 0) {
+        return;
+    }
+    st.mayHaveUnstarted = false;
     runtime::TidyUpdateList();
     ++st.passDepth;
     size_t n = st.updateList.size();
@@ -334,6 +411,13 @@ void Engine::Reset() {
     runtime::ClearRoutines();
     st.updateList.clear();
     st.updateListDirty = false;
+    st.sortedCount = 0;
+    st.tidyScratch.clear();
+    for (auto& entries : st.passEntries) {
+        entries.clear();
+    }
+    st.passEntriesStale = true;
+    st.mayHaveUnstarted = false;
     st.passDepth = 0;
     st.pendingWake.clear();
     st.delayedDestroy.clear();

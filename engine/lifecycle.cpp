@@ -81,7 +81,8 @@ void Lifecycle::ApplicationPause(Behaviour& b, bool paused) { b.OnApplicationPau
 void Lifecycle::ApplicationQuit(Behaviour& b) { b.OnApplicationQuit(); }
 
 void Lifecycle::CallPass(Behaviour& b, int pass) {
-    if (b.unusedPasses_ & (1u << pass)) {
+    const unsigned bit = 1u << pass;
+    if (b.unusedPasses_ & bit) {
         return;
     }
     switch (pass) {
@@ -89,10 +90,15 @@ void Lifecycle::CallPass(Behaviour& b, int pass) {
     case 1: b.Update(); break;
     default: b.LateUpdate(); break;
     }
+    // The class turned out to leave this pass empty: drop it from the pass's list.
+    if (b.unusedPasses_ & bit) {
+        runtime::Get().passEntriesStale = true;
+    }
 }
 
 void Lifecycle::CallStart(Behaviour& b) {
     b.started_ = true;
+    runtime::Get().passEntriesStale = true;
     b.Start();
 }
 

@@ -6,11 +6,6 @@ namespace engine {
 
 // The tables are never freed: objects held in static storage may be
 // destroyed after them at process exit, and must still find their slot.
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-    static auto* slots = new std::vector<Slot>();
-    return *slots;
-}
-
 std::vector<uint32_t>& ObjectRegistry::FreeSlots() {
     static auto* free = new std::vector<uint32_t>();
     return *free;

@@ -51,7 +51,12 @@ private:
         Object* object = nullptr;
         int32_t id = 0;
     };
-    static std::vector<Slot>& Slots();
+    // Inline: every Ref read comes through here. Never destroyed, so objects
+    // freed during static teardown still find it.
+    static std::vector<Slot>& Slots() {
+        static auto* slots = new std::vector<Slot>();
+        return *slots;
+    }
     static std::vector<uint32_t>& FreeSlots();
     static int32_t& NextId();
 };

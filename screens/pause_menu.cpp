@@ -45,7 +45,8 @@ using Zelmar::RemoteConfig::RemoteConfigParameters;
 
 template <class T>
 bool Visible(const engine::Ref<T>& panel) {
-    return panel && panel->IsVisible();
+    const T* p = panel.Get();
+    return p && p->IsVisible();
 }
 
 void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {

@@ -9,7 +9,11 @@ namespace Zelmar::UI {
 BaseUI::BaseUI() = default;
 BaseUI::~BaseUI() = default;
 
-bool BaseUI::IsVisible() const { return uiPanel && uiPanel->isVisible; }
+bool BaseUI::IsVisible() const {
+    // One look-up of the handle: the game asks this of several panels every frame.
+    const UIPanel* panel = uiPanel.Get();
+    return panel && panel->isVisible;
+}
 
 void BaseUI::Show() {
     if (uiPanel) {

@@ -52,8 +52,21 @@ struct State {
     // between passes; holes (nullptr) are compacted between passes.
     std::vector<Behaviour*> updateList;
     bool updateListDirty = false;
+    // Leading entries of updateList known to be in order; the rest were
+    // appended since the last tidy, in enable order.
+    size_t sortedCount = 0;
+    std::vector<Behaviour*> tidyScratch;
     int passDepth = 0;
     int64_t nextEnableSerial = 1;
+    // For each pass (fixed, update, late), the updateList indices of the
+    // started behaviours whose class has something for that pass, in update
+    // order: most behaviours use one pass of the three, if any, so a pass
+    // walks only these. Valid between tidies; rebuilt before a pass when a
+    // tidy, a Start or a newly found empty hook made them stale.
+    std::vector<int32_t> passEntries[3];
+    bool passEntriesStale = true;
+    // Set when a behaviour joins the update list, which may need its Start.
+    bool mayHaveUnstarted = false;
 
     std::vector<std::unique_ptr<RoutineState>> routinePool;
     std::vector<RoutineState*> freeRoutines;
@@ -80,6 +93,8 @@ void AddToUpdateList(Behaviour& b);
 void RemoveFromUpdateList(Behaviour& b);
 // Sorts and compacts the update list unless a pass is running.
 void TidyUpdateList();
+// Lists, per pass, the behaviours the pass has to call (see passEntries).
+void RebuildPassEntries();
 
 // Resumes a suspended routine; finishes it if it ended or was stopped.
 void ResumeRoutine(RoutineState* state);

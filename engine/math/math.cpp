@@ -16,18 +16,27 @@ float Vector3::Angle(Vector3 a, Vector3 b) {
     return std::acos(c) * Mathf::Rad2Deg;
 }
 
-Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
-    Vector3 n = axis.Normalized();
+namespace {
+
+// A turn about an axis of unit length, for which normalising is exact and
+// so can be left out (Euler turns about the three base axes many times a frame).
+Quaternion TurnAboutUnitAxis(float deg, Vector3 n) {
     float half = deg * Mathf::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+} // namespace
+
+Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
+    return TurnAboutUnitAxis(deg, axis.Normalized());
+}
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     // q = qy * qx * qz: z applied first, then x, then y.
-    Quaternion qx = AngleAxis(xDeg, Vector3::right());
-    Quaternion qy = AngleAxis(yDeg, Vector3::up());
-    Quaternion qz = AngleAxis(zDeg, Vector3::forward());
+    Quaternion qx = TurnAboutUnitAxis(xDeg, Vector3::right());
+    Quaternion qy = TurnAboutUnitAxis(yDeg, Vector3::up());
+    Quaternion qz = TurnAboutUnitAxis(zDeg, Vector3::forward());
     return (qy * qx * qz).Normalized();
 }
 

@@ -206,7 +206,9 @@ void ParticleSystem::Simulate(float deltaTime) {
         return;
     }
     Vector3 gravity{0.0f, -GRAVITY * settings_.gravityModifier, 0.0f};
-    if (settings_.simulationSpace == ParticleSimulationSpace::Local) {
+    // Most systems are idle most frames: their world rotation is only worked
+    // out when there are particles to pull.
+    if (settings_.simulationSpace == ParticleSimulationSpace::Local && !particles_.empty()) {
         gravity = transform().InverseTransformDirection(gravity);
     }
     for (size_t i = 0; i < particles_.size();) {

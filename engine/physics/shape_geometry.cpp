@@ -1,7 +1,10 @@
 #include "engine/physics/shape_geometry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine::detail {
@@ -31,10 +34,64 @@ float PointBoxDistanceSqLocal(Vector3 p, Vector3 h) {
     return (p - ClampToBox(p, h)).SqrMagnitude();
 }
 
+// The last few searches and their answers. A character at rest asks the same
+// questions of the ground under it every step (the move and the ground probe
+// of each of its moves), and a search costs some forty distance evaluations;
+// the inputs are compared bit for bit, so an answer from here is the one the
+// search would give.
+class SegmentBoxMemo {
+public:
+    using Key = std::array<uint32_t, 9>;
+
+    static Key MakeKey(Vector3 a, Vector3 b, Vector3 h) {
+        const float v[9] = {a.x, a.y, a.z, b.x, b.y, b.z, h.x, h.y, h.z};
+        Key k;
+        std::memcpy(k.data(), v, sizeof v);
+        return k;
+    }
+    bool Find(const Key& k, float& t) const {
+        for (size_t i = 0; i < used_; ++i) {
+            if (entries_[i].key == k) {
+                t = entries_[i].t;
+                return true;
+            }
+        }
+        return false;
+    }
+    void Put(const Key& k, float t) {
+        entries_[next_] = {k, t};
+        next_ = (next_ + 1) % SIZE;
+        used_ = std::max(used_, next_ == 0 ? SIZE : next_);
+    }
+
+private:
+    static constexpr size_t SIZE = 4;
+    struct Entry {
+        Key key;
+        float t;
+    };
+    std::array<Entry, SIZE> entries_{};
+    size_t next_ = 0;
+    size_t used_ = 0;
+};
+
+float SearchSegmentBoxParameterLocal(Vector3 a, Vector3 b, Vector3 h);
+
+float SegmentBoxParameterLocal(Vector3 a, Vector3 b, Vector3 h) {
+    thread_local SegmentBoxMemo memo;
+    const SegmentBoxMemo::Key key = SegmentBoxMemo::MakeKey(a, b, h);
+    float t = 0.0f;
+    if (!memo.Find(key, t)) {
+        t = SearchSegmentBoxParameterLocal(a, b, h);
+        memo.Put(key, t);
+    }
+    return t;
+}
+
 // The distance from a point moving along a segment to a convex box is a
 // convex function of the segment parameter, so a golden-section search
 // finds its minimum; 40 rounds shrink the bracket below float precision.
-float SegmentBoxParameterLocal(Vector3 a, Vector3 b, Vector3 h) {
+float SearchSegmentBoxParameterLocal(Vector3 a, Vector3 b, Vector3 h) {
     Vector3 ab = b - a;
     if (ab.SqrMagnitude() < TINY) {
         return 0.0f;

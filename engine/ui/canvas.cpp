@@ -2,6 +2,7 @@
 
 #include "engine/log.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/event_system.hpp"
@@ -69,7 +70,16 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 void Canvas::FitToScreen() {
-    if (renderMode_ != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) {
+    if (renderMode_ != RenderMode::ScreenSpaceOverlay) {
+        return;
+    }
+    // Every canvas is fitted before every frame and pointer event; whether it
+    // is a root is looked up the hierarchy only when the scene changed.
+    if (const uint64_t scene = SceneChanges::Count(); rootKnownAt_ != scene) {
+        knownRoot_ = isRootCanvas();
+        rootKnownAt_ = scene;
+    }
+    if (!knownRoot_) {
         return;
     }
     RectTransform* rt = rectTransform();
@@ -86,11 +96,20 @@ void Canvas::FitToScreen() {
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
     const float s = scaler ? scaler->ComputeScale(w, h) : CanvasScaler::DefaultScale(w, h);
     appliedScale_ = s;
-    if (rt->anchorMin() != rt->anchorMax()) {
+    const Vector2 centrePivot{0.5f, 0.5f};
+    const Vector2 size{w / s, h / s};
+    const bool reanchor = rt->anchorMin() != rt->anchorMax();
+    if (!reanchor && rt->pivot() == centrePivot && rt->sizeDelta() == size && w == fittedWidth_ &&
+        h == fittedHeight_ && s == fittedScale_ && fitted_.Matches(*rt)) {
+        return;
+    }
+    fitted_.Clear();
+    bool changed = reanchor || !(rt->pivot() == centrePivot) || !(rt->sizeDelta() == size);
+    if (reanchor) {
         rt->SetAnchors(Vector2::zero(), Vector2::zero());
     }
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({w / s, h / s});
+    rt->SetPivot(centrePivot);
+    rt->SetSizeDelta(size);
     // World space under an overlay canvas is screen pixels, whatever the
     // canvas object's parents do.
     Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3::one();
@@ -98,13 +117,22 @@ void Canvas::FitToScreen() {
     Vector3 localScale{safeDiv(s, parentScale.x), safeDiv(s, parentScale.y), safeDiv(1.0f, parentScale.z)};
     if (rt->localScale() != localScale) {
         rt->SetLocalScale(localScale);
+        changed = true;
     }
     if (!(rt->rotation() == Quaternion::identity())) {
         rt->SetRotation(Quaternion::identity());
+        changed = true;
     }
     Vector3 centre{w * 0.5f, h * 0.5f, 0.0f};
     if ((rt->position() - centre).SqrMagnitude() > 1e-6f) {
         rt->SetPosition(centre);
+        changed = true;
+    }
+    if (!changed) {
+        fittedWidth_ = w;
+        fittedHeight_ = h;
+        fittedScale_ = s;
+        fitted_.Take(*rt);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/behaviour.hpp"
+#include "engine/transform_chain_stamp.hpp"
 #include "engine/ui/rect.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -73,6 +75,17 @@ private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     float appliedScale_ = 1.0f;
     bool reportedMissingRect_ = false;
+    // Whether this is a root canvas, as of the scene change count kept
+    // beside it (only new parents or canvases can change it; 0: not yet known).
+    uint64_t rootKnownAt_ = 0;
+    bool knownRoot_ = false;
+    // The last fit that found nothing to change, and the screen and scale it
+    // was for: while they and the rectangle's chain stand, fitting again
+    // would change nothing either.
+    TransformChainStamp fitted_;
+    float fittedWidth_ = 0.0f;
+    float fittedHeight_ = 0.0f;
+    float fittedScale_ = 0.0f;
 };
 
 } // namespace engine

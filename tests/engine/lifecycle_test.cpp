@@ -8,6 +8,8 @@
 #include "engine/time.hpp"
 #include "engine/transform.hpp"
 
+#include <functional>
+
 using engine::Ref;
 using engine::SceneObject;
 using J = std::vector<std::string>;
@@ -142,6 +144,125 @@ TEST_F(LifecycleTest, UpdatesFollowExecutionOrderAndLateUpdateComesAfter) {
     j.clear();
     Frames(1);
     EXPECT_EQ(j, (J{"early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate"}));
+}
+
+namespace {
+
+// Runs the test's code in its hooks.
+class Scripted final : public engine::Behaviour {
+public:
+    std::function<void()> onStart;
+    std::function<void()> onUpdate;
+
+protected:
+    void Start() override {
+        if (onStart) {
+            onStart();
+        }
+    }
+    void Update() override {
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+};
+
+// The ids of the journal's Update lines, in order.
+J Updates(const J& journal) {
+    J ids;
+    const std::string hook = ".Update";
+    for (const auto& line : journal) {
+        if (line.size() > hook.size() && line.compare(line.size() - hook.size(), hook.size(), hook) == 0) {
+            ids.push_back(line.substr(0, line.size() - hook.size()));
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(LifecycleTest, UpdateOrderHoldsAsBehavioursJoinLeaveAndReturnOverFrames) {
+    auto* o = SceneObject::Create("o");
+    auto add = [&](const char* id, int order) {
+        auto& p = o->AddComponent<Probe>(&j, id, order);
+        p.logUpdates = true;
+        return &p;
+    };
+    Probe* a5 = add("a5", 5);
+    Probe* b3 = add("b-3", -3);
+    add("c0", 0);
+    add("d5", 5);
+    Probe* e3 = add("e-3", -3);
+    Frames(1);
+    j.clear();
+    Frames(1);
+    EXPECT_EQ(Updates(j), (J{"b-3", "e-3", "c0", "a5", "d5"}));
+
+    // Newcomers go after those of their order already there; one that comes
+    // back counts as a newcomer.
+    b3->SetEnabled(false);
+    add("f0", 0);
+    add("g-10", -10);
+    add("h5", 5);
+    b3->SetEnabled(true);
+    Frames(1);
+    j.clear();
+    Frames(1);
+    EXPECT_EQ(Updates(j), (J{"g-10", "e-3", "b-3", "c0", "f0", "a5", "d5", "h5"}));
+
+    a5->SetEnabled(false);
+    e3->SetEnabled(false);
+    add("i-3", -3);
+    add("j99", 99);
+    Frames(1);
+    j.clear();
+    Frames(1);
+    EXPECT_EQ(Updates(j), (J{"g-10", "b-3", "i-3", "c0", "f0", "d5", "h5", "j99"}));
+}
+
+TEST_F(LifecycleTest, ChangesMadeDuringAPassTakeEffectFromTheNextPass) {
+    auto* o = SceneObject::Create("o");
+    auto& driver = o->AddComponent<Scripted>();
+    auto& leaving = o->AddComponent<Probe>(&j, "leaving", 1);
+    auto& back = o->AddComponent<Probe>(&j, "back", 2);
+    leaving.logUpdates = back.logUpdates = true;
+    Frames(1);
+    back.SetEnabled(false);
+    Frames(1);
+    bool act = true;
+    driver.onUpdate = [&] {
+        if (!act) {
+            return;
+        }
+        act = false;
+        leaving.SetEnabled(false);
+        back.SetEnabled(true);
+        o->AddComponent<Probe>(&j, "new", -1).logUpdates = true;
+    };
+    j.clear();
+    Frames(1);
+    // The one that left is skipped at once; the one that came back (started
+    // before) waits for the next pass; the new one waits for its Start.
+    EXPECT_EQ(j, (J{"leaving.OnDisable", "back.OnEnable", "new.Awake", "new.OnEnable", "back.LateUpdate"}));
+    j.clear();
+    Frames(1);
+    EXPECT_EQ(j, (J{"new.Start", "new.Update", "back.Update", "new.LateUpdate", "back.LateUpdate"}));
+    EXPECT_EQ(leaving.updates, 2);
+}
+
+TEST_F(LifecycleTest, ABehaviourMadeInAStartStartsOnTheNextFrame) {
+    auto* o = SceneObject::Create("o");
+    auto& maker = o->AddComponent<Scripted>();
+    Probe* made = nullptr;
+    maker.onStart = [&] { made = &SceneObject::Create("made")->AddComponent<Probe>(&j, "made"); };
+    Frames(1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(j, (J{"made.Awake", "made.OnEnable"}));
+    EXPECT_EQ(made->updates, 0);
+    j.clear();
+    Frames(2);
+    EXPECT_EQ(j, (J{"made.Start"}));
+    EXPECT_EQ(made->updates, 2);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {

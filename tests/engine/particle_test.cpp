@@ -151,6 +151,36 @@ TEST_F(ParticleTest, ParticlesMoveUnderGravityInWorldSpace) {
     EXPECT_NEAR(p.position.x, 3.0f, 1e-5f);
 }
 
+TEST_F(ParticleTest, LocalParticlesFallTowardsWorldDownUnderATurnedEmitter) {
+    ParticleSettings s = Puff();
+    s.bursts = {{.time = 0.5f, .count = 1}}; // idle for a while first
+    s.duration = 1.0f;
+    s.startLifetime = 2.0f;
+    s.startSpeed = 0.0f;
+    s.shapeRadius = 0.0f;
+    s.gravityModifier = 1.0f;
+    s.simulationSpace = engine::ParticleSimulationSpace::Local;
+    SceneObject* o = SceneObject::Create("drip");
+    o->transform().SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, 90.0f));
+    auto& ps = o->AddComponent<ParticleSystem>(s);
+    Seconds(0.5f);
+    Frames(1, DT);
+    ASSERT_EQ(ps.particleCount(), 1);
+    const engine::Vector3 start = ps.particles()[0].velocity;
+    Seconds(0.25f);
+    // World down is local -x under a quarter turn about z.
+    engine::Vector3 v = ps.particles()[0].velocity - start;
+    EXPECT_NEAR(v.x, -9.81f * 0.25f, 1e-3f);
+    EXPECT_NEAR(v.y, 0.0f, 1e-3f);
+    // Turned back mid-flight, the pull follows.
+    o->transform().SetRotation(engine::Quaternion::identity());
+    const engine::Vector3 before = ps.particles()[0].velocity;
+    Seconds(0.25f);
+    v = ps.particles()[0].velocity - before;
+    EXPECT_NEAR(v.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(v.y, -9.81f * 0.25f, 1e-3f);
+}
+
 TEST_F(ParticleTest, ARefToAParticleSystemTracksTheComponentNotItsParticles) {
     ParticleSettings quiet = Puff();
     quiet.playOnAwake = false;

@@ -4,6 +4,10 @@
 #include "engine/math/mathf.hpp"
 #include "engine/transform.hpp"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 using engine::Quaternion;
 using engine::SceneObject;
 using engine::Vector3;
@@ -65,6 +69,29 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisables) {
     o->transform().SetParent(&off->transform());
     EXPECT_FALSE(o->activeInHierarchy());
     EXPECT_EQ(j.back(), "o.OnDisable");
+}
+
+// Replays depend on rotations coming out the same to the last bit however
+// Euler builds its three turns.
+TEST(MathTest, EulerIsItsThreeTurnsComposedBitForBit) {
+    const float angles[] = {0.0f, -0.0f, 30.0f, -45.0f, 90.0f, 180.0f, -180.0f, 270.0f, 359.9f, 1e-3f, 720.0f};
+    auto bits = [](Quaternion q) {
+        std::array<uint32_t, 4> b;
+        const float v[4] = {q.x, q.y, q.z, q.w};
+        std::memcpy(b.data(), v, sizeof v);
+        return b;
+    };
+    for (float x : angles) {
+        for (float y : angles) {
+            for (float z : angles) {
+                const Quaternion composed = (Quaternion::AngleAxis(y, Vector3::up()) *
+                                             Quaternion::AngleAxis(x, Vector3::right()) *
+                                             Quaternion::AngleAxis(z, Vector3::forward()))
+                                                .Normalized();
+                ASSERT_EQ(bits(Quaternion::Euler(x, y, z)), bits(composed)) << x << "," << y << "," << z;
+            }
+        }
+    }
 }
 
 TEST(MathTest, EulerRoundTripAndLookRotation) {

@@ -86,6 +86,94 @@ TEST_F(ScreenShapeTest, ScreenFillCoversTheWholeWindowFromInsideTheColumn) {
     EXPECT_NEAR(r.height, 720.0f, 0.5f);
 }
 
+// Once in place the fill has nothing to do from frame to frame, until
+// something it depends on changes: each change below has to be followed.
+TEST_F(ScreenShapeTest, ScreenFillFollowsEveryChangeAroundItAfterSettling) {
+    SceneObject* column = Window(1280, 720);
+    SceneObject* panel = MakeRect("Panel", column, {300.0f, 300.0f}, {40.0f, -60.0f});
+    SceneObject* other = MakeRect("Other", column, {200.0f, 100.0f}, {-100.0f, 50.0f});
+    SceneObject* backdrop = MakeImage("Backdrop", panel, {10.0f, 10.0f});
+    backdrop->AddComponent<engine::ScreenFill>();
+    auto& rect = RectOf(*backdrop);
+    int screenW = 1280;
+    int screenH = 720;
+    auto expectCovers = [&](const char* after) {
+        Frames(3);
+        const Rect r = rect.ScreenRect();
+        EXPECT_NEAR(r.x, 0.0f, 0.5f) << after;
+        EXPECT_NEAR(r.y, 0.0f, 0.5f) << after;
+        EXPECT_NEAR(r.width, static_cast<float>(screenW), 0.5f) << after;
+        EXPECT_NEAR(r.height, static_cast<float>(screenH), 0.5f) << after;
+    };
+    expectCovers("the first frames");
+
+    screenW = 540;
+    screenH = 960;
+    engine::Screen::SetSize(screenW, screenH);
+    engine::Canvas::ForceUpdateCanvases();
+    expectCovers("the window turned");
+    RectOf(*panel).SetAnchoredPosition({-120.0f, 200.0f});
+    expectCovers("its parent moved");
+    RectOf(*column).SetLocalScale({0.5f, 0.75f, 1.0f});
+    expectCovers("the column above it scaled");
+    rect.SetSizeDelta({10.0f, 10.0f});
+    expectCovers("it was resized");
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    expectCovers("it was anchored to a corner");
+    rect.SetPivot({0.0f, 1.0f});
+    expectCovers("its pivot moved");
+    rect.SetAnchoredPosition({300.0f, -40.0f});
+    expectCovers("it was moved");
+    backdrop->transform().SetParent(&other->transform(), false);
+    expectCovers("it moved to another parent");
+    RectOf(*other).SetSizeDelta({20.0f, 900.0f});
+    expectCovers("its new parent was resized");
+}
+
+// A root canvas is fitted before every frame; once fitted, each change
+// below has to be followed all the same.
+TEST_F(ScreenShapeTest, ARootCanvasFollowsEveryChangeAfterSettling) {
+    engine::Screen::SetSize(540, 960);
+    SceneObject* canvasObject = MakeCanvas("Canvas");
+    auto& scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    auto* canvas = canvasObject->GetComponent<engine::Canvas>();
+    SceneObject* holder = MakeCanvas("Holder");
+    auto& rect = RectOf(*canvasObject);
+    auto expectFitted = [&](float width, float height, float scale, const char* after) {
+        Frames(3);
+        const Rect r = rect.ScreenRect();
+        EXPECT_NEAR(r.x, 0.0f, 0.5f) << after;
+        EXPECT_NEAR(r.y, 0.0f, 0.5f) << after;
+        EXPECT_NEAR(r.width, width, 0.5f) << after;
+        EXPECT_NEAR(r.height, height, 0.5f) << after;
+        EXPECT_NEAR(canvas->scaleFactor(), scale, 1e-4f) << after;
+    };
+    expectFitted(540.0f, 960.0f, 0.5f, "the first frames");
+
+    engine::Screen::SetSize(1280, 720);
+    expectFitted(1280.0f, 720.0f, 0.375f, "the window turned");
+    scaler.referenceResolution = {1080.0f, 1440.0f};
+    expectFitted(1280.0f, 720.0f, 0.5f, "the scaler's reference changed");
+    rect.SetPosition({100.0f, 40.0f, 0.0f});
+    expectFitted(1280.0f, 720.0f, 0.5f, "it was moved");
+    rect.SetLocalScale({2.0f, 2.0f, 1.0f});
+    expectFitted(1280.0f, 720.0f, 0.5f, "it was scaled");
+    rect.SetSizeDelta({10.0f, 10.0f});
+    expectFitted(1280.0f, 720.0f, 0.5f, "it was resized");
+    rect.SetPivot({0.0f, 0.0f});
+    expectFitted(1280.0f, 720.0f, 0.5f, "its pivot moved");
+
+    // Under another canvas it is no longer a root, and is left where it is put.
+    canvasObject->transform().SetParent(&holder->transform(), false);
+    Frames(1);
+    rect.SetSizeDelta({10.0f, 10.0f});
+    Frames(3);
+    EXPECT_NEAR(rect.rect().width, 10.0f, 1e-3f);
+    // Out again, it is a root and fitted once more.
+    canvasObject->transform().SetParent(nullptr, true);
+    expectFitted(1280.0f, 720.0f, 0.5f, "it became a root again");
+}
+
 TEST_F(ScreenShapeTest, UiParticlesTakeTheirPlaceInTheCanvasOrderForTheRenderer) {
     SceneObject* canvas = MakeCanvas("Canvas");
     MakeImage("Back", canvas, {100.0f, 100.0f});
