@@ -48,7 +48,7 @@ public:
     // where the plan's model put it, the target changes or the hazards stop
     // going where the plan expected them. With a Gorlo boss in the room it
     // plans every frame.
-    static constexpr int REPLAN_FRAMES = 24;
+    static constexpr int REPLAN_FRAMES = 36;
     static constexpr int CLOSE_REPLAN_FRAMES = 4;
 
     // Plans made so far (tests, benchmarks).
