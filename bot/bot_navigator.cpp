@@ -285,10 +285,12 @@ bool BotNavigator::TapHint() {
 bool BotNavigator::HandleWinPanel(WinPanel& win) {
     engine::Button* claim = win.claimBt ? win.claimBt->GetComponent<engine::Button>() : nullptr;
     engine::Button* noThanks = win.noThankBt ? win.noThankBt->GetComponent<engine::Button>() : nullptr;
-    engine::Vector2 claimPoint;
-    engine::Vector2 noThanksPoint;
-    const bool canClaim = claim != nullptr && BotScreen::TapPoint(*claim, claimPoint);
-    const bool canDecline = noThanks != nullptr && BotScreen::TapPoint(*noThanks, noThanksPoint);
+    BotScreen::Tap taps[2] = {{claim}, {noThanks}};
+    BotScreen::TapPoints(taps, 2);
+    const engine::Vector2 claimPoint = taps[0].point;
+    const engine::Vector2 noThanksPoint = taps[1].point;
+    const bool canClaim = taps[0].reached;
+    const bool canDecline = taps[1].reached;
     if (!canClaim && !canDecline) {
         // Paying out, or a follow-up panel lies over it.
         return false;

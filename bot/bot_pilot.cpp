@@ -2,6 +2,7 @@
 
 #include "bot/bot_census.hpp"
 
+#include "gameplay/boss_gorlo.hpp"
 #include "gameplay/diamond.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/map.hpp"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -172,10 +174,15 @@ bool BotPilot::Standing(const MovePlanner::State& now) {
 }
 
 bool BotPilot::PlanStands(const MovePlanner::State& now, const MovePlanner::Target& target) {
-    // A boss hops and swerves without warning, which no forecast of its
-    // motion sees coming: in its room every frame gets a fresh plan.
-    if (!BotCensus::Shared().bosses().empty()) {
-        return false;
+    // A Gorlo boss hops between its platforms and fires its fan from
+    // wherever it stands, at moments no forecast of its motion sees coming:
+    // in its room every frame gets a fresh plan. The other bosses keep to
+    // their rooms' points on timelines the forecast follows; a change in
+    // them shows as the forecast disagreeing with the plan's.
+    for (const Boss* boss : BotCensus::Shared().bosses()) {
+        if (typeid(*boss) == typeid(BossGorlo)) {
+            return false;
+        }
     }
     const int frames = plan_.close ? CLOSE_REPLAN_FRAMES : REPLAN_FRAMES;
     if (!planned_ || planFrames_ >= frames) {

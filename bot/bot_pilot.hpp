@@ -46,9 +46,9 @@ public:
     // close to a hazard; a new one is made sooner when the character lands,
     // leaves the ground other than on the plan's own jump or strays from
     // where the plan's model put it, the target changes or the hazards stop
-    // going where the plan expected them. With a boss in the room it plans
-    // every frame.
-    static constexpr int REPLAN_FRAMES = 24;
+    // going where the plan expected them. With a Gorlo boss in the room it
+    // plans every frame.
+    static constexpr int REPLAN_FRAMES = 36;
     static constexpr int CLOSE_REPLAN_FRAMES = 4;
 
     // Plans made so far (tests, benchmarks).

@@ -16,19 +16,6 @@
 
 namespace {
 
-// The object a click at the hit would go to: the nearest one upwards with
-// an enabled button, as the event system picks its click target.
-const engine::SceneObject* ClickTarget(const engine::SceneObject* hit) {
-    for (const engine::SceneObject* o = hit; o != nullptr;) {
-        if (const auto* b = o->GetComponent<engine::Button>(); b != nullptr && b->isActiveAndEnabled()) {
-            return o;
-        }
-        const engine::Transform* parent = o->transform().parent();
-        o = parent != nullptr ? &parent->gameObject() : nullptr;
-    }
-    return nullptr;
-}
-
 // The object a press at the hit would go to: the nearest one upwards that
 // handles a pointer press (a button, an on-screen control).
 const engine::SceneObject* PressTarget(const engine::SceneObject* hit) {
@@ -51,15 +38,24 @@ bool OnScreen(engine::Vector2 p) {
            p.y < static_cast<float>(engine::Screen::height());
 }
 
-// Whether a tap at the centre of a shown button would reach it: nothing
-// that takes the click lies over it.
-bool Reaches(const engine::Button& button) {
-    const auto& rect = static_cast<const engine::RectTransform&>(button.transform());
-    const engine::Vector2 centre = rect.ScreenRect().center();
-    engine::Canvas::RefreshRootCanvases();
-    const engine::RaycastResult hit = engine::EventSystem::Instance().RaycastTop(centre);
-    return ClickTarget(hit.gameObject.Get()) == &button.gameObject();
+// Whether the button is shown and takes taps, with its centre on the
+// screen and in reference space.
+inline bool ShownAt(const engine::Button& button, engine::Vector2& centre, engine::Vector2& reference) {
+    if (!button.isActiveAndEnabled() || !button.IsInteractable()) {
+        return false;
+    }
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&button.transform());
+    if (rect == nullptr) {
+        return false;
+    }
+    centre = rect->ScreenRect().center();
+    if (!OnScreen(centre)) {
+        return false;
+    }
+    reference = engine::PointerSpace::ToReference(centre);
+    return true;
 }
+
 
 } // namespace
 
@@ -92,41 +88,87 @@ bool BotScreen::TouchableIn(const engine::RectTransform& rect, engine::Vector2& 
 }
 
 bool BotScreen::Shows(const engine::Button& button, engine::Vector2& reference) {
-    if (!button.isActiveAndEnabled() || !button.IsInteractable()) {
-        return false;
-    }
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(&button.transform());
-    if (rect == nullptr) {
-        return false;
-    }
-    const engine::Vector2 centre = rect->ScreenRect().center();
-    if (!OnScreen(centre)) {
-        return false;
-    }
-    reference = engine::PointerSpace::ToReference(centre);
-    return true;
+    engine::Vector2 centre;
+    return ShownAt(button, centre, reference);
 }
 
 bool BotScreen::TapPoint(const engine::Button& button, engine::Vector2& reference) {
-    engine::Vector2 point;
-    if (!Shows(button, point) || !Reaches(button)) {
-        return false;
+    Tap tap{&button};
+    TapPoints(&tap, 1);
+    if (tap.reached) {
+        reference = tap.point;
     }
-    reference = point;
-    return true;
+    return tap.reached;
+}
+
+void BotScreen::TapPoints(Tap* taps, size_t count) {
+    // A tap at the centre of a shown button reaches it when nothing that
+    // takes the click lies over it. The hit test walks every canvas of the
+    // screen: one walk serves every button.
+    std::vector<engine::Vector2> centres;
+    for (size_t i = 0; i < count; ++i) {
+        Tap& t = taps[i];
+        engine::Vector2 centre;
+        t.reached = t.button != nullptr && ShownAt(*t.button, centre, t.point);
+        if (t.reached) {
+            centres.push_back(centre);
+        }
+    }
+    if (centres.empty()) {
+        return;
+    }
+    std::vector<engine::EventSystem::ClickTarget> clicked;
+    engine::Canvas::RefreshRootCanvases();
+    engine::EventSystem::Instance().ClickTargetsAt(centres, clicked);
+    size_t next = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Tap& t = taps[i];
+        if (t.reached) {
+            t.reached = clicked[next++].object.Get() == &t.button->gameObject();
+        }
+    }
 }
 
 std::vector<BotScreen::Target> BotScreen::TappableButtons(bool (*unseen)(const engine::Button&)) {
+    // The cheap tests first: most buttons of a scene are on panels out of
+    // sight. The shown ones asked about are then hit-tested together: a hit
+    // test walks every canvas of the screen, and one walk serves every point.
     std::vector<Target> out;
+    std::vector<size_t> asked; // places in `out`
+    std::vector<engine::Vector2> centres;
     for (engine::Button* b : BotCensus::Shared().buttons()) {
         Target t;
         t.button = b;
-        // The cheap tests first: most buttons of a scene are on panels out
-        // of sight.
-        if (Shows(*b, t.point) && ((unseen != nullptr && unseen(*b)) || Reaches(*b))) {
-            out.push_back(t);
+        engine::Vector2 centre;
+        if (!ShownAt(*b, centre, t.point)) {
+            continue;
         }
+        if (unseen == nullptr || !unseen(*b)) {
+            asked.push_back(out.size());
+            centres.push_back(centre);
+        }
+        out.push_back(t);
     }
+    if (centres.empty()) {
+        return out;
+    }
+    std::vector<engine::EventSystem::ClickTarget> clicked;
+    engine::Canvas::RefreshRootCanvases();
+    engine::EventSystem::Instance().ClickTargetsAt(centres, clicked);
+    // Those a tap would not reach drop out; the rest keep their order.
+    size_t kept = 0;
+    size_t next = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (next < asked.size() && asked[next] == i) {
+            const bool reached = clicked[next].object.Get() == &out[i].button->gameObject();
+            ++next;
+            if (!reached) {
+                continue;
+            }
+        }
+        out[kept++] = out[i];
+    }
+    out.resize(kept);
     return out;
 }
 

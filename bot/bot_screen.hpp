@@ -2,6 +2,7 @@
 
 #include "engine/math/vector2.hpp"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,13 @@ public:
     static std::vector<Target> TappableButtons(bool (*unseen)(const engine::Button&) = nullptr);
     // The point to tap `button` at, when a tap there would reach it.
     static bool TapPoint(const engine::Button& button, engine::Vector2& reference);
+    // The same for several buttons at once (a null one is never reached).
+    struct Tap {
+        const engine::Button* button = nullptr;
+        bool reached = false;
+        engine::Vector2 point; // reference space
+    };
+    static void TapPoints(Tap* taps, size_t count);
     // Whether `button` is shown and takes taps, and its centre on the screen
     // (nothing drawn over it is looked for).
     static bool Shows(const engine::Button& button, engine::Vector2& reference);

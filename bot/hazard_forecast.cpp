@@ -19,8 +19,8 @@
 #include "gameplay/trap.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/component.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/scene_changes.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
 
@@ -54,6 +54,13 @@ constexpr float HOP_TRUST = 0.4f;
 constexpr float HOP_ARC = 1.5f;
 // The room's bird points: left, right, top, idle, then the drop limits.
 constexpr size_t BIRD_IDLE_POINT = 3;
+// A flying bird boss slowing by less than this (units per second, each
+// second) keeps its speed; one slowing down stops within this long at most.
+constexpr float MIN_SLOWING = 0.2f;
+constexpr float MAX_STOP_SECONDS = 10.0f;
+// The objects whose colliders are kept at most, before the list starts
+// afresh (it is searched from the start).
+constexpr size_t MAX_COLLIDER_SETS = 64;
 // The bird boss lets its drops go this far under itself; their timing is
 // only known roughly.
 constexpr float DROP_BELOW_BIRD = 1.0f;
@@ -95,30 +102,34 @@ void HazardForecast::Clear() {
     lastSeen_.clear();
     seenNow_.clear();
     restingSince_.clear();
+    birdFlight_ = Flight{};
 }
 
 // The box of an object's colliders in the play plane; `fallback` half
 // extents when it has none.
 void HazardForecast::BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::Vector2& center,
                            engine::Vector2& half) {
-    const uint64_t scenes = engine::SceneChanges::Count();
-    if (scenes != collidersSeen_) {
+    const uint64_t hierarchy = engine::Component::hierarchyGeneration();
+    if (hierarchy != collidersSeen_ || colliderSets_.size() >= MAX_COLLIDER_SETS) {
         colliderSets_.clear();
         colliderPool_.clear();
-        collidersSeen_ = scenes;
+        collidersSeen_ = hierarchy;
     }
+    const int32_t id = object.GetInstanceID();
     const ColliderSet* set = nullptr;
     for (const ColliderSet& s : colliderSets_) {
-        if (s.object == &object) {
+        if (s.object == id) {
             set = &s;
             break;
         }
     }
     if (set == nullptr) {
         colliders_.clear();
-        object.GetComponentsInChildren<engine::Collider>(colliders_);
-        colliderSets_.push_back({&object, colliderPool_.size(), colliders_.size()});
-        colliderPool_.insert(colliderPool_.end(), colliders_.begin(), colliders_.end());
+        object.GetComponentsInChildren<engine::Collider>(colliders_, true);
+        colliderSets_.push_back({id, colliderPool_.size(), colliders_.size()});
+        for (engine::Collider* c : colliders_) {
+            colliderPool_.emplace_back(c);
+        }
         set = &colliderSets_.back();
     }
     bool any = false;
@@ -127,9 +138,8 @@ void HazardForecast::BoxOf(const engine::SceneObject& object, engine::Vector2 fa
     float maxX = 0.0f;
     float maxY = 0.0f;
     for (size_t i = set->first; i < set->first + set->count; ++i) {
-        const engine::Collider* c = colliderPool_[i];
-        // Enabling a collider is no change to the scenes: asked every time.
-        if (!c->isActiveAndEnabled()) {
+        const engine::Collider* c = colliderPool_[i].Get();
+        if (c == nullptr || !c->isActiveAndEnabled()) {
             continue;
         }
         const engine::Bounds b = c->bounds();
@@ -248,6 +258,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
     bool birdSeen = false;
     engine::Vector2 birdAt;
     engine::Vector2 birdVelocity;
+    float birdStopsIn = 0.0f;
     for (Boss* boss : census.bosses()) {
         Hazard h;
         BoxOf(boss->gameObject(), {0.9f, 1.0f}, h.center, h.half);
@@ -261,6 +272,7 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
             // Its hops are short: the motion seen now does not last.
             h.movesFor = HOP_TRUST;
         }
+        const size_t bossAt = out.size();
         out.push_back(h);
         if (hopper != nullptr && moving && map != nullptr) {
             // In the air it comes down on the boss platform it is heading for.
@@ -316,6 +328,21 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
             // About to set off from one side for the other, at most this fast.
             birdVelocity = {birdAt.x > 0.0f ? -SWEEP_TOP_SPEED : SWEEP_TOP_SPEED, 0.0f};
         }
+        // Each of its flights (up to a side, the sweep across, back down to
+        // rest) eases out: the speed falls evenly to nothing at its end, so
+        // how much it fell since the last look tells when it stops.
+        if (moving && birdFlight_.id == id && deltaTime > 0.0f) {
+            const engine::Vector2 was = birdFlight_.velocity;
+            const float speedNow = std::hypot(h.velocity.x, h.velocity.y);
+            const float speedWas = std::hypot(was.x, was.y);
+            const bool sameWay = h.velocity.x * was.x + h.velocity.y * was.y > 0.0f;
+            const float slowing = (speedWas - speedNow) / deltaTime;
+            if (sameWay && slowing > MIN_SLOWING) {
+                out[bossAt].stopsIn = std::min(speedNow / slowing, MAX_STOP_SECONDS);
+                birdStopsIn = out[bossAt].stopsIn;
+            }
+        }
+        birdFlight_ = {id, h.velocity};
         float& since = restingSince_[id];
         if (!resting) {
             since = 0.0f;
@@ -341,7 +368,14 @@ void HazardForecast::Snapshot(const RoomSurfaces& room, const Map* map, float de
         const engine::Vector2 m = Flat(effect->transform().position());
         if (effect->gameEffectType == GameEffectType::DangerousBoss) {
             Hazard h;
-            const float ahead = birdSeen ? (m.x - birdAt.x) / birdVelocity.x : -1.0f;
+            float ahead = birdSeen ? (m.x - birdAt.x) / birdVelocity.x : -1.0f;
+            if (ahead > 0.0f && birdStopsIn > 0.0f) {
+                // Slowing as it goes: it gets there when the distance it
+                // covers slowing evenly reaches the mark's, if it does
+                // before it stops.
+                const float reach = 2.0f * ahead / birdStopsIn;
+                ahead = reach <= 1.0f ? birdStopsIn * (1.0f - std::sqrt(1.0f - reach)) : -1.0f;
+            }
             if (ahead >= 0.0f) {
                 // The bird drops here when it passes over the mark; the drop
                 // then falls to the floor. The bird slows as it goes, so the
@@ -424,7 +458,14 @@ bool HazardForecast::Predict(const Hazard& h, float t, engine::Vector2& center) 
             Fold(h.center.y, h.velocity.y * dt, FLOOR + BOUNCE_LOOKAHEAD * dy, CEILING - BOUNCE_LOOKAHEAD * dy);
         return true;
     }
-    center = {h.center.x + h.velocity.x * dt, h.center.y + h.velocity.y * dt};
+    float moving = dt;
+    if (h.stopsIn > 0.0f) {
+        // The distance covered while slowing evenly to rest, in seconds at
+        // the speed it has now.
+        const float u = std::min(dt, h.stopsIn);
+        moving = u - 0.5f * u * u / h.stopsIn;
+    }
+    center = {h.center.x + h.velocity.x * moving, h.center.y + h.velocity.y * moving};
     if (h.velocity.y < 0.0f && center.y < h.stopY) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "bot/room_surfaces.hpp"
 
 #include "engine/math/vector2.hpp"
+#include "engine/object.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,9 @@ public:
         float vanishes = 1e9f; // seconds from now until it is gone
         float stopY = -1e9f;   // a falling hazard stops at this height
         float movesFor = 1e9f; // seconds its seen motion is trusted; it stays put after
+        // When above zero, it eases out: it slows evenly from its seen
+        // velocity to rest this many seconds from now, and stays there.
+        float stopsIn = 0.0f;
     };
 
     // Reads the scene; `room` gives the surfaces drops land on.
@@ -83,19 +87,29 @@ private:
     };
     std::vector<Seen> lastSeen_;
     std::vector<Seen> seenNow_;
-    // The colliders of each object boxed since the scenes last changed (an
-    // object's colliders change only with the scenes).
+    // The colliders of each object boxed, inactive ones too, since a
+    // component was last added or destroyed on its own or an object changed
+    // parent: only those change which colliders an object has (a destroyed
+    // one reads absent, an inactive one is passed over when boxing). Objects
+    // come and go and switch on and off far more often, pooled shots above
+    // all.
     void BoxOf(const engine::SceneObject& object, engine::Vector2 fallback, engine::Vector2& center,
                engine::Vector2& half);
     struct ColliderSet {
-        const engine::SceneObject* object;
+        int32_t object; // instance id: an address may be reused by a new object
         size_t first;
         size_t count;
     };
     std::vector<ColliderSet> colliderSets_;
-    std::vector<engine::Collider*> colliderPool_;
+    std::vector<engine::Ref<engine::Collider>> colliderPool_;
     uint64_t collidersSeen_ = 0;
     std::map<int32_t, float> restingSince_; // seconds a bird boss has not moved
+    // The bird boss's velocity at the last look, for how fast it slows.
+    struct Flight {
+        int32_t id = 0;
+        engine::Vector2 velocity;
+    };
+    Flight birdFlight_;
     std::deque<std::vector<Hazard>> history_;
     std::vector<Hazard> view_;
     std::vector<engine::Collider*> colliders_; // scratch for the boxes of one object

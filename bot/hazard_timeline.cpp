@@ -68,9 +68,15 @@ HazardTimeline::Contact HazardTimeline::Test(int slot, engine::Vector2 feet, flo
     Contact found = Contact::Clear;
     const Box* boxes = boxes_.data() + at * hazards_.size();
     const int count = counts_[at];
+    // Most boxes are not even near: that is asked first, with the wider of
+    // the two margins.
+    const float wide = std::max(margin, nearMargin);
     for (int i = 0; i < count; ++i) {
         const Box& b = boxes[i];
         const float dx = std::fabs(b.x - feet.x);
+        if (!(dx < b.reachX + wide)) {
+            continue;
+        }
         const float dy = std::fabs(b.y - bodyCenterY);
         if (dx < b.reachX + margin && dy < b.reachY + margin) {
             return Contact::Hit;

@@ -290,12 +290,34 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
             lead = i;
         }
     }
+    // The last plan's pick, when this plan has it too, goes first of all:
+    // the character most often goes on as it was planned to, so that pick
+    // is the cheapest or near it more often still.
+    int guess = -1;
+    for (int i = 0; i < count && lastPick_.made; ++i) {
+        const Sequence& q = sequences[i];
+        if (q.first == lastPick_.direction && q.firstJump == lastPick_.jump && q.second == lastPick_.then &&
+            q.secondJump == lastPick_.thenJump && i != lead) {
+            guess = i;
+        }
+    }
+    int order[27];
+    int placed = 0;
+    if (guess >= 0) {
+        order[placed++] = guess;
+    }
+    order[placed++] = lead;
+    for (int i = 0; i < count; ++i) {
+        if (i != lead && i != guess) {
+            order[placed++] = i;
+        }
+    }
     Prefix prefixes[18]; // by opening and second move
     Choice best;
     best.cost = 1e30f;
     int bestIndex = count;
     for (int n = 0; n < count; ++n) {
-        const int i = n == 0 ? lead : (n <= lead ? n - 1 : n);
+        const int i = order[n];
         const Sequence& q = sequences[i];
         const bool tieWins = i < bestIndex;
         bool safe = true;
@@ -333,5 +355,6 @@ MovePlanner::Choice MovePlanner::Plan(const State& now, const RoomSurfaces& room
             bestIndex = i;
         }
     }
+    lastPick_ = {true, best.direction, best.jump, best.then, best.thenJump};
     return best;
 }

@@ -106,4 +106,15 @@ private:
     Body body_;
     // The hazards at every moment a plan looks at, predicted once per plan.
     mutable HazardTimeline timeline_;
+    // What the last plan picked: played first by the next, to set a low
+    // cost for the others to beat early (the pick itself does not depend
+    // on the order the sequences are played in).
+    struct Pick {
+        bool made = false;
+        int direction = 0;
+        bool jump = false;
+        int then = 0;
+        bool thenJump = false;
+    };
+    mutable Pick lastPick_;
 };

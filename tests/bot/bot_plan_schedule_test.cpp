@@ -1,7 +1,7 @@
 // The pilot makes a plan on a schedule and when something it planned on
 // changes, not every frame: in a quiet room it follows one plan for a
-// while, a hazard that appears gets a fresh plan at once, and a boss, whose
-// moves no forecast sees coming, gets one every frame.
+// while, a hazard that appears gets a fresh plan at once, and a Gorlo boss,
+// whose moves no forecast sees coming, gets one every frame.
 #include "bot_world.hpp"
 
 #include "gameplay/boss.hpp"
@@ -105,6 +105,25 @@ TEST_F(BotPlanScheduleTest, WithABossInTheRoomEveryFrameGetsAPlan) {
     }
     // Every frame it looked (an attention lapse never comes at full skill).
     EXPECT_EQ(bot->plans() - before, static_cast<uint64_t>(FRAMES));
+}
+
+TEST_F(BotPlanScheduleTest, ABirdBossWhoseFlightsTheForecastFollowsLeavesPlansStanding) {
+    BuildWithCharacter({4.5f, -3.5f, 0.0f});
+    GiveHearts();
+    Play(2, 1);
+    AddBot();
+    const auto bossCame = [] { return engine::FindObjectOfType<Boss>() != nullptr; };
+    ASSERT_TRUE(RunUntil(bossCame, 10.0f)) << "no boss came";
+    // Through rests, flights and drops alike.
+    constexpr int FRAMES = 60 * 12;
+    const uint64_t before = bot->plans();
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        GiveHearts();
+        Frames(1);
+    }
+    const uint64_t plans = bot->plans() - before;
+    EXPECT_GT(plans, static_cast<uint64_t>(FRAMES / BotPilot::REPLAN_FRAMES)) << "the bot stopped planning";
+    EXPECT_LT(plans, static_cast<uint64_t>(FRAMES / 2)) << "the bird boss's room is planned almost every frame";
 }
 
 } // namespace
