@@ -32,6 +32,7 @@
 #ifdef STARHOP_WINDOW_BACKEND
 #include "app/ad_overlay_view.hpp"
 #include "platform/openal/openal_audio_device.hpp"
+#include "platform/openal/sound_outputs.hpp"
 #include "platform/sdl_gl/art_limits.hpp"
 #include "platform/sdl_gl/window_backend.hpp"
 #endif
@@ -192,6 +193,12 @@ int Run(const Options& options) {
     }
     engine::Application::isHeadless = headless;
     engine::WallClock::UseSimulated(headless);
+#ifdef STARHOP_WINDOW_BACKEND
+    if (!headless) {
+        // It sets an environment variable: before any thread starts.
+        platform::SoundOutputs::SkipUnreachable();
+    }
+#endif
 
     if (const int startExit = CheckStartLevel(options); startExit != 0) {
         return startExit;

@@ -42,6 +42,14 @@ constexpr int KEPT_MAX_SHARE_DIVISOR = 8;
 // little: one small change among large ones (a panel coming in over a
 // level) does not pay for making it.
 constexpr int KEPT_AFTER_SMALL_CHANGES = 3;
+// The GL driver compiles the shaders the first frames need while it draws
+// them (several per frame), each compile with a few megabytes of working
+// memory it frees again. Pages freed inside the heap stay resident, and
+// whether the next compile reuses them or grows the heap past them depends
+// on the order in which the driver's blocks come and go: handing the free
+// pages back after each of these frames keeps the peak at its low end
+// (busy level at 540x960: about 118 MB every run, instead of 118 or 121).
+constexpr int64_t COMPILING_FRAMES = 3;
 } // namespace
 
 WindowBackend::WindowBackend() = default;
@@ -413,6 +421,11 @@ void WindowBackend::Render() {
         renderer_.Draw(list_, w, h);
     }
     ++presentedFrames_;
+#ifdef __GLIBC__
+    if (presentedFrames_ <= COMPILING_FRAMES) {
+        malloc_trim(0);
+    }
+#endif
     shown_ = list_; // keeps its capacity: no allocation once the lists have grown
     shownWidth_ = w;
     shownHeight_ = h;
