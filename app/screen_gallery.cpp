@@ -31,6 +31,8 @@
 
 namespace app {
 
+#ifdef STARHOP_WINDOW_BACKEND
+// The index page's helpers: only a build that draws pictures writes one.
 namespace {
 
 std::string SizeName(const ScreenGallery::Size& size) {
@@ -116,6 +118,7 @@ void WriteIndex(const std::filesystem::path& dir, const nlohmann::json& pictures
 }
 
 } // namespace
+#endif
 
 const std::vector<ScreenGallery::Size>& ScreenGallery::Sizes() {
     static const std::vector<Size> sizes{{540, 960}, {1280, 720}};
