@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -135,7 +136,29 @@ TEST_F(ScreenTextsTest, TheTutorialHintsNameTheKeysAtAKeyboardAndFollowADeviceCh
     EXPECT_TRUE(Shows(seen.at("caption-tutDes-4"), "Press Space to jump up to the platform above."));
     EXPECT_FALSE(Shows(seen.at("caption-tutDes-4"), "Tap here to jump up to the platform above."));
     EXPECT_TRUE(Shows(afterController, "Press A to jump up to the platform above."));
-    EXPECT_TRUE(Shows(seen.at("gift-panel"), "Click to continue"));
+    EXPECT_TRUE(Shows(seen.at("gift-panel"), "Press Enter to continue"));
+}
+
+// A hint that waits for a press anywhere (the trap and the diamond of the
+// first level, the keys on the map, the shield on the booster panel) says
+// which press: the keyboard's Enter, the controller's A, a tap.
+TEST_F(ScreenTextsTest, HintsThatWaitForAPressSayWhichOne) {
+    const auto seen = Visit();
+    const struct {
+        const char* suffix;
+        const char* words;
+    } devices[] = {{"", "Tap to continue."}, {"-keyboard", "Press Enter to continue."}, {"-gamepad", "Press A to continue."}};
+    for (const char* state : {"caption-tutDes-6", "caption-tutDes-7", "caption-chapterTutDes-1", "caption-boosterTutDes-0"}) {
+        for (const auto& device : devices) {
+            const std::string id = std::string(state) + device.suffix;
+            ASSERT_EQ(seen.count(id), 1u) << id;
+            const std::vector<std::string>& texts = seen.at(id);
+            const bool says = std::any_of(texts.begin(), texts.end(), [&device](const std::string& text) {
+                return text.find(device.words) != std::string::npos;
+            });
+            EXPECT_TRUE(says) << id << " does not say \"" << device.words << "\"";
+        }
+    }
 }
 
 TEST_F(ScreenTextsTest, APhonePlayerIsToldToTap) {
