@@ -168,6 +168,26 @@ TEST_F(FocusNavigatorTest, KeysAndControllerMoveThePressAndBackOutTheSameWay) {
     }
 }
 
+// A panel whose way on changes while it shows names a new main button: the
+// focus goes there, also from where the player had moved it; naming the
+// same buttons again leaves the player's choice alone.
+TEST_F(FocusNavigatorTest, ANewMainButtonTakesTheFocusTheSameOneDoesNot) {
+    FocusScope& scope = *panel->GetComponent<FocusScope>();
+    Press("<Keyboard>/upArrow");
+    Press("<Keyboard>/upArrow");
+    ASSERT_EQ(Focused(), "Left");
+    scope.SetMain({ok});
+    Frames(1);
+    EXPECT_EQ(Focused(), "Left") << "the same main button as before";
+    scope.SetMain({right, ok});
+    Frames(1);
+    EXPECT_EQ(Focused(), "Right");
+    EXPECT_TRUE(RingShown());
+    right->SetInteractable(false);
+    Frames(1);
+    EXPECT_EQ(Focused(), "Ok") << "the next of the list while the first cannot be pressed";
+}
+
 TEST_F(FocusNavigatorTest, SpaceAndTheStickWorkAndAPointerPressHidesTheRing) {
     Press("<Keyboard>/space");
     EXPECT_EQ(clicks, std::vector<std::string>{"Ok"});
