@@ -5,6 +5,7 @@
 #include "gameplay/game_effect_type.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/input_reader.hpp"
+#include "gameplay/level_screens.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/object_pool.hpp"
 #include "gameplay/physics_layers.hpp"
@@ -126,7 +127,7 @@ bool PlayerController::CheckGround() {
 }
 
 bool PlayerController::LevelOver() const {
-    return GameController::HasInstance() && GameController::Instance().isEndGame;
+    return (GameController::HasInstance() && GameController::Instance().isEndGame) || LevelScreens::Current().MapShown();
 }
 
 void PlayerController::DoJump() {

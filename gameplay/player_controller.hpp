@@ -104,6 +104,7 @@ private:
     bool CheckGround();
     void DoJump();
     void HorizontalMove(float deltaTime);
+    // Nothing to steer: the level is over, or the chapter map has the keys.
     bool LevelOver() const;
     void Respawn();
     engine::Routine Board(engine::Vector3 ufoPos, engine::Ref<UFO> ufo);

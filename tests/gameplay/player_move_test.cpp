@@ -4,6 +4,7 @@
 
 #include "gameplay/end_game_event.hpp"
 #include "gameplay/input_reader.hpp"
+#include "gameplay/level_screens.hpp"
 #include "gameplay/physics_layers.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/win_game_event.hpp"
@@ -132,6 +133,36 @@ TEST_F(PlayerMoveTest, AJumpPressedWhileTheGameIsFrozenIsDropped) {
         Frames(1);
         EXPECT_NEAR(Body().position().y, FLOOR_TOP, 0.01f);
     }
+}
+
+// The character waits in the room behind the chapter map: the arrows and
+// Space there move the map's focus, not the hidden character (no jump and
+// no landing to hear), until the map goes for a level.
+class MapOverTheRoom final : public LevelScreens {
+public:
+    bool MapShown() const override { return shown; }
+    bool shown = true;
+};
+
+TEST_F(PlayerMoveTest, KeysLeaveTheCharacterStillWhileTheMapIsUp) {
+    MapOverTheRoom map;
+    LevelScreens::Bind(&map);
+    Frames(10);
+    const engine::Vector3 at = Body().position();
+    for (const char* control : {"<Keyboard>/space", "<Keyboard>/upArrow", "<Keyboard>/a", "<Gamepad>/buttonSouth"}) {
+        SCOPED_TRACE(control);
+        Press(control);
+        Frames(20);
+        Release(control);
+        Frames(40);
+        EXPECT_EQ(Body().position(), at);
+    }
+    map.shown = false;
+    Press("<Keyboard>/space");
+    Frames(1);
+    EXPECT_EQ(Player().velocity.y, Player().jumpHeigh);
+    Release("<Keyboard>/space");
+    LevelScreens::Bind(nullptr);
 }
 
 TEST_F(PlayerMoveTest, AScriptedRunAndJumpReachesTheLowPlatform) {
