@@ -43,6 +43,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/settings.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 #include <array>
 #include <cmath>
@@ -308,14 +309,18 @@ std::vector<Entry> Entries() {
     e.push_back({"chapter-map-first-start", "chapter map, first start", Save::FirstStart, {}, {}});
     e.push_back({"chapter-map", "chapter map", Save::Playing, {}, {}});
     e.push_back({"chapter-map-key-found", "chapter map, key found", Save::Playing,
+                 // As a win's key opens it: the key itself shown over the popup.
                  [] {
                      if (ChapterPanel* map = Ui().chapterPanel.Get(); map && map->keyPopup) {
-                         Open([map] { map->keyPopup->SetActive(true); });
+                         Open([map] { map->ReceiveKey(nullptr); });
                      }
                  },
                  [] {
                      if (ChapterPanel* map = Ui().chapterPanel.Get(); map && map->keyPopup) {
                          map->keyPopup->SetActive(false);
+                         if (map->keyIcon) {
+                             map->keyIcon->gameObject().SetActive(false);
+                         }
                          ScreenStates::Seconds(MOTION_SECONDS);
                      }
                  }});
