@@ -119,4 +119,9 @@ private:
 
     bool grounded = false;
     bool wasGrounded = false;
+    // The top of the current time in the air, for the height of a landing.
+    float highestInAir = 0.0f;
+    // A smaller drop (a step down, the settle after being put down) makes no
+    // landing sound or squash.
+    static constexpr float MIN_LANDING_DROP = 0.2f;
 };

@@ -10,6 +10,7 @@
 #include "gameplay/win_game_event.hpp"
 
 #include "core/event_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/math/quaternion.hpp"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -163,6 +165,32 @@ TEST_F(PlayerMoveTest, KeysLeaveTheCharacterStillWhileTheMapIsUp) {
     EXPECT_EQ(Player().velocity.y, Player().jumpHeigh);
     Release("<Keyboard>/space");
     LevelScreens::Bind(nullptr);
+}
+
+// A level's start puts the character down where it begins; it did not fall
+// there, even when the last level ended with it high in the air and falling
+// (as the UFO leaves it).
+TEST_F(PlayerMoveTest, BeingPutDownAtTheStartIsNoLanding) {
+    int landings = 0;
+    engine::SoundCue::SetListener([&landings](std::string_view cue) { landings += cue == "land" ? 1 : 0; });
+    Press("<Keyboard>/space");
+    Frames(1);
+    Release("<Keyboard>/space");
+    for (int i = 0; i < 120 && Player().velocity.y >= 0.0f; ++i) {
+        Frames(1);
+    }
+    ASSERT_FALSE(Player().IsGrounded());
+    ASSERT_LT(Player().velocity.y, 0.0f);
+    Manager().RespawnPlayer();
+    Frames(60);
+    EXPECT_TRUE(Player().IsGrounded());
+    EXPECT_EQ(landings, 0);
+    Press("<Keyboard>/space");
+    Frames(1);
+    Release("<Keyboard>/space");
+    Frames(120);
+    EXPECT_EQ(landings, 1) << "a real landing is still heard";
+    engine::SoundCue::SetListener({});
 }
 
 TEST_F(PlayerMoveTest, AScriptedRunAndJumpReachesTheLowPlatform) {
