@@ -12,6 +12,7 @@
 #include "engine/particles/particle_system.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -58,6 +59,9 @@ ChapterCompletePanel& ChapterCompleteScreen::Build(engine::Transform& parent) {
         effect.AddComponent<engine::ParticleSystem>(WinPanelScreen::FireWorkBurst());
         panel.fireWorks.emplace_back(&effect.AddComponent<engine::UIParticleEffect>());
     }
+    // "Press Enter to continue" means it: the keys and the controller reach
+    // the catcher as a tap does, and so does the way back.
+    engine::FocusScope::On(object).AddMain(tap).AddBack(tap);
     // Opened by the win's last follow-up only.
     uiPanel.startHidden = true;
     return panel;

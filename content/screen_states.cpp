@@ -43,6 +43,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/settings.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 #include <array>
 #include <cmath>
@@ -56,10 +57,13 @@ using Stored = std::vector<std::pair<std::string, int>>;
 // tutorials done, some levels won and coins to spend.
 enum class Save { FirstStart, Playing };
 
+// The level index a returning player's profile points at, in chapter 1.
+constexpr int SAVED_LEVEL = 4;
+
 const Stored& StoredValues(Save save) {
     static const Stored first;
     static const Stored playing{{"is_complete", 1}, {"step", MoveTutorial::LAST_STEP}, {"room_tut", 1}, {"key_tut", 1},
-                                {"is_complete_booster_step", 1}, {"coin", 120}, {"chapter", 1}, {"level", 4}};
+                                {"is_complete_booster_step", 1}, {"coin", 120}, {"chapter", 1}, {"level", SAVED_LEVEL}};
     return save == Save::FirstStart ? first : playing;
 }
 
@@ -186,6 +190,79 @@ void SetHudLevel() {
     }
 }
 
+// Diamonds found in the level a loss is shown for.
+constexpr int LOST_WITH_POINTS = 3;
+
+int GoalOfSavedLevel() {
+    if (!GameManager::HasInstance() || !GameManager::Instance().levelData) {
+        return 0;
+    }
+    const LevelUnitData* level = GameManager::Instance().levelData->GetLevel(1, SAVED_LEVEL);
+    return level != nullptr ? level->PointRequire : 0;
+}
+
+// The HUD as a level is won: its goal reached with time to spare. The goal.
+int ShowHudWon(int chapter, int index) {
+    if (!GameManager::HasInstance() || !GameManager::Instance().levelData) {
+        return 0;
+    }
+    const LevelUnitData* level = GameManager::Instance().levelData->GetLevel(chapter, index);
+    if (level == nullptr) {
+        return 0;
+    }
+    if (MainPanel* hud = Ui().mainPanel.Get()) {
+        hud->SetLevel(index + 1, false);
+        hud->UpdateScore(level->PointRequire, level->PointRequire);
+        hud->SetTimeBar(level->LimitTime);
+        hud->UpdateTime(level->LimitTime * 2 / 3);
+    }
+    return level->PointRequire;
+}
+
+// The profile fields a win moves, put back once its picture is taken so the
+// states after it read the saved progress again.
+struct ProfileBeforeWin {
+    int chapter = 1;
+    int level = 0;
+    int rewardProgress = 0;
+};
+
+ProfileBeforeWin& SavedBeforeWin() {
+    static ProfileBeforeWin saved;
+    return saved;
+}
+
+// The win panel as a won level opens it: the level recorded in the profile
+// first (so the ad icon shows exactly when a win there asks for an ad), the
+// HUD behind at the level's goal with time to spare, and the panel told the
+// coins it pays.
+void OpenWinAfter(int chapter, int index) {
+    WinPanel* win = Ui().winPanel.Get();
+    if (win == nullptr || !GameManager::HasInstance() || !GameManager::Instance().playerProfile ||
+        !GameManager::Instance().levelData) {
+        return;
+    }
+    const GameManager& manager = GameManager::Instance();
+    PlayerProfile& profile = *manager.playerProfile;
+    SavedBeforeWin() = {profile.currentChapter, profile.currentLevel, profile.unlockRewardProcessValue};
+    const int goal = ShowHudWon(chapter, index);
+    profile.currentChapter = chapter;
+    profile.currentLevel = index + 1;
+    win->SetInfo(goal);
+}
+
+void CloseWin() {
+    HideUi(Ui().winPanel);
+    ScreenStates::Seconds(MOTION_SECONDS);
+    if (GameManager::HasInstance() && GameManager::Instance().playerProfile) {
+        PlayerProfile& profile = *GameManager::Instance().playerProfile;
+        profile.currentChapter = SavedBeforeWin().chapter;
+        profile.currentLevel = SavedBeforeWin().level;
+        profile.unlockRewardProcessValue = SavedBeforeWin().rewardProgress;
+    }
+    SetHudLevel();
+}
+
 PauseMenu* Menu() { return PauseMenu::HasInstance() ? &PauseMenu::Instance() : nullptr; }
 
 // The settings panel over the menu that opened it, with its two longest
@@ -232,14 +309,18 @@ std::vector<Entry> Entries() {
     e.push_back({"chapter-map-first-start", "chapter map, first start", Save::FirstStart, {}, {}});
     e.push_back({"chapter-map", "chapter map", Save::Playing, {}, {}});
     e.push_back({"chapter-map-key-found", "chapter map, key found", Save::Playing,
+                 // As a win's key opens it: the key itself shown over the popup.
                  [] {
                      if (ChapterPanel* map = Ui().chapterPanel.Get(); map && map->keyPopup) {
-                         Open([map] { map->keyPopup->SetActive(true); });
+                         Open([map] { map->ReceiveKey(nullptr); });
                      }
                  },
                  [] {
                      if (ChapterPanel* map = Ui().chapterPanel.Get(); map && map->keyPopup) {
                          map->keyPopup->SetActive(false);
+                         if (map->keyIcon) {
+                             map->keyIcon->gameObject().SetActive(false);
+                         }
                          ScreenStates::Seconds(MOTION_SECONDS);
                      }
                  }});
@@ -343,26 +424,55 @@ std::vector<Entry> Entries() {
                      ShowUi(Ui().topPanel);
                  },
                  {}});
+    // The saved level won (past the first chapter's free multipliers, so the
+    // claim asks for an ad), and the second level won (a free multiplier).
     for (bool adIcon : {true, false}) {
+        const int index = adIcon ? SAVED_LEVEL : 1;
         e.push_back({std::string("win-panel-") + (adIcon ? "with-ad" : "without-ad"),
-                     std::string("win panel, ") + (adIcon ? "with" : "without") + " the ad icon", Save::Playing,
-                     [adIcon] {
-                         Open([adIcon] {
-                             if (WinPanel* win = Ui().winPanel.Get()) {
-                                 if (win->iconAds) {
-                                     win->iconAds->SetActive(adIcon);
-                                 }
-                                 win->Show();
-                             }
-                         });
-                     },
-                     [] { Open([] { HideUi(Ui().winPanel); }); }});
+                     std::string("win panel after level 1-") + std::to_string(index + 1) + ", " + (adIcon ? "with" : "without") +
+                         " the ad icon",
+                     Save::Playing, [index] { Open([index] { OpenWinAfter(1, index); }); }, CloseWin});
     }
-    e.push_back({"lose-panel", "lose panel", Save::Playing, [] { Open([] { ShowUi(Ui().losePanel); }); },
-                 [] { Open([] { HideUi(Ui().losePanel); }); }});
-    e.push_back({"revive-panel", "revive panel", Save::Playing, [] { Open([] { ShowUi(Ui().revivePanel); }); },
-                 [] { Open([] { HideUi(Ui().revivePanel); }); }});
-    e.push_back({"reward-panel", "reward panel after a win", Save::Playing, [] { Open(OpenRewardAfterWin); },
+    // The saved level lost on time with a few diamonds found: the panel pays
+    // them at once, the HUD behind shows them and the empty time bar.
+    e.push_back({"lose-panel", "lose panel after the time ran out", Save::Playing,
+                 [] {
+                     Open([] {
+                         if (MainPanel* hud = Ui().mainPanel.Get()) {
+                             hud->UpdateScore(LOST_WITH_POINTS, GoalOfSavedLevel());
+                             hud->UpdateTime(0);
+                         }
+                         if (LosePanel* lose = Ui().losePanel.Get()) {
+                             lose->SetInfo(LOST_WITH_POINTS);
+                         }
+                     });
+                 },
+                 [] {
+                     Open([] { HideUi(Ui().losePanel); });
+                     SetHudLevel();
+                 }});
+    // The last heart lost: the level has not ended, so the coin bar is not
+    // down yet.
+    e.push_back({"revive-panel", "revive panel after the last heart", Save::Playing,
+                 [] {
+                     HideUi(Ui().topPanel);
+                     if (MainPanel* hud = Ui().mainPanel.Get()) {
+                         hud->UpdateHealth(0);
+                         hud->UpdateScore(LOST_WITH_POINTS, GoalOfSavedLevel());
+                     }
+                     Open([] { ShowUi(Ui().revivePanel); });
+                 },
+                 [] {
+                     Open([] { HideUi(Ui().revivePanel); });
+                     SetHudLevel();
+                     Open([] { ShowUi(Ui().topPanel); });
+                 }});
+    // The follow-ups of a win come after its summary, over the same HUD.
+    e.push_back({"reward-panel", "reward panel after a win", Save::Playing,
+                 [] {
+                     ShowHudWon(1, SAVED_LEVEL);
+                     Open(OpenRewardAfterWin);
+                 },
                  [] { Open([] { HideUi(Ui().levelRewardPanel); }); }});
     // A win that fills the progress bar and gives a booster opens both; the
     // gift must not lie over the reward.
@@ -389,7 +499,10 @@ std::vector<Entry> Entries() {
                          }
                      });
                  },
-                 [] { Open([] { HideUi(Ui().gotBoosterPanel); }); },
+                 [] {
+                     Open([] { HideUi(Ui().gotBoosterPanel); });
+                     SetHudLevel();
+                 },
                  false,
                  true});
     // The celebration between a beaten boss and the next chapter's map,
@@ -404,7 +517,9 @@ std::vector<Entry> Entries() {
                              }
                          });
                      },
-                     [] { Open([] { HideUi(Ui().chapterCompletePanel); }); }});
+                     [] { Open([] { HideUi(Ui().chapterCompletePanel); }); },
+                     false,
+                     true});
     }
     // A level under way, paused.
     e.push_back({"pause-menu", "pause menu", Save::Playing,

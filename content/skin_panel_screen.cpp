@@ -32,6 +32,9 @@ namespace {
 
 using Parts = ScreenParts;
 
+// Canvas units the focus ring reaches past a tile, and a little more.
+constexpr int RING_ROOM = 12;
+
 engine::RectTransform& RectOf(engine::SceneObject& object) { return ScreenParts::RectOf(object); }
 
 void BuildItem(engine::SceneObject& root, const UiLayout& layout) {
@@ -141,6 +144,10 @@ SkinPanel* SkinPanelScreen::Build(engine::Transform& parent) {
     grid.SetColumnCount(GRID_COLUMNS);
     grid.SetCellSize(item.size);
     grid.SetSpacing({spacing, spacing});
+    // The viewport clips what lies outside it, and the keys' focus ring
+    // reaches a little beyond a tile: the tiles along its edges keep room
+    // for all of the ring (the viewport is that much larger than the tiles).
+    grid.SetPadding({RING_ROOM, RING_ROOM, RING_ROOM, RING_ROOM});
     panel.mLoopGridView = &grid;
     // The tiles, Select and the close button are all reached by key; the
     // close button is the way back.

@@ -12,6 +12,7 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/animator_controller.hpp"
+#include "engine/math/quaternion.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/transform.hpp"
@@ -64,6 +65,10 @@ SkinPreviewScene* SkinPreviewScreen::Build(engine::Transform* parent) {
 
     engine::SceneObject* root = engine::SceneObject::Create(std::string(NAME), parent);
     auto& preview = root->AddComponent<SkinPreviewScene>();
+    // The character's face is on its +z side, as in the room, where it is
+    // turned to the camera in front (at negative z): the stand is turned the
+    // same way, so the shop opens on the face and the turn goes on from it.
+    root->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
     // The stand turns the model; the root stays where the shop puts it.
     engine::SceneObject* model = engine::SceneObject::Create("Model", &root->transform());
     auto& animator = model->AddComponent<engine::Animator>(BuildController(tuning.Section("animator")));

@@ -193,6 +193,8 @@ void SoundDirector::EndGameHandle(const EndGameEvent& record) {
 void SoundDirector::UseBoosterHandle(const UseBoosterEvent& record) {
     if (record.idSlotBooster == UseBoosterEvent::SHIELD_SLOT) {
         Play("shield_on");
+    } else if (record.idSlotBooster == UseBoosterEvent::BONUS_COIN_SLOT) {
+        Play("double_diamond_on");
     }
 }
 

@@ -20,6 +20,9 @@ public:
     // settings (only screens the scene holds: one made up for the call would
     // write its empty progress over the player's).
     virtual void SaveProgress() {}
+    // The chapter map is up: the keys and the controller move its focus, and
+    // the character waiting in the room behind it stays put.
+    virtual bool MapShown() const { return false; }
 
     // `screens` must outlive its binding; nullptr unbinds.
     static void Bind(LevelScreens* screens);

@@ -25,6 +25,7 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/time.hpp"
 #include "engine/template.hpp"
 #include "engine/transform.hpp"
 
@@ -248,6 +249,14 @@ engine::Transform* MapController::PickSpot(TrapType kind) {
     }
 }
 
+// The first mark of a level is placed while the booster offer holds the game
+// still: its warning is heard as play starts and the mark begins to pulse,
+// not behind the offer.
+engine::Routine MapController::WarnOncePlaying() {
+    co_await engine::Wait::Until([] { return engine::Time::timeScale > 0.0f; });
+    engine::SoundCue::Raise("trap_warning");
+}
+
 engine::Routine MapController::TrapCycle() {
     if (numOfTraps < level.MaxTrap) {
         TrapType kind = TrapType::None;
@@ -261,7 +270,11 @@ engine::Routine MapController::TrapCycle() {
             if (engine::SceneObject* mark = pool.SpawnGameEffect(GameEffectType::Dangerous)) {
                 mark->transform().SetPosition({position.x, position.y + markOffset, position.z});
             }
-            engine::SoundCue::Raise("trap_warning");
+            if (engine::Time::timeScale > 0.0f) {
+                engine::SoundCue::Raise("trap_warning");
+            } else {
+                StartRoutine(WarnOncePlaying());
+            }
             co_await engine::Wait::Seconds(TRAP_WARNING_SECONDS);
 
             pool.SpawnGameEffect(GameEffectType::Cloud, {position.x, position.y, -2.0f},

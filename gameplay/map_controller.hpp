@@ -129,6 +129,7 @@ private:
     int ChoosePlatform();
 
     engine::Routine TrapCycle();
+    engine::Routine WarnOncePlaying();
     engine::Routine DiamondCycle();
     engine::Routine DelayedBossSpawn(int hp);
 

@@ -5,6 +5,7 @@
 #include "gameplay/game_effect_type.hpp"
 #include "gameplay/game_manager.hpp"
 #include "gameplay/input_reader.hpp"
+#include "gameplay/level_screens.hpp"
 #include "gameplay/map_controller.hpp"
 #include "gameplay/object_pool.hpp"
 #include "gameplay/physics_layers.hpp"
@@ -72,8 +73,13 @@ void PlayerController::Update() {
     const float deltaTime = engine::Time::deltaTime;
     TriggerPlatformBelow();
     grounded = CheckGround();
-    // Touching down from a fall (not standing, not the first frame).
-    if (grounded && !wasGrounded && velocity.y < 0.0f) {
+    const float height = transform().position().y;
+    if (!grounded) {
+        highestInAir = wasGrounded ? height : std::max(highestInAir, height);
+    }
+    // Touching down from a fall (not standing, not the first frame, not
+    // settling by a hair).
+    if (grounded && !wasGrounded && velocity.y < 0.0f && highestInAir - height >= MIN_LANDING_DROP) {
         engine::SoundCue::Raise("land");
         if (onLanded) {
             onLanded();
@@ -126,7 +132,7 @@ bool PlayerController::CheckGround() {
 }
 
 bool PlayerController::LevelOver() const {
-    return GameController::HasInstance() && GameController::Instance().isEndGame;
+    return (GameController::HasInstance() && GameController::Instance().isEndGame) || LevelScreens::Current().MapShown();
 }
 
 void PlayerController::DoJump() {
@@ -222,6 +228,10 @@ void PlayerController::Respawn() {
         GameController::HasInstance() ? GameController::Instance().respawnPoint.Get() : nullptr;
     t.SetPosition(start != nullptr ? start->position() : RESPAWN_POSITION);
     t.Rotate({0.0f, 90.0f, 0.0f});
+    // Put down at the start, not fallen there (from the UFO that took it
+    // away last): a fall is measured from here, so settling onto the floor
+    // is no landing to hear as the level begins.
+    highestInAir = t.position().y;
     if (mover != nullptr) {
         mover->SetEnabled(true);
     }

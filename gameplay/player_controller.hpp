@@ -104,6 +104,7 @@ private:
     bool CheckGround();
     void DoJump();
     void HorizontalMove(float deltaTime);
+    // Nothing to steer: the level is over, or the chapter map has the keys.
     bool LevelOver() const;
     void Respawn();
     engine::Routine Board(engine::Vector3 ufoPos, engine::Ref<UFO> ufo);
@@ -118,4 +119,9 @@ private:
 
     bool grounded = false;
     bool wasGrounded = false;
+    // The top of the current time in the air, for the height of a landing.
+    float highestInAir = 0.0f;
+    // A smaller drop (a step down, the settle after being put down) makes no
+    // landing sound or squash.
+    static constexpr float MIN_LANDING_DROP = 0.2f;
 };

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,19 @@ const std::string& Caption(int index) {
         return NONE;
     }
     return GameManager::Instance().tutorialDescriptionData->GetBoosterTutDes(index);
+}
+
+// The caption of a later step, when the table has one: a table may hold only
+// the first step's, and then that one stays up while the highlight moves on.
+const std::string* LaterCaption(int index) {
+    if (!GameManager::HasInstance() || !GameManager::Instance().tutorialDescriptionData) {
+        return nullptr;
+    }
+    const std::vector<std::string>& captions = GameManager::Instance().tutorialDescriptionData->boosterTutDes;
+    if (index < 0 || index >= static_cast<int>(captions.size()) || captions[static_cast<std::size_t>(index)].empty()) {
+        return nullptr;
+    }
+    return &captions[static_cast<std::size_t>(index)];
 }
 
 } // namespace
@@ -65,6 +79,12 @@ void BoosterTutorial::StartStep() {
     case 1:
     case 2:
         Highlight(step, BUTTON_ALPHA);
+        // The words go with the highlight: "Pick the shield" under a ring
+        // on the Use button would point the player back at the slot.
+        if (const std::string* caption = LaterCaption(step); caption != nullptr && tutDes) {
+            tutDes->SetInfo(*caption, false);
+            tutDes->ActiveBg(false);
+        }
         break;
     default:
         break;

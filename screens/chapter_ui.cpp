@@ -20,6 +20,7 @@
 #include "engine/transform.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 
 namespace {
@@ -219,9 +220,38 @@ void ChapterUI::AddBossKey() {
     if (bossLevel) {
         bossLevel->AddKey(key);
     }
+    PointFocusAtWayOn();
 }
 
-void ChapterUI::UpdatePlayButtonState() { SetPlayInteractable(currentLevel && !currentLevel->isComplete); }
+void ChapterUI::UpdatePlayButtonState() {
+    SetPlayInteractable(currentLevel && !currentLevel->isComplete);
+    PointFocusAtWayOn();
+}
+
+void ChapterUI::PointFocusAtWayOn() {
+    if (!playBt || !gameObject().activeInHierarchy()) {
+        return;
+    }
+    auto* scope = playBt->GetComponentInParent<engine::FocusScope>();
+    if (scope == nullptr) {
+        return;
+    }
+    // Play stays first: it takes the focus the moment it can be pressed.
+    std::vector<engine::Button*> main{playBt.Get()};
+    if (currentLevel && currentLevel->isComplete) {
+        const bool bossOpen = bossLevel && !levels.empty() && currentLevel.Get() == levels.back().Get() &&
+                              key >= BossLevelUI::KEYS_TO_OPEN;
+        if (auto* boss = bossOpen ? bossLevel->GetComponent<engine::Button>() : nullptr) {
+            main.push_back(boss);
+        }
+        for (const auto& next : currentLevel->nextStep) {
+            if (next && next->isUnlock && next->stepButton) {
+                main.push_back(next->stepButton.Get());
+            }
+        }
+    }
+    scope->SetMain(main);
+}
 
 void ChapterUI::MoveAmong(LevelUnitUI* level) {
     ChapterTutorialLink::CompleteRoomTut();

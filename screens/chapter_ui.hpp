@@ -87,6 +87,10 @@ private:
     void SetPlayInteractable(bool interactable);
     void ArriveAt(LevelUnitUI* level);
     void ArriveAtBoss();
+    // The keys and the controller start on the way on: Play when it can be
+    // pressed, else the open boss node from the last node, else the next
+    // node along the path.
+    void PointFocusAtWayOn();
 
     // Save writes only what Load read: a map saved before its scene started
     // (a quit on the frame the game scene loads) keeps the stored progress.

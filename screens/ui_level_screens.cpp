@@ -33,6 +33,14 @@ void UiLevelScreens::RefreshBoosterSlots() {
     }
 }
 
+bool UiLevelScreens::MapShown() const {
+    if (!UIMainManager::HasInstance()) {
+        return false;
+    }
+    const ChapterPanel* map = UIMainManager::Instance().chapterPanel.Get();
+    return map != nullptr && map->IsVisible();
+}
+
 void UiLevelScreens::SaveProgress() {
     if (UIMainManager::HasInstance()) {
         if (ChapterPanel* chapters = UIMainManager::Instance().chapterPanel.Get()) {

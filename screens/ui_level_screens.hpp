@@ -13,4 +13,5 @@ public:
     void HideTopPanel() override;
     void RefreshBoosterSlots() override;
     void SaveProgress() override;
+    bool MapShown() const override;
 };

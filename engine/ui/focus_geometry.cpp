@@ -1,5 +1,6 @@
 #include "engine/ui/focus_geometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -31,6 +32,18 @@ Axes Along(Vector2 from, Vector2 to, FocusGeometry::Direction d) {
     return {0.0f, 0.0f};
 }
 
+// How far to the side of the travel line from `origin` the rectangle lies:
+// 0 when the line passes through it, so a wide control straight ahead is in
+// line wherever its centre sits (Mute under the volume's "-", Play under a
+// map node at its end).
+float SideGap(Vector2 origin, const Rect& r, FocusGeometry::Direction d) {
+    const bool vertical = d == FocusGeometry::Direction::Up || d == FocusGeometry::Direction::Down;
+    const float at = vertical ? origin.x : origin.y;
+    const float low = vertical ? r.x : r.y;
+    const float high = low + (vertical ? r.width : r.height);
+    return std::max({0.0f, low - at, at - high});
+}
+
 // Half the rectangle's extent across the direction of travel.
 float HalfBand(const Rect& r, FocusGeometry::Direction d) {
     const bool vertical = d == FocusGeometry::Direction::Up || d == FocusGeometry::Direction::Down;
@@ -52,7 +65,7 @@ int FocusGeometry::Next(const std::vector<Rect>& rects, int from, Direction dire
             continue;
         }
         const Axes a = Along(origin, rects[static_cast<size_t>(i)].center(), direction);
-        const float side = std::fabs(a.side);
+        const float side = SideGap(origin, rects[static_cast<size_t>(i)], direction);
         if (a.ahead < LEVEL || side > CONE * a.ahead) {
             continue;
         }

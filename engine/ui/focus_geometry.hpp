@@ -13,9 +13,9 @@ public:
     enum class Direction { Up, Down, Left, Right };
 
     // The index of the control reached from `from` by one step in
-    // `direction`: the nearest whose centre lies ahead, no farther to the
-    // side than ahead, straight ahead counting for more than off to the
-    // side. With nothing
+    // `direction`: the nearest whose centre lies ahead, its nearest edge no
+    // farther to the side than ahead, straight ahead counting for more than
+    // off to the side. With nothing
     // ahead, focus wraps round to the far end of the same row or column
     // (the controls whose centres lie within the current one's band); with
     // nothing there either it stays at `from`.

@@ -129,6 +129,7 @@ void FocusNavigator::Clear() {
     ring_ = FocusRing{};
     visible_ = false;
     movedByPlayer_ = false;
+    mainVersion_ = -1;
     handled_.clear();
     handledFrame_ = -1;
     backFrame_ = -1;
@@ -210,9 +211,11 @@ void FocusNavigator::Refresh() {
     }
     const bool newScope = top != scope_.Get();
     scope_ = top;
-    if (newScope) {
+    const int mainVersion = top != nullptr ? top->mainVersion() : -1;
+    if (newScope || mainVersion != mainVersion_) {
         movedByPlayer_ = false;
     }
+    mainVersion_ = mainVersion;
     if (top == nullptr) {
         Focus(nullptr);
         PlaceRing();

@@ -94,6 +94,9 @@ private:
     // The player moved the focus in the scope taking input (else it keeps
     // to the main button).
     bool movedByPlayer_ = false;
+    // The active scope's main buttons as last seen: a change sends the focus
+    // to the new main button.
+    int mainVersion_ = -1;
     // The controls whose press this frame has been acted on.
     std::vector<const char*> handled_;
     int64_t handledFrame_ = -1;

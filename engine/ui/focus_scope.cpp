@@ -8,6 +8,25 @@ namespace engine {
 
 FocusScope& FocusScope::AddMain(Button& button) {
     main_.emplace_back(&button);
+    ++mainVersion_;
+    return *this;
+}
+
+FocusScope& FocusScope::SetMain(const std::vector<Button*>& buttons) {
+    bool same = buttons.size() == main_.size();
+    for (size_t i = 0; same && i < buttons.size(); ++i) {
+        same = main_[i].Get() == buttons[i] && buttons[i] != nullptr;
+    }
+    if (same) {
+        return *this;
+    }
+    main_.clear();
+    for (Button* button : buttons) {
+        if (button != nullptr) {
+            main_.emplace_back(button);
+        }
+    }
+    ++mainVersion_;
     return *this;
 }
 

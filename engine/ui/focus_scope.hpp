@@ -21,6 +21,10 @@ public:
     // Focused first when the panel starts taking input: the first of these
     // that can be pressed, else the reachable button nearest the top left.
     FocusScope& AddMain(Button& button);
+    // Replaces the main buttons, for a panel whose way on changes while it
+    // shows (the map's next level, then Play). A new list takes the focus
+    // back from where the player had moved it; the same list changes nothing.
+    FocusScope& SetMain(const std::vector<Button*>& buttons);
     // Esc or the controller's east button presses the first of these that
     // can be pressed...
     FocusScope& AddBack(Button& button);
@@ -30,6 +34,8 @@ public:
     FocusScope& SetBackAction(std::function<void()> action);
 
     const std::vector<Ref<Button>>& mainButtons() const { return main_; }
+    // Counts changes of the main buttons.
+    int mainVersion() const { return mainVersion_; }
     const std::vector<Ref<Button>>& backButtons() const { return back_; }
     const std::function<void()>& backAction() const { return backAction_; }
 
@@ -42,6 +48,7 @@ protected:
 
 private:
     std::vector<Ref<Button>> main_;
+    int mainVersion_ = 0;
     std::vector<Ref<Button>> back_;
     std::function<void()> backAction_;
 };

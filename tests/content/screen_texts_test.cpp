@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -115,6 +116,34 @@ TEST_F(ScreenTextsTest, EveryScreenShowsWordsNeverARawKey) {
     EXPECT_TRUE(Shows(seen.at("hud"), std::to_string(level["LimitTime"].get<int>())));
 }
 
+// The win panel reads as after a real win: the coins of the level's goal to
+// pay, the HUD behind it at that goal; the states after it see the saved
+// level again.
+TEST_F(ScreenTextsTest, TheWinPanelShowsWhatAWinThereWouldPay) {
+    const auto seen = Visit();
+    const nlohmann::json tables = nlohmann::json::parse(
+        testsupport::ReadFileText(std::filesystem::path(STARHOP_SOURCE_DATA_DIR) / "level_data.json"));
+    const auto goal = [&tables](int index) { return tables["levels"]["1"][index]["PointRequire"].get<int>(); };
+    for (const auto& [state, index] : {std::pair{"win-panel-with-ad", 4}, std::pair{"win-panel-without-ad", 1}}) {
+        SCOPED_TRACE(state);
+        const std::string pays = std::to_string(goal(index));
+        EXPECT_TRUE(Shows(seen.at(state), pays));
+        EXPECT_TRUE(Shows(seen.at(state), pays + "/" + pays));
+        EXPECT_FALSE(Shows(seen.at(state), "0"));
+    }
+    // A loss pays the diamonds the HUD shows as found.
+    const std::string ofGoal = "/" + std::to_string(goal(4));
+    const std::vector<std::string>& lost = seen.at("lose-panel");
+    const auto score = std::find_if(lost.begin(), lost.end(), [&ofGoal](const std::string& text) {
+        return text.size() > ofGoal.size() && text.compare(text.size() - ofGoal.size(), ofGoal.size(), ofGoal) == 0;
+    });
+    ASSERT_NE(score, lost.end());
+    const std::string found = score->substr(0, score->size() - ofGoal.size());
+    EXPECT_NE(found, "0");
+    EXPECT_EQ(std::count(lost.begin(), lost.end(), found), 1) << "the coins the panel pays";
+    EXPECT_TRUE(Shows(seen.at("chapter-celebration"), "0" + ofGoal)) << "the saved level again after the end panels";
+}
+
 // The movement tutorial's hints name the device in use, and change with it
 // while they show.
 TEST_F(ScreenTextsTest, TheTutorialHintsNameTheKeysAtAKeyboardAndFollowADeviceChange) {
@@ -135,7 +164,29 @@ TEST_F(ScreenTextsTest, TheTutorialHintsNameTheKeysAtAKeyboardAndFollowADeviceCh
     EXPECT_TRUE(Shows(seen.at("caption-tutDes-4"), "Press Space to jump up to the platform above."));
     EXPECT_FALSE(Shows(seen.at("caption-tutDes-4"), "Tap here to jump up to the platform above."));
     EXPECT_TRUE(Shows(afterController, "Press A to jump up to the platform above."));
-    EXPECT_TRUE(Shows(seen.at("gift-panel"), "Click to continue"));
+    EXPECT_TRUE(Shows(seen.at("gift-panel"), "Press Enter to continue"));
+}
+
+// A hint that waits for a press anywhere (the trap and the diamond of the
+// first level, the keys on the map, the shield on the booster panel) says
+// which press: the keyboard's Enter, the controller's A, a tap.
+TEST_F(ScreenTextsTest, HintsThatWaitForAPressSayWhichOne) {
+    const auto seen = Visit();
+    const struct {
+        const char* suffix;
+        const char* words;
+    } devices[] = {{"", "Tap to continue."}, {"-keyboard", "Press Enter to continue."}, {"-gamepad", "Press A to continue."}};
+    for (const char* state : {"caption-tutDes-6", "caption-tutDes-7", "caption-chapterTutDes-1", "caption-boosterTutDes-0"}) {
+        for (const auto& device : devices) {
+            const std::string id = std::string(state) + device.suffix;
+            ASSERT_EQ(seen.count(id), 1u) << id;
+            const std::vector<std::string>& texts = seen.at(id);
+            const bool says = std::any_of(texts.begin(), texts.end(), [&device](const std::string& text) {
+                return text.find(device.words) != std::string::npos;
+            });
+            EXPECT_TRUE(says) << id << " does not say \"" << device.words << "\"";
+        }
+    }
 }
 
 TEST_F(ScreenTextsTest, APhonePlayerIsToldToTap) {

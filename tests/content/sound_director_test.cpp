@@ -52,7 +52,7 @@ const char* const EFFECTS[] = {
     "trap_warning",  "attack_gorlo",  "attack_gorlina", "attack_krompa",  "attack_skreebird", "attack_zindle",
     "bomb_explode",  "boss_hit",      "boss_defeated",  "booster_shot",   "level_won",     "level_lost",
     "revive",        "button",        "panel_open",     "coins",          "skin_unlocked", "key_gained",
-    "chapter_complete",
+    "chapter_complete", "double_diamond_on",
 };
 
 class SoundDirectorTest : public ::testing::Test {
@@ -127,6 +127,8 @@ TEST_F(SoundDirectorTest, MomentsOfALevelStartTheirEffects) {
 
     EXPECT_EQ(EffectsOf([] { UseBoosterEvent::Trigger(UseBoosterEvent::SHIELD_SLOT); }),
               std::vector<std::string>{"shield_on"});
+    EXPECT_EQ(EffectsOf([] { UseBoosterEvent::Trigger(UseBoosterEvent::BONUS_COIN_SLOT); }),
+              std::vector<std::string>{"double_diamond_on"});
     // The shield takes the first hit, a heart the next one.
     EXPECT_TRUE(Has(EffectsOf([&] {
                         later();

@@ -66,6 +66,13 @@ TEST(FocusGeometryTest, StepsGoToTheNearestAheadAndWrapOnlyAlongTheirRowOrColumn
     }
     EXPECT_EQ(FocusGeometry::First(rects), 0);
     EXPECT_EQ(FocusGeometry::First({}), -1);
+    // A wide control below a small one off its centre is straight below it,
+    // nearer than a small one farther down in line (a volume's "-" over the
+    // mute switch; a map node at the end of a row over Play).
+    const std::vector<Rect> offCentre{Rect(100.0f, 1000.0f, 100.0f, 100.0f), Rect(130.0f, 800.0f, 600.0f, 100.0f),
+                                      Rect(100.0f, 500.0f, 100.0f, 100.0f)};
+    EXPECT_EQ(FocusGeometry::Next(offCentre, 0, Dir::Down), 1);
+    EXPECT_EQ(FocusGeometry::Next(offCentre, 1, Dir::Down), 2);
     // A lost focus starts again at the first control.
     EXPECT_EQ(FocusGeometry::Next(rects, -1, Dir::Down), 0);
     EXPECT_EQ(FocusGeometry::Next({Rect(0, 0, 10, 10)}, 0, Dir::Up), 0);
@@ -166,6 +173,26 @@ TEST_F(FocusNavigatorTest, KeysAndControllerMoveThePressAndBackOutTheSameWay) {
         EXPECT_FALSE(FocusNavigator::Instance().backTakenThisFrame());
         EXPECT_EQ(clicks, (std::vector<std::string>{"Ok", "Right"}));
     }
+}
+
+// A panel whose way on changes while it shows names a new main button: the
+// focus goes there, also from where the player had moved it; naming the
+// same buttons again leaves the player's choice alone.
+TEST_F(FocusNavigatorTest, ANewMainButtonTakesTheFocusTheSameOneDoesNot) {
+    FocusScope& scope = *panel->GetComponent<FocusScope>();
+    Press("<Keyboard>/upArrow");
+    Press("<Keyboard>/upArrow");
+    ASSERT_EQ(Focused(), "Left");
+    scope.SetMain({ok});
+    Frames(1);
+    EXPECT_EQ(Focused(), "Left") << "the same main button as before";
+    scope.SetMain({right, ok});
+    Frames(1);
+    EXPECT_EQ(Focused(), "Right");
+    EXPECT_TRUE(RingShown());
+    right->SetInteractable(false);
+    Frames(1);
+    EXPECT_EQ(Focused(), "Ok") << "the next of the list while the first cannot be pressed";
 }
 
 TEST_F(FocusNavigatorTest, SpaceAndTheStickWorkAndAPointerPressHidesTheRing) {
@@ -280,6 +307,8 @@ TEST_F(FocusNavigatorTest, TheFocusWaitsOnTheMainButtonUntilThePlayerMovesIt) {
     Frames(1);
     EXPECT_EQ(Focused(), "Ok");
     // Once the player has moved it, it stays where it was put.
+    Press("<Keyboard>/upArrow");
+    EXPECT_EQ(Focused(), "Left") << "the nearer of the two above";
     Press("<Keyboard>/upArrow");
     EXPECT_EQ(Focused(), "Right");
     ok->SetInteractable(false);

@@ -8,12 +8,15 @@
 #include "gameplay/trap_destroy_event.hpp"
 
 #include "core/event_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
+#include "engine/time.hpp"
 #include "engine/random.hpp"
 #include "engine/tween/tweens.hpp"
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -82,6 +85,27 @@ TEST_F(MapTrapTest, TheFirstWarningShowsAtTheStartAndItsTrapTwoSecondsLater) {
     EXPECT_TRUE(cloudAtSpot) << "a smoke puff in front of the spot";
     EXPECT_EQ(Spawner().numOfTraps, 1);
     EXPECT_EQ(Spawner().traps[TrapType::Gorlo], std::vector<engine::Vector3>{spot});
+}
+
+// A level starts with the booster offer holding the game still: the first
+// mark is placed then, and its warning is heard once play goes on.
+TEST_F(MapTrapTest, AMarkPlacedWhileTheGameStandsStillIsHeardWhenPlayStarts) {
+    UseRates({1, 0, 0, 0, 0}, 1, 5.0f);
+    BuildRoom();
+    int warnings = 0;
+    engine::SoundCue::SetListener([&warnings](std::string_view cue) { warnings += cue == "trap_warning" ? 1 : 0; });
+    engine::Time::timeScale = 0.0f;
+    StartSpawner(1);
+    ASSERT_EQ(Effects(GameEffectType::Dangerous).size(), 1u);
+    Frames(30);
+    EXPECT_EQ(warnings, 0) << "nothing to hear behind the offer";
+    engine::Time::timeScale = 1.0f;
+    Frames(2);
+    EXPECT_EQ(warnings, 1);
+    Seconds(2.1f);
+    EXPECT_EQ(Live<ProbeTrap>().size(), 1u) << "the trap two seconds of play after its mark";
+    EXPECT_EQ(warnings, 1);
+    engine::SoundCue::SetListener({});
 }
 
 TEST_F(MapTrapTest, TheBirdsMarkShowsWhereItWillDive) {

@@ -4,11 +4,13 @@
 
 #include "gameplay/end_game_event.hpp"
 #include "gameplay/input_reader.hpp"
+#include "gameplay/level_screens.hpp"
 #include "gameplay/physics_layers.hpp"
 #include "gameplay/revive_event.hpp"
 #include "gameplay/win_game_event.hpp"
 
 #include "core/event_manager.hpp"
+#include "engine/audio/sound_cue.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/math/quaternion.hpp"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -132,6 +135,62 @@ TEST_F(PlayerMoveTest, AJumpPressedWhileTheGameIsFrozenIsDropped) {
         Frames(1);
         EXPECT_NEAR(Body().position().y, FLOOR_TOP, 0.01f);
     }
+}
+
+// The character waits in the room behind the chapter map: the arrows and
+// Space there move the map's focus, not the hidden character (no jump and
+// no landing to hear), until the map goes for a level.
+class MapOverTheRoom final : public LevelScreens {
+public:
+    bool MapShown() const override { return shown; }
+    bool shown = true;
+};
+
+TEST_F(PlayerMoveTest, KeysLeaveTheCharacterStillWhileTheMapIsUp) {
+    MapOverTheRoom map;
+    LevelScreens::Bind(&map);
+    Frames(10);
+    const engine::Vector3 at = Body().position();
+    for (const char* control : {"<Keyboard>/space", "<Keyboard>/upArrow", "<Keyboard>/a", "<Gamepad>/buttonSouth"}) {
+        SCOPED_TRACE(control);
+        Press(control);
+        Frames(20);
+        Release(control);
+        Frames(40);
+        EXPECT_EQ(Body().position(), at);
+    }
+    map.shown = false;
+    Press("<Keyboard>/space");
+    Frames(1);
+    EXPECT_EQ(Player().velocity.y, Player().jumpHeigh);
+    Release("<Keyboard>/space");
+    LevelScreens::Bind(nullptr);
+}
+
+// A level's start puts the character down where it begins; it did not fall
+// there, even when the last level ended with it high in the air and falling
+// (as the UFO leaves it).
+TEST_F(PlayerMoveTest, BeingPutDownAtTheStartIsNoLanding) {
+    int landings = 0;
+    engine::SoundCue::SetListener([&landings](std::string_view cue) { landings += cue == "land" ? 1 : 0; });
+    Press("<Keyboard>/space");
+    Frames(1);
+    Release("<Keyboard>/space");
+    for (int i = 0; i < 120 && Player().velocity.y >= 0.0f; ++i) {
+        Frames(1);
+    }
+    ASSERT_FALSE(Player().IsGrounded());
+    ASSERT_LT(Player().velocity.y, 0.0f);
+    Manager().RespawnPlayer();
+    Frames(60);
+    EXPECT_TRUE(Player().IsGrounded());
+    EXPECT_EQ(landings, 0);
+    Press("<Keyboard>/space");
+    Frames(1);
+    Release("<Keyboard>/space");
+    Frames(120);
+    EXPECT_EQ(landings, 1) << "a real landing is still heard";
+    engine::SoundCue::SetListener({});
 }
 
 TEST_F(PlayerMoveTest, AScriptedRunAndJumpReachesTheLowPlatform) {

@@ -2,7 +2,9 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/application.hpp"
+#include "engine/input/input_devices.hpp"
 #include "engine/random.hpp"
+#include "engine/ui/focus_navigator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,49 @@ TEST_F(ChapterMapTest, TheBossWalkNeedsTheLastNodeAndThreeKeys) {
     EXPECT_EQ(Count("RespawnEvent"), 1);
     EXPECT_EQ(Controller().currentLevel.LevelType, LevelType::Boss_Level);
     EXPECT_FALSE(panel->IsVisible());
+}
+
+// The keys start where the map leads on: the next node while the avatar
+// stands on a won one, Play once it has walked there (also after the player
+// moved the focus by hand), the boss node from the last node with three keys.
+TEST_F(ChapterMapTest, TheKeysStartOnTheWayOn) {
+    const auto focused = [] {
+        engine::FocusNavigator::Instance().Refresh();
+        const engine::Button* b = engine::FocusNavigator::Instance().focused();
+        return b != nullptr ? b->gameObject().name : std::string();
+    };
+    const auto press = [this](const char* control) {
+        engine::InputDevices::Press(control);
+        Frames(1);
+        engine::InputDevices::Release(control);
+        Frames(1);
+    };
+    BuildMap();
+    EXPECT_EQ(focused(), "PlayButton");
+    WinProfileLevel();
+    panel->SetInfo();
+    Frames(1);
+    EXPECT_EQ(focused(), "Level2") << "Play cannot be pressed on the won node";
+
+    press("<Keyboard>/leftArrow"); // shows the ring
+    press("<Keyboard>/leftArrow");
+    ASSERT_EQ(focused(), "Level1");
+    press("<Keyboard>/rightArrow");
+    ASSERT_EQ(focused(), "Level2");
+    press("<Keyboard>/enter");
+    EXPECT_TRUE(Chapter(1).isMoving);
+    Seconds(1.1f);
+    EXPECT_EQ(Chapter(1).currentStepId, 1);
+    EXPECT_EQ(focused(), "PlayButton");
+    press("<Keyboard>/enter");
+    EXPECT_EQ(Count("RespawnEvent"), 2) << "Enter, Enter: walked there and played";
+
+    engine::Engine::Instance().Reset();
+    engine::StoredSettings::SetString("Chapter1", "11111");
+    engine::StoredSettings::SetInt("Chapter1_Level", 4);
+    engine::StoredSettings::SetInt("Chapter1_Key", 3);
+    BuildMap();
+    EXPECT_EQ(focused(), "BossLevel");
 }
 
 TEST_F(ChapterMapTest, SaveWritesEachChapterUnderItsOwnKeys) {

@@ -429,6 +429,14 @@ TEST_F(SkinPanelTest, PreviewShowsOnlyThePreviewedSkinsAccessories) {
     }
 }
 
+// The camera stands in front of the room, at negative z, and the model's face
+// is on its +z side: the shop opens on the face, not on the backpack.
+TEST_F(SkinPanelTest, ThePreviewOpensOnTheModelsFace) {
+    Open();
+    const engine::Vector3 facing = preview->playerOutfit->transform().forward();
+    EXPECT_LT(facing.z, -0.9f) << "half a second into a ten-second turn";
+}
+
 TEST(SkinPreviewSceneTest, PosesAreDrawnFromTheFourTriggers) {
     const std::vector<std::string_view> expected{"Idle", "Win", "Run", "Falling"};
     for (int pose = 0; pose < 4; ++pose) {

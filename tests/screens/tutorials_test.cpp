@@ -626,6 +626,42 @@ TEST_F(TutorialsTest, BoosterStepsWalkThroughThePanelAndStopAtComplete) {
     EXPECT_EQ(booster.step, 0) << "restarted, but shows nothing once complete";
 }
 
+// The caption moves on with the highlight when the table words each step;
+// a table with the first step's words alone keeps those up throughout.
+TEST_F(TutorialsTest, BoosterCaptionFollowsTheHighlightWhenEachStepHasWords) {
+    BuildScene();
+    StartUp();
+    BoosterTutorial& booster = BoosterTutorial::Instance();
+    engine::Time::timeScale = 0.0f;
+    GameManager::Instance().tutorialDescriptionData->boosterTutDes = {"shield", "use", "continue"};
+    booster.BeginTut();
+    RealSeconds(0.15f);
+    EXPECT_EQ(booster.tutDes->key(), "shield");
+    booster.EndStep();
+    RealSeconds(0.15f);
+    EXPECT_EQ(booster.tutDes->key(), "use");
+    booster.EndStep();
+    RealSeconds(0.15f);
+    EXPECT_EQ(booster.tutDes->key(), "continue");
+    EXPECT_TRUE(booster.tutDes->IsShowing());
+    EXPECT_TRUE(booster.tutMask->IsShowing());
+
+    booster.EndStep();
+    ASSERT_TRUE(booster.IsComplete());
+    booster.isComplete = false;
+    GameManager::Instance().tutorialDescriptionData->boosterTutDes = {"shield"};
+    booster.BeginTut();
+    RealSeconds(0.15f);
+    booster.EndStep();
+    RealSeconds(0.15f);
+    booster.EndStep();
+    RealSeconds(0.15f);
+    EXPECT_EQ(booster.step, 2);
+    EXPECT_EQ(booster.tutDes->key(), "shield");
+    EXPECT_TRUE(booster.tutDes->IsShowing());
+    EXPECT_FALSE(log->Contains("boosterTutDes")) << "a shorter table is no fault";
+}
+
 TEST_F(TutorialsTest, CaptionTypesEightyCharactersPerSecondOnRealTime) {
     BuildScene();
     Frames(1);

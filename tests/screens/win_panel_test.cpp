@@ -7,6 +7,8 @@
 #include "gameplay/level_reward_data.hpp"
 
 #include "engine/audio/sound_cue.hpp"
+#include "engine/engine.hpp"
+#include "engine/input/input_devices.hpp"
 #include "engine/random.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
@@ -422,6 +424,27 @@ TEST_F(WinChainTest, ABeatenBossIsCelebratedBeforeTheNextChaptersMap) {
     ASSERT_TRUE(Until("none", ChapterCompletePanel::SHOW_SECONDS + 1.0f)) << Shown();
     Frames(2);
     EXPECT_FALSE(win->IsShowingFollowUps());
+}
+
+// The celebration tells a keyboard or controller player to press Enter or A:
+// those presses (and the way back) end it as a tap does.
+TEST_F(WinChainTest, EnterOrTheControllerEndsTheCelebrationEarly) {
+    for (const char* control : {"<Keyboard>/enter", "<Gamepad>/buttonSouth", "<Keyboard>/escape"}) {
+        SCOPED_TRACE(control);
+        engine::Engine::Instance().Reset();
+        BuildWithReward();
+        Manager().levelRewardData->progressRewards.clear();
+        OpenAfterWin(3, 0, 40);
+        win->NoThankClick();
+        ASSERT_TRUE(Until("celebration", 2.0f)) << Shown();
+        Seconds(ChapterCompletePanel::TAP_AFTER_SECONDS + 0.1f);
+        engine::InputDevices::Press(control);
+        Frames(1);
+        engine::InputDevices::Release(control);
+        Frames(1);
+        EXPECT_FALSE(celebration->IsVisible());
+        EXPECT_TRUE(Until("none", 1.0f)) << Shown();
+    }
 }
 
 TEST_F(WinChainTest, ATapEndsTheCelebrationEarly) {
