@@ -551,7 +551,14 @@ void GlRenderer::DrawAbove(const DrawList& list, const std::vector<DrawList::Mes
     if (!list.overlayMeshes.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
-        DrawMeshes(list, list.overlayMeshes, Opacity::All);
+        // Opaque first, as in the room: a model drawn in one go with the
+        // see-through ones could land behind a glass already drawn (the
+        // small, coarse shapes go after the smooth ones) and vanish, like
+        // the eyes behind the shop preview's helmet.
+        glDisable(GL_BLEND);
+        DrawMeshes(list, list.overlayMeshes, Opacity::Opaque);
+        glEnable(GL_BLEND);
+        DrawMeshes(list, list.overlayMeshes, Opacity::Translucent);
         glDisable(GL_DEPTH_TEST);
     }
     DrawQuads(list.topmost, width, height, 0.0f);

@@ -71,7 +71,7 @@ private:
     };
     // `depth` is the quads' depth in clip space (0 for the screen plane).
     void DrawQuads(const std::vector<DrawList::Quad>& quads, int width, int height, float depth);
-    enum class Opacity { Opaque, Translucent, All };
+    enum class Opacity { Opaque, Translucent };
     // Draws the meshes of that opacity (colour alpha 1 or below 1).
     void DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, Opacity which);
     // Sets up a frame, clears what the backdrop does not cover and draws the

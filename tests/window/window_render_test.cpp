@@ -6,6 +6,7 @@
 #include "engine/scene_object.hpp"
 #include "platform/sdl_gl/primitive_meshes.hpp"
 #include "platform/sdl_gl/texture_atlas.hpp"
+#include "support/draw_models.hpp"
 #include "support/temp_dir.hpp"
 #include "support/window_fixture.hpp"
 
@@ -227,6 +228,27 @@ TEST_F(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
     const testsupport::Picture::Pixel centre = shot.PixelAt(shot.w / 2, shot.h / 2);
     EXPECT_EQ(centre.g, 255);
     EXPECT_EQ(centre.r, 0) << "the model shows through";
+}
+
+// Models over the UI (the skin shop's preview) are drawn opaque first, as
+// in the room: an eye inside the helmet's glass shows through it, though
+// small shapes (drawn with fewer sides) come after the smooth ones.
+TEST_F(WindowRenderTest, AnOpaqueModelOverTheUiShowsThroughTheGlassAroundIt) {
+    constexpr int SIZE = 200;
+    ASSERT_TRUE(OpenRenderer(SIZE, SIZE));
+    platform::DrawList list;
+    list.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // Orthographic, x and y from -2 to 2 (50 pixels a unit), depth from z = -2 (near) to 2.
+    list.viewProjection = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    // The eye, 10 pixels wide, then the glass around it, as the hero lists its parts.
+    list.overlayMeshes.push_back(testsupport::Model(platform::PrimitiveKind::Sphere, 0, 0, -0.5f, 0.2f, {1, 0, 0, 1}));
+    list.overlayMeshes.push_back(
+        testsupport::Model(platform::PrimitiveKind::Sphere, 0, 0, 0, 3.0f, {0.6f, 0.7f, 0.9f, 0.3f}));
+    const testsupport::Picture shot = DrawAndRead(list);
+    const testsupport::Picture::Pixel eye = shot.PixelAt(SIZE / 2, SIZE / 2);
+    const testsupport::Picture::Pixel glass = shot.PixelAt(SIZE / 2 + 40, SIZE / 2);
+    EXPECT_GT(eye.r, glass.r + 80) << "the eye is hidden behind the glass";
+    EXPECT_LT(eye.g, glass.g);
 }
 
 // The window draws what the build baked; a picture whose SVG was edited
