@@ -455,6 +455,10 @@ void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, 
 
 void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, Opacity which) {
     glUseProgram(meshProgram_);
+    if (which == Opacity::Translucent) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+    }
     glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, list.viewProjection.data());
     glUniform3fv(lightDirLocation_, 1, list.lightDirection.data());
     const auto& vp = list.viewProjection;
@@ -507,6 +511,7 @@ void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Me
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++drawCalls_;
     }
+    glDisable(GL_CULL_FACE);
 }
 
 bool GlRenderer::CoversScreen(const DrawList::Quad& q, int width, int height) const {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -248,7 +249,35 @@ TEST_F(WindowRenderTest, AnOpaqueModelOverTheUiShowsThroughTheGlassAroundIt) {
     const testsupport::Picture::Pixel eye = shot.PixelAt(SIZE / 2, SIZE / 2);
     const testsupport::Picture::Pixel glass = shot.PixelAt(SIZE / 2 + 40, SIZE / 2);
     EXPECT_GT(eye.r, glass.r + 80) << "the eye is hidden behind the glass";
-    EXPECT_LT(eye.g, glass.g);
+    EXPECT_GT(eye.b, 20) << "the glass is not over the eye";
+}
+
+// A see-through model shows its near side once over what is behind it:
+// its far side, drawn or not depending on the order of its triangles,
+// had laid bands of double tint across the helmet's glass.
+TEST_F(WindowRenderTest, GlassIsTintedOnceAllOverIt) {
+    constexpr int SIZE = 200;
+    ASSERT_TRUE(OpenRenderer(SIZE, SIZE));
+    platform::DrawList list;
+    list.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    list.viewProjection = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    constexpr float ALPHA = 0.5f;
+    list.meshes.push_back(testsupport::Model(platform::PrimitiveKind::Sphere, 0, 0, 0, 3.0f, {1, 1, 1, ALPHA}));
+    const testsupport::Picture shot = DrawAndRead(list);
+    // Over black, one layer of glass lit by one of the three light steps.
+    std::vector<int> once;
+    for (float light : {1.0f, 0.8f, 0.62f}) {
+        once.push_back(static_cast<int>(255.0f * light * ALPHA + 0.5f));
+    }
+    int doubled = 0, inside = 0;
+    for (int y = SIZE / 2 - 60; y <= SIZE / 2 + 60; ++y) {
+        for (int x = SIZE / 2 - 40; x <= SIZE / 2 + 40; x += 20) {
+            const int red = shot.PixelAt(x, y).r;
+            ++inside;
+            doubled += std::none_of(once.begin(), once.end(), [red](int v) { return std::abs(red - v) <= 3; });
+        }
+    }
+    EXPECT_EQ(doubled, 0) << "of " << inside << " pixels inside the glass";
 }
 
 // The window draws what the build baked; a picture whose SVG was edited
