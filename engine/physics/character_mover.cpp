@@ -74,8 +74,11 @@ CollisionFlags CharacterMover::Move(Vector3 delta) {
     auto& world = PhysicsWorld::Get();
     Transform& t = transform();
     Vector3 start = t.position();
-    detail::WorldShape shape;
-    BuildWorldShape(shape);
+    // The world keeps the capsule's shape up to date with its placement (the
+    // last move ends by placing it), so a move that follows one reads it
+    // from there instead of building it again.
+    world.Refresh(*this);
+    const detail::WorldShape& shape = PhysicsWorld::ShapeOf(*this);
     Vector3 off0 = shape.p0 - start;
     Vector3 off1 = shape.p1 - start;
     float r = shape.radius;
