@@ -20,6 +20,8 @@ constexpr int MAX_SUBSTEPS = 64;
 constexpr int RESOLVE_PASSES = 4;
 // Pushes leave this gap so the next test does not find the same contact.
 constexpr float CONTACT_GAP = 1e-5f;
+// Room around the capsule's box within which a blocker is tested exactly.
+constexpr float NEAR_MARGIN = 1e-2f;
 
 CollisionFlags Classify(Vector3 normal) {
     if (normal.y >= GROUND_NORMAL_Y) {
@@ -72,8 +74,11 @@ CollisionFlags CharacterMover::Move(Vector3 delta) {
     auto& world = PhysicsWorld::Get();
     Transform& t = transform();
     Vector3 start = t.position();
-    detail::WorldShape shape;
-    BuildWorldShape(shape);
+    // The world keeps the capsule's shape up to date with its placement (the
+    // last move ends by placing it), so a move that follows one reads it
+    // from there instead of building it again.
+    world.Refresh(*this);
+    const detail::WorldShape& shape = PhysicsWorld::ShapeOf(*this);
     Vector3 off0 = shape.p0 - start;
     Vector3 off1 = shape.p1 - start;
     float r = shape.radius;
@@ -87,12 +92,27 @@ CollisionFlags CharacterMover::Move(Vector3 delta) {
     auto& blockers = Blockers();
     world.GatherBlockers(*this, region.Expanded(probe + r), blockers);
 
+    // The capsule's box around its position, grown by a margin far above
+    // float error: a blocker whose box stays clear of it cannot touch the
+    // capsule, and the exact test (a search, for boxes) is spared.
+    const float grow = r + NEAR_MARGIN;
+    const Vector3 boxLow{std::min(off0.x, off1.x) - grow, std::min(off0.y, off1.y) - grow,
+                         std::min(off0.z, off1.z) - grow};
+    const Vector3 boxHigh{std::max(off0.x, off1.x) + grow, std::max(off0.y, off1.y) + grow,
+                          std::max(off0.z, off1.z) + grow};
+    auto clear = [&](const Collider& c, Vector3 at) {
+        return !PhysicsWorld::ShapeOf(c).bounds.Intersects(Bounds(at + boxLow, at + boxHigh));
+    };
+
     CollisionFlags flags = CollisionFlags::None;
     Vector3 pos = start;
     auto resolve = [&]() {
         for (int pass = 0; pass < RESOLVE_PASSES; ++pass) {
             bool pushed = false;
             for (Collider* c : blockers) {
+                if (clear(*c, pos)) {
+                    continue;
+                }
                 Vector3 n;
                 float depth = 0.0f;
                 if (detail::CapsulePenetration(pos + off0, pos + off1, r, PhysicsWorld::ShapeOf(*c), n,
@@ -123,6 +143,9 @@ CollisionFlags CharacterMover::Move(Vector3 delta) {
     if (!HasFlags(flags, CollisionFlags::Below)) {
         Vector3 down = Vector3::down() * probe;
         for (Collider* c : blockers) {
+            if (clear(*c, pos + down)) {
+                continue;
+            }
             Vector3 n;
             float depth = 0.0f;
             if (detail::CapsulePenetration(pos + off0 + down, pos + off1 + down, r, PhysicsWorld::ShapeOf(*c),

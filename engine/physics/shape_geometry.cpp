@@ -44,7 +44,17 @@ public:
     using Key = std::array<uint32_t, 9>;
 
     static Key MakeKey(Vector3 a, Vector3 b, Vector3 h) {
-        const float v[9] = {a.x, a.y, a.z, b.x, b.y, b.z, h.x, h.y, h.z};
+        float v[9] = {a.x, a.y, a.z, b.x, b.y, b.z, h.x, h.y, h.z};
+        // Along an axis where the segment does not move and lies within the
+        // box, the distance gains exactly nothing whatever the coordinate:
+        // such questions are one question. (A character walking on flat
+        // ground asks it with a new x every step.)
+        for (int i = 0; i < 3; ++i) {
+            if (v[i] == v[i + 3] && v[i] >= -v[i + 6] && v[i] <= v[i + 6]) {
+                v[i] = 0.0f;
+                v[i + 3] = 0.0f;
+            }
+        }
         Key k;
         std::memcpy(k.data(), v, sizeof v);
         return k;

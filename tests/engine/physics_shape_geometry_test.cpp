@@ -86,7 +86,11 @@ TEST_F(ShapeGeometryTest, ACapsuleOnABoxGetsTheSameAnswerWhateverWasAskedBefore)
         {{1.0f, 1.2f, 0.0f}, {3.0f, 0.2f, 0.0f}, 0.3f, 0}, // slanting past the edge,
         {{1.0f, 1.2f, 0.0f}, {3.0f, 0.2f, 0.0f}, 0.3f, 1}, // nearest it where the box ends
         {{1.0f, 1.2f, 0.0f}, {3.0f, 0.2f, 0.0f}, 0.3f, 2},
-        {{0.0f, 2.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, 0.5f, 0}, // clear of it
+        {{1.5f, 0.9f, 0.0f}, {1.5f, 1.9f, 0.0f}, 0.5f, 0},   // walked along the top,
+        {{-1.0f, 0.9f, 0.3f}, {-1.0f, 1.9f, 0.3f}, 0.5f, 0}, // and off its middle in depth
+        {{1.5f, 0.9f, 0.0f}, {1.5f, 1.9f, 0.0f}, 0.5f, 2},   // the same over the turned box
+        {{2.3f, 0.6f, 0.0f}, {2.3f, 1.9f, 0.0f}, 0.5f, 0},   // past the end, on its edge
+        {{0.0f, 2.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, 0.5f, 0},   // clear of it
     };
     std::vector<Answer> fresh;
     for (const auto& c : cases) {
@@ -99,6 +103,12 @@ TEST_F(ShapeGeometryTest, ACapsuleOnABoxGetsTheSameAnswerWhateverWasAskedBefore)
     EXPECT_NEAR(fresh[1].depth, 0.2f, 1e-4f);
     EXPECT_NEAR(fresh[7].depth, 0.3f - 0.1789f, 1e-3f);
     EXPECT_NEAR(fresh[8].depth, 0.3f - 0.0894f, 1e-3f);
+    for (size_t i : {size_t{10}, size_t{11}}) {
+        ExpectSame(fresh[i], fresh[0], i); // anywhere along the flat top, the same push
+    }
+    EXPECT_NE(fresh[12].depth, fresh[0].depth);
+    EXPECT_NEAR(fresh[13].depth, 0.5f - 0.3162f, 1e-3f);
+    EXPECT_NEAR(fresh[13].normal.x, 0.3f / 0.3162f, 1e-3f);
     EXPECT_FALSE(fresh.back().overlaps);
 
     // Asked again straight away, twice in a row, and in turns with neighbours.
