@@ -455,7 +455,12 @@ void GlRenderer::DrawQuads(const std::vector<DrawList::Quad>& quads, int width, 
 
 void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Mesh>& meshes, Opacity which) {
     glUseProgram(meshProgram_);
-    if (which == Opacity::Translucent) {
+    // A see-through model shows its near side only: its far side would be
+    // tinted in or dropped by the depth test as its triangles come. The
+    // shapes wind clockwise on screen as seen from outside (the side GL
+    // calls its back), so the far side is the one GL calls front.
+    const bool nearSideOnly = which == Opacity::Translucent;
+    if (nearSideOnly) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
     }
@@ -511,7 +516,9 @@ void GlRenderer::DrawMeshes(const DrawList& list, const std::vector<DrawList::Me
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++drawCalls_;
     }
-    glDisable(GL_CULL_FACE);
+    if (nearSideOnly) {
+        glDisable(GL_CULL_FACE);
+    }
 }
 
 bool GlRenderer::CoversScreen(const DrawList::Quad& q, int width, int height) const {

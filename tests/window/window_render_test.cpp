@@ -25,6 +25,15 @@ namespace {
 
 class WindowRenderTest : public testsupport::WindowFixture {};
 
+// Models on black seen orthographically: x and y from -2 to 2 (50 pixels a
+// unit in a 200-pixel window), depth from z = -2 (near) to 2.
+platform::DrawList OnBlack() {
+    platform::DrawList list;
+    list.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    list.viewProjection = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    return list;
+}
+
 } // namespace
 
 TEST(PrimitiveMeshTest, EveryShapeIsClosedAndCentred) {
@@ -237,10 +246,7 @@ TEST_F(WindowRenderTest, TheTopmostLayerCoversTheModelsShownOverTheUi) {
 TEST_F(WindowRenderTest, AnOpaqueModelOverTheUiShowsThroughTheGlassAroundIt) {
     constexpr int SIZE = 200;
     ASSERT_TRUE(OpenRenderer(SIZE, SIZE));
-    platform::DrawList list;
-    list.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    // Orthographic, x and y from -2 to 2 (50 pixels a unit), depth from z = -2 (near) to 2.
-    list.viewProjection = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    platform::DrawList list = OnBlack();
     // The eye, 10 pixels wide, then the glass around it, as the hero lists its parts.
     list.overlayMeshes.push_back(testsupport::Model(platform::PrimitiveKind::Sphere, 0, 0, -0.5f, 0.2f, {1, 0, 0, 1}));
     list.overlayMeshes.push_back(
@@ -258,9 +264,7 @@ TEST_F(WindowRenderTest, AnOpaqueModelOverTheUiShowsThroughTheGlassAroundIt) {
 TEST_F(WindowRenderTest, GlassIsTintedOnceAllOverIt) {
     constexpr int SIZE = 200;
     ASSERT_TRUE(OpenRenderer(SIZE, SIZE));
-    platform::DrawList list;
-    list.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    list.viewProjection = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    platform::DrawList list = OnBlack();
     constexpr float ALPHA = 0.5f;
     list.meshes.push_back(testsupport::Model(platform::PrimitiveKind::Sphere, 0, 0, 0, 3.0f, {1, 1, 1, ALPHA}));
     const testsupport::Picture shot = DrawAndRead(list);
